@@ -9,6 +9,7 @@
 #include "report/vrClassDialogPage.h"
 #include "report/vrPreviewPages.h"
 #include "report/vrRes.h"
+#include "report/vrShortcuts.h"
 #include "rtl/DateUtils.h"
 #include "rtl/Format.h"
 #include "rtl/MathUtils.h"
@@ -82,8 +83,15 @@ Extended TvrEngine::BottomBandsHeight() {
     if (!FPage) return 0;
     Extended h = 0;
     if (TvrBand* b = FPage->FindBand(TvrColumnFooter::StaticClassInfo())) h += b->Height();
-    if (TvrBand* b = FPage->FindBand(TvrPageFooter::StaticClassInfo())) h += b->Height();
-    return h;
+    return h + PageFooterRoom();
+}
+
+Extended TvrEngine::PageFooterRoom() {
+    TvrBand* footer = FPage ? FPage->FindBand(TvrPageFooter::StaticClassInfo()) : nullptr;
+    if (!footer) return 0;
+    // An endless page grows to its footer.
+    if (FPage->EndlessHeight) return footer->Height();
+    return std::min(footer->Height(), FPageFooterCap);
 }
 
 Extended TvrEngine::FreeSpace() {
@@ -341,6 +349,11 @@ void TvrEngine::BeginPage() {
     }
     FPageHeight = (FPage->PaperHeight() - FPage->TopMargin - FPage->BottomMargin) * mmFactor;
     PageWidth = (FPage->PaperWidth() - FPage->LeftMargin - FPage->RightMargin) * mmFactor;
+    // The room for the page footer, from the heights the bands are laid out with (while a band
+    // prints, it has the height it stretched to).
+    Extended above = TopBandsHeight();
+    if (TvrBand* b = FPage->FindBand(TvrColumnFooter::StaticClassInfo())) above += b->Height();
+    FPageFooterCap = std::max<Extended>(FPageHeight - above, 0);
     CurX = 0;
     CurY = 0;
     CurColumn = 1;
@@ -361,7 +374,11 @@ void TvrEngine::BeginPage() {
     if (FFirstReportPage) Store()->FirstPage = Store()->CurPage;
     FFirstColumnY = CurY;
     if (TvrBand* ch = FPage->FindBand(TvrColumnHeader::StaticClassInfo())) {
+        // Repeated on every page, it is no content of the page's own.
+        const bool repeating = FRepeating;
+        FRepeating = true;
         ShowBand(ch);
+        FRepeating = repeating;
         FHeaders.Add(ch, false, 0);
     }
     FHeaders.Remove(title);
@@ -439,8 +456,9 @@ void TvrEngine::FinishPage() {
         if (summary && FPage->EndlessHeight) SetEndlessPageSize();
     }
     if (auto* footer = dynamic_cast<TvrPageFooter*>(FPage->FindBand(TvrPageFooter::StaticClassInfo()))) {
-        // A footer taller than the page starts at its top (and is cut to it, PlaceFooter).
-        CurY = std::max<Extended>(PageHeight() - footer->Height(), 0);
+        // A footer taller than the room the page leaves it starts at the room's top (and is cut
+        // to it, PlaceFooter).
+        CurY = std::max<Extended>(PageHeight() - PageFooterRoom(), 0);
         FPrevFooterHeight = FLastPage && footer->PrintOnLastPage && !FFromPageEnd ? footer->Height() : 0;
         PlaceFooter(footer);
     }
@@ -450,6 +468,27 @@ void TvrEngine::FinishPage() {
         PlaceFooter(overlay);
     }
     FFirstPage = false;
+    CheckPageRoom();
+}
+
+void TvrEngine::CheckPageRoom() {
+    if constexpr (!vrChecking) return;
+    if (FPage->EndlessHeight) return;
+    // Positions go through the store as text: a hundredth is the same place.
+    constexpr Extended same = 0.01;
+    const Extended pageHeight = PageHeight();
+    const std::vector<TvrPreviewPages::TPlacedBand> bands = Store()->PlacedBands(Store()->CurPage);
+    Extended footerTop = pageHeight;
+    for (const TvrPreviewPages::TPlacedBand& b : bands)
+        if (dynamic_cast<TvrPageFooter*>(b.Source)) footerTop = std::min(footerTop, b.Top);
+    for (const TvrPreviewPages::TPlacedBand& b : bands) {
+        // The page's own objects and an overlay lie where the layout puts them, over the bands.
+        if (dynamic_cast<TvrNullBand*>(b.Source) || dynamic_cast<TvrOverlay*>(b.Source)) continue;
+        const Extended bottom = dynamic_cast<TvrPageFooter*>(b.Source) ? pageHeight : footerTop;
+        vrCheck(b.Top >= -same && b.Top + b.Height <= bottom + same, "a band lies within its page's room");
+        for (const TvrPreviewPages::TPlacedBand::TBox& o : b.Objects)
+            vrCheck(o.Top >= -same && o.Top + o.Height <= bottom + same, "an object lies within its page's room");
+    }
 }
 
 void TvrEngine::PlaceFooter(TvrBand* Band) {
@@ -491,6 +530,18 @@ void TvrEngine::CutKeptBlock() {
     CurY = Store()->LastBandBottom(CurX);
 }
 
+void TvrEngine::PutBackKeptBlock(Integer Page) {
+    const Integer page = Store()->CurPage;
+    Store()->CurPage = Page;
+    Store()->PasteCutObjectsBy(0, 0);
+    Store()->CurPage = page;
+    Store()->LastPaste = {};
+    FKeeping = false;
+    FAggregates->EndKeepAll();
+    if (FKeepFooter && FKeepBand) FAggregates->AccumulateValue(FKeepBand, 0);
+    FHeaders.SettleKept();
+}
+
 Extended TvrEngine::ColumnPosition(Integer Column) const {
     TStringList* positions = FPage->ColumnPositions();
     if (Column < 2 || Column - 1 >= positions->Count()) return 0;
@@ -502,6 +553,10 @@ Extended TvrEngine::ColumnPosition(Integer Column) const {
 }
 
 void TvrEngine::NewPage() {
+    // What the page break prints (footers, the next page's headers) is no cell of a row.
+    TvrCellRow* const row = FCellRow;
+    FCellRow = nullptr;
+    TScopeExit restoreRow([this, row] { FCellRow = row; });
     if (FKeepBand && (CurY - FKeepStartY) + FKeepBand->Height() > PageHeight() - BottomBandsHeight()) {
         // The kept block cannot fit on any page: it stays where it is, and the headers entered in
         // it print at the top of the next page as the others do.
@@ -509,6 +564,8 @@ void TvrEngine::NewPage() {
         FAggregates->EndKeepAll();
         FHeaders.SettleKept();
     }
+    const Integer blockPage = Store()->CurPage;
+    const Extended blockHeight = FKeeping ? std::max<Extended>(CurY - FKeepStartY, 0) : 0;
     CutKeptBlock();
     FLastBandOnPage = FCurBand;
     FinishPage();
@@ -524,10 +581,14 @@ void TvrEngine::NewPage() {
     }
     OpenPage();
     FLastBandOnPage = nullptr;
+    if (FKeeping && !FPage->EndlessHeight && CurY + blockHeight > PageHeight() - BottomBandsHeight() + vrTolerance)
+        PutBackKeptBlock(blockPage);
     if (FKeeping) {
         FAggregates->EndKeepAll();
+        Store()->LastPaste = {};
         Store()->PasteCutObjects(0, CurY);
-        FContentOnPage = true;
+        // A block that holds no band (a kept band that had not printed yet) is no content.
+        if (Store()->LastPaste.Count > 0) FContentOnPage = true;
         const Integer top = static_cast<Integer>(Round(CurY));
         Store()->ShiftAnchorTops(FKeepAnchorPosition, top);
         TvrOutline* outline = Store()->PagesOutline();
@@ -549,15 +610,23 @@ void TvrEngine::NewColumn() {
         NewPage();
         return;
     }
+    TvrCellRow* const row = FCellRow;
+    FCellRow = nullptr;
+    TScopeExit restoreRow([this, row] { FCellRow = row; });
+    const Extended blockHeight = FKeeping ? std::max<Extended>(CurY - FKeepStartY, 0) : 0;
     CutKeptBlock();
     FLastBandOnPage = FCurBand;
     CloseColumn();
     OpenColumn();
     FLastBandOnPage = nullptr;
+    if (FKeeping && !FPage->EndlessHeight && CurY + blockHeight > PageHeight() - BottomBandsHeight() + vrTolerance)
+        PutBackKeptBlock(Store()->CurPage);
     if (FKeeping) {
         FAggregates->EndKeepAll();
+        Store()->LastPaste = {};
         Store()->PasteCutObjects(CurX, CurY);
-        FContentOnPage = true;
+        // A block that holds no band (a kept band that had not printed yet) is no content.
+        if (Store()->LastPaste.Count > 0) FContentOnPage = true;
         CurY = Store()->LastBandBottom(CurX);
         if (FKeepFooter && FKeepBand) FAggregates->AccumulateValue(FKeepBand, 0);
     }
@@ -607,8 +676,17 @@ void TvrEngine::CloseColumn() {
     if (footer->Visible()) {
         footer->SetLeft(CurX - FColumnOffset);
         footer->SetTop(CurY);
-        Store()->AddBandToPage(footer);
-        CurY += footer->Height();
+        // Taller than the room above the page footer, it is cut to it.
+        const Extended room = PageHeight() - PageFooterRoom() - CurY;
+        if (!FPage->EndlessHeight && footer->Height() > room + vrTolerance) {
+            const Extended x = CurX;
+            CurX -= FColumnOffset;
+            CutBand(footer, std::max<Extended>(room, 0));
+            CurX = x;
+        } else {
+            Store()->AddBandToPage(footer);
+            CurY += footer->Height();
+        }
     }
     RestoreBand(footer);
     FAggregates->ResetBand(footer);

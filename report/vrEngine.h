@@ -41,6 +41,15 @@ private:
     std::vector<TvrHeaderListItem> FItems;
 };
 
+// A row of a data band printed across columns: where it begins in the store and on the page, and
+// whether it begins at the top of a column that holds nothing but what every page repeats.
+struct TvrCellRow {
+    TvrDataBand* Band = nullptr;
+    Integer Mark = 0;
+    Extended Top = 0;
+    bool Fresh = false;
+};
+
 class TvrEngine : public TvrCustomEngine {
     ORV_META(TvrEngine, TvrCustomEngine)
     explicit TvrEngine(TvrReport* Report);
@@ -90,6 +99,9 @@ private:
     void OpenColumn();
     // Takes the block kept since the keep began off the page, before a break.
     void CutKeptBlock();
+    // The block cut off the page (Page) goes back where it was: below the next page's or column's
+    // headers it would not fit. The keep ends there.
+    void PutBackKeptBlock(Integer Page);
     // The offset of a page column (its ColumnPositions entry in millimetres); 0 for column 1.
     Extended ColumnPosition(Integer Column) const;
     void CloseColumn();
@@ -118,19 +130,38 @@ private:
     // The band's objects in parts, each as much as the room left allows (Room given: one part in
     // that room, the rest left out).
     void PlaceParts(TvrBand* Band, const Extended* Room);
+    // Names in the report's error list a band printed only in part, as much as its room allowed
+    // (once for each band, however many of its rows or pages it cut).
+    void TellCut(TvrBand* Band);
+    // A band that fits on no page, as the bands every page repeats leave it no room: printed as
+    // far as the room allows, at the current place (a cell's place in a row of cells).
+    void CutToRoom(TvrBand* Band, Extended Left);
+    // A band that does not fit in the room left (no AllowSplit, or a block kept together): to the
+    // next column or page, or cut there when even that leaves it no room. True when it was cut.
+    bool PlaceWhereItFits(TvrBand* Band);
+    // A band of a row of cells that does not fit below the row's top: the row printed so far goes
+    // to the next column or page, unless it begins at the top of one already. True when it moved.
+    bool MoveCellRow();
+    // The room the page footer takes at the page's bottom: its height, or the room the page leaves
+    // below its header and column header when it is taller (it is cut to it).
+    Extended PageFooterRoom();
+    // In a checking build: the objects of the page just finished lie within the page, and those of
+    // its bands above the page footer's room.
+    void CheckPageRoom();
     bool BeingSplit(TvrBand* Band) const;
     void BeginKeep(TvrBand* Band, Integer Position = 0);
     void StopKeep(TvrBand* Band);
-    void RunSubreports(TvrBand* Band);
+    // The band's subreports, from Top (the band's top, or its last part's).
+    void RunSubreports(TvrBand* Band, Extended Top);
     void InlineSubreports(TvrBand* Band);
     void CopyIntoOutputBand(TvrBand* Band);
     void ClearRepeatMemory(TvrBand* Band);
     void SetLineNumbers(TvrBand* Band);
 
     // --- data bands and groups (vrEngineData) ---
-    void AdvanceBandColumn(TvrDataBand* D, Integer ColumnMark, Extended Y0);
+    void AdvanceBandColumn(TvrDataBand* D, TvrCellRow& Row);
     void OpenGroups(TvrDataBand* D, TvrBand* FirstHeader, bool Resetting, int FromIndex);
-    void TestGroupBreak(TvrDataBand* D, TvrBand* FirstHeader, Integer ColumnMark, Extended Y0);
+    void TestGroupBreak(TvrDataBand* D, TvrBand* FirstHeader, TvrCellRow& Row);
     void CloseGroups(TvrBand* FirstHeader, int FromIndex, TvrDataBand* D);
     void ApplyDrillDown(TvrDataBand* D, TvrBand* FirstHeader);
     void NotifyListeners(TvrBand* D);
@@ -164,7 +195,16 @@ private:
     // The bands being printed in parts, innermost last: none is begun again on a page its own
     // parts opened.
     std::vector<TvrBand*> FSplitBands;
+    // The row of cells whose cell (a data band printed across columns, with its child bands) is
+    // being printed; none outside a cell.
+    TvrCellRow* FCellRow = nullptr;
+    // Where the last part of the band printed in parts last stands (where nothing printed, the
+    // place it would have).
+    Extended FPartTop = 0;
     Extended FColumnOffset = 0, FFirstColumnY = 0, FPrevFooterHeight = 0;
+    // The most room the page footer takes: what the page leaves below its header, column header
+    // and above its column footer (a footer taller than that is cut to it).
+    Extended FPageFooterCap = 1e300;
     bool FKeeping = false, FKeepHeader = false, FKeepFooter = false;
     TvrBand* FKeepBand = nullptr;
     Extended FKeepStartY = 0;

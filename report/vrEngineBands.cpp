@@ -71,19 +71,39 @@ void TvrEngine::PlaceBand(TvrBand* Band) {
     const bool columns = data && data->Columns >= 2;
     const bool isNull = dynamic_cast<TvrNullBand*>(Band) != nullptr;
     const bool isOverlay = dynamic_cast<TvrOverlay*>(Band) != nullptr;
+    // A band of a cell in a row of cells (the row's band, its child bands): at the cell's place,
+    // its room judged for the row.
+    const bool cell = FCellRow && !FOutputBand && !withVertical && !isNull && !isOverlay;
     auto* group = dynamic_cast<TvrGroupHeader*>(Band);
     if (!FFromPageStart && Band->Visible() && Band->StartNewPage && !FOutputBand &&
         !((data || group) && Band->RowNumber == 1)) {
         FForcingBand = Band;
         if (group && group->ResetPageNumbers) Store()->RestartLogicalPages();
+        // In a row of cells the page ends under the row's lowest cell, and the row goes on at the
+        // top of the next.
+        if (cell) CurY = std::max(CurY, FCellRow->Band->LowestBottom);
         NewPage();
+        if (cell) {
+            FCellRow->Mark = Store()->CurrentPosition();
+            FCellRow->Top = CurY;
+            FCellRow->Fresh = !FContentOnPage;
+            FCellRow->Band->LowestBottom = CurY;
+        }
         FForcingBand = nullptr;
     }
     StretchBand(Band);
     Band->GrownHeight = Band->Height();
     bool split = false;
-    if (Band->Visible() && !columns && !isOverlay && !isNull && !FOutputBand &&
-        FreeSpace() < Band->Height()) {
+    if (cell) {
+        if (Band->Visible() && FreeSpace() < Band->Height()) {
+            MoveCellRow();
+            if (FreeSpace() < Band->Height() && FCellRow->Fresh) {
+                CutToRoom(Band, CurX + FCellRow->Band->Left());
+                split = true;
+            }
+        }
+    } else if (Band->Visible() && !columns && !isOverlay && !isNull && !FOutputBand &&
+               FreeSpace() < Band->Height()) {
         if (FRepeating && !Band->HasVerticalBands) {
             // A band that repeats at the top of every page breaking the page would print again
             // on the page it opened, for ever: it is cut to the room this page leaves it (once:
@@ -93,12 +113,13 @@ void TvrEngine::PlaceBand(TvrBand* Band) {
             else
                 CutBand(Band, FreeSpace());
             split = true;
-        } else if ((!Band->AllowSplit || FKeeping) &&
-                   (Band->Height() <= PageHeight() - BottomBandsHeight() || Band->HasVerticalBands)) {
+        } else if ((!Band->AllowSplit || FKeeping) && Band->HasVerticalBands) {
             if (!FKeeping) RecalcRepeatedValues(Band);
             NewColumn();
+        } else if ((!Band->AllowSplit || FKeeping) && Band->Height() <= PageHeight() - BottomBandsHeight()) {
+            split = PlaceWhereItFits(Band);
         } else {
-            if (!Band->AllowSplit && Band->OverallRowNumber > 1 && !Band->StartNewPage) {
+            if (!Band->AllowSplit && Band->OverallRowNumber > 1 && !Band->StartNewPage && FContentOnPage) {
                 FCurBand = Band;
                 NewColumn();
             }
@@ -109,7 +130,7 @@ void TvrEngine::PlaceBand(TvrBand* Band) {
     }
     if (!split) {
         if (!isNull) {
-            Band->SetLeft(columns ? CurX + Band->Left() : CurX);
+            Band->SetLeft(cell ? CurX + FCellRow->Band->Left() : columns ? CurX + Band->Left() : CurX);
             Band->SetTop(CurY);
         }
         if (FOutputBand) {
@@ -125,7 +146,8 @@ void TvrEngine::PlaceBand(TvrBand* Band) {
     }
     RestoreBand(Band);
     FAggregates->ResetBand(Band);
-    if (Band->Visible()) RunSubreports(Band);
+    // A band printed in parts runs its subreports from its last part's top.
+    if (Band->Visible()) RunSubreports(Band, split ? FPartTop : CurY - Band->GrownHeight);
 }
 
 void TvrEngine::CopyIntoOutputBand(TvrBand* Band) {
@@ -310,6 +332,64 @@ void TvrEngine::RecalcRepeatedValues(TvrBand* Band) {
     SecondScriptCall = false;
 }
 
+bool TvrEngine::PlaceWhereItFits(TvrBand* Band) {
+    // A column that holds nothing but what every page repeats is what the next one would give
+    // the band: it is not left empty for it.
+    if (FContentOnPage) {
+        if (!FKeeping) RecalcRepeatedValues(Band);
+        NewColumn();
+        // A block kept together came along and leaves the band no room: the block stays there.
+        if (FreeSpace() < Band->Height() && FContentOnPage) {
+            RecalcRepeatedValues(Band);
+            NewColumn();
+        }
+    }
+    if (FreeSpace() >= Band->Height()) return false;
+    if (Band->AllowSplit) {
+        if (FKeeping) ResetKeeping();
+        SplitBand(Band);
+    } else {
+        CutToRoom(Band, CurX);
+    }
+    return true;
+}
+
+bool TvrEngine::MoveCellRow() {
+    TvrCellRow& row = *FCellRow;
+    if (row.Fresh || FPage->EndlessHeight) return false;
+    TvrDataBand* D = row.Band;
+    const Extended within = CurY - row.Top, x = CurX;
+    // A block kept together (a group's, or begun in the row) stays where it is: the row goes on
+    // its own.
+    if (FKeeping) ResetKeeping();
+    Store()->CutFromPosition(row.Mark);
+    // The column's footer goes under what stays in the column.
+    CurY = row.Top;
+    NewColumn();
+    row.Mark = Store()->CurrentPosition();
+    const Extended shift = CurY - row.Top;
+    Store()->PasteCutObjectsBy(CurX - x, shift);
+    if (Store()->CurrentPosition() > row.Mark) FContentOnPage = true;
+    D->LowestBottom = D->LowestBottom >= row.Top ? D->LowestBottom + shift : CurY;
+    row.Top = CurY;
+    row.Fresh = true;
+    CurY += within;
+    return true;
+}
+
+void TvrEngine::TellCut(TvrBand* Band) {
+    Report()->ErrorList()->Add(Format("%s 高于页面的空间，超出的部分未打印", {Band->Name()}));
+}
+
+void TvrEngine::CutToRoom(TvrBand* Band, Extended Left) {
+    const Extended x = CurX;
+    CurX = Left;
+    CutBand(Band, std::max<Extended>(FreeSpace(), 0));
+    CurX = x;
+    // Told even when all its texts fit: its box is cut.
+    TellCut(Band);
+}
+
 void TvrEngine::SplitBand(TvrBand* Band) {
     PlaceParts(Band, nullptr);
 }
@@ -342,6 +422,7 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
     const size_t firstCount = pending.size();
     Extended space = cutting ? *Room : FreeSpace();
     bool printedAny = false, freshPage = false;
+    Extended lastTop = CurY;
     const Extended pageRoom = PageHeight() - BottomBandsHeight();
     while (!pending.empty() && !Terminated()) {
         ProcessMessages();
@@ -386,12 +467,15 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
                 o->SetHeight(space - o->Top());
                 part.push_back(o);
             } else if (!s) {
-                if (o->Height() <= pageRoom || cutting) {
+                if (o->Height() > pageRoom && !cutting && o->Top() < space) {
+                    // Taller than any page's room: cut at the room's edge, the rest left out.
+                    o->SetHeight(space - o->Top());
+                    part.push_back(o);
+                    if (visible[o]) TellCut(Band);
+                } else {
                     pushDown(o, space - o->Top());
                     o->SetTop(space);
                     next.push_back(o);
-                } else {
-                    part.push_back(o); // taller than a page: cut at the page edge
                 }
             } else if (o->Top() < space) {
                 pushDown(o, u);
@@ -408,21 +492,14 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
                 next.push_back(o);
             }
         }
-        if (part.empty() && (freshPage || !FContentOnPage) && !cutting) {
-            // Nothing fits even on a page that holds nothing but what every page repeats (the
-            // headers leave no room): the objects go into this part as they are, cut at the page
-            // edge, instead of breaking pages for ever or leaving a page with nothing of its own.
-            for (TvrComponent* o : next) {
-                if (auto* m = dynamic_cast<TvrCustomMemoView*>(o)) m->SetText(m->PartText);
-                if (remaining.count(o)) o->SetHeight(remaining[o]);
-                part.push_back(o);
-            }
-            next.clear();
-        }
+        // Nothing fits even on a page that holds nothing but what every page repeats (the headers
+        // leave no room): the rest is left out and told, instead of breaking pages for ever or
+        // running below the page.
+        const bool noRoom = part.empty() && (freshPage || !FContentOnPage);
         pending = next;
-        if (cutting) {
+        if (cutting || noRoom) {
             if (std::any_of(pending.begin(), pending.end(), [&](TvrComponent* o) { return visible[o]; }))
-                Report()->ErrorList()->Add(Format("%s 高于页面的空间，超出的部分未打印", {Band->Name()}));
+                TellCut(Band);
             pending.clear();
         }
         Extended partHeight = 0;
@@ -442,12 +519,13 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
                 c->SetVisible(visible[c] && std::find(part.begin(), part.end(), c) != part.end());
             Band->SetLeft(CurX);
             Band->SetTop(CurY);
+            lastTop = CurY;
             Band->SetHeight(partHeight);
             Store()->AddBandToPage(Band);
             for (TvrComponent* c : all)
                 c->SetVisible(visible[c]);
             printedAny = true;
-            if (!FRepeating && !cutting) FContentOnPage = true;
+            if (!FRepeating) FContentOnPage = true;
         }
         CurY += partHeight;
         FCurBand = Band;
@@ -467,6 +545,7 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
         }
         space = FreeSpace();
     }
+    FPartTop = printedAny ? lastTop : CurY;
 }
 
 // --- keeping ---
@@ -498,14 +577,14 @@ void TvrEngine::ResetKeeping() {
 
 // --- subreports ---
 
-void TvrEngine::RunSubreports(TvrBand* Band) {
+void TvrEngine::RunSubreports(TvrBand* Band, Extended Top) {
     std::vector<TvrSubreport*> subs;
     for (TvrComponent* c : Band->Children())
         if (auto* s = dynamic_cast<TvrSubreport*>(c); s && s->Visible() && !s->PrintOnParent && s->Page())
             subs.push_back(s);
     if (subs.empty()) return;
     const Integer page0 = Store()->CurPage, column0 = CurColumn;
-    const Extended x0 = CurX, offset0 = FColumnOffset, top0 = CurY - Band->GrownHeight;
+    const Extended x0 = CurX, offset0 = FColumnOffset, top0 = Top;
     Integer bestPage = page0, bestColumn = column0;
     Extended bestY = CurY;
     for (TvrSubreport* s : subs) {

@@ -7,6 +7,7 @@
 #include "report/vrPreviewPages.h"
 #include "report/vrRes.h"
 #include "rtl/Format.h"
+#include "rtl/ScopeGuards.h"
 #include "script/vs_iinterpreter.h"
 
 #include <algorithm>
@@ -188,8 +189,13 @@ void TvrEngine::NotifyListeners(TvrBand* D) {
 void TvrEngine::ShowDataBands(TvrComponent* Owner) {
     ProcessMessages();
     if (Terminated()) return;
-    Extended y0 = CurY;
-    Integer columnMark = 0, footerMark = 0;
+    // The bands of this list (a subreport's, a detail's) are no cells of a row printed around them.
+    TvrCellRow* const outerRow = FCellRow;
+    FCellRow = nullptr;
+    TScopeExit restoreRow([this, outerRow] { FCellRow = outerRow; });
+    TvrCellRow row;
+    row.Top = CurY;
+    Integer footerMark = 0;
     auto* page = dynamic_cast<TvrReportPage*>(Owner);
     const std::vector<TvrBand*> list =
         page ? TopLevelBands(page, false) : static_cast<TvrBand*>(Owner)->NestedBands;
@@ -222,20 +228,30 @@ void TvrEngine::ShowDataBands(TvrComponent* Owner) {
                     if (first)
                         OpenGroups(D, group, true, 0);
                     else
-                        TestGroupBreak(D, group, columnMark, y0);
+                        TestGroupBreak(D, group, row);
                 }
                 if (D->KeepFooter) footerMark = Store()->CurrentPosition();
-                if (D->Columns > 1 && D->CurColumn() == 1) columnMark = Store()->CurrentPosition();
-                const Extended y1 = CurY;
+                if (D->Columns > 1 && D->CurColumn() == 1) {
+                    row.Mark = Store()->CurrentPosition();
+                    row.Fresh = !FContentOnPage;
+                }
+                row.Band = D;
+                row.Top = CurY;
                 SetLineNumbers(D);
-                ShowBand(D);
+                if (D->Columns > 1) {
+                    // The cell (the row's band and its child bands) moves with its row.
+                    FCellRow = &row;
+                    ShowBand(D);
+                    FCellRow = nullptr;
+                } else {
+                    ShowBand(D);
+                }
                 NotifyListeners(D);
                 if (first && D->KeepHeader && header) StopKeep(D);
                 FBandTrail.emplace_back(D->Name(), D->OverallRowNumber);
                 ++D->RowNumber;
                 ++D->OverallRowNumber;
-                y0 = y1;
-                AdvanceBandColumn(D, columnMark, y0);
+                AdvanceBandColumn(D, row);
                 AddBandToOutline(D);
                 ShowDataBands(D);
                 FBandTrail.pop_back();
@@ -250,7 +266,7 @@ void TvrEngine::ShowDataBands(TvrComponent* Owner) {
             if (!(D->RowCount() == 0 || D->RowCount() >= D->RowNumber) || Terminated()) break;
         }
         D->SetCurColumn(D->Columns);
-        AdvanceBandColumn(D, columnMark, y0);
+        AdvanceBandColumn(D, row);
         if (shown) {
             if (group) CloseGroups(group, 0, D);
             if (!D->FooterAfterEach) {
@@ -268,8 +284,9 @@ void TvrEngine::ShowDataBands(TvrComponent* Owner) {
     }
 }
 
-void TvrEngine::AdvanceBandColumn(TvrDataBand* D, Integer ColumnMark, Extended Y0) {
+void TvrEngine::AdvanceBandColumn(TvrDataBand* D, TvrCellRow& Row) {
     if (D->Columns < 2) return;
+    const Extended Y0 = Row.Top;
     D->LowestBottom = std::max(D->LowestBottom, CurY);
     if (D->CurColumn() < D->Columns) {
         CurY = Y0;
@@ -278,7 +295,9 @@ void TvrEngine::AdvanceBandColumn(TvrDataBand* D, Integer ColumnMark, Extended Y
     } else if (FKeeping) {
         NewColumn();
     } else {
-        Store()->CutFromPosition(ColumnMark);
+        Store()->CutFromPosition(Row.Mark);
+        // The column's footer goes under what stays in the column, not under the row moved off.
+        CurY = Y0;
         NewColumn();
         Store()->PasteCutObjects(CurX, CurY);
         CurY += D->LowestBottom - Y0;
@@ -313,7 +332,7 @@ void TvrEngine::OpenGroups(TvrDataBand* D, TvrBand* FirstHeader, bool Resetting,
     }
 }
 
-void TvrEngine::TestGroupBreak(TvrDataBand* D, TvrBand* FirstHeader, Integer ColumnMark, Extended Y0) {
+void TvrEngine::TestGroupBreak(TvrDataBand* D, TvrBand* FirstHeader, TvrCellRow& Row) {
     ApplyDrillDown(D, FirstHeader);
     const std::vector<TvrBand*> chain = FirstHeader->NestedBands;
     for (size_t i = 0; i < chain.size(); ++i) {
@@ -322,7 +341,7 @@ void TvrEngine::TestGroupBreak(TvrDataBand* D, TvrBand* FirstHeader, Integer Col
         const Variant v = Report()->Calc(h->Condition);
         if (SameValue(v, h->LastValue)) continue;
         D->SetCurColumn(D->Columns);
-        AdvanceBandColumn(D, ColumnMark, Y0);
+        AdvanceBandColumn(D, Row);
         // The footers show the previous group's data: step back a record while they print.
         bool back = false;
         try {

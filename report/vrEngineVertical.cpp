@@ -31,6 +31,7 @@ void TvrEngine::ShowVerticalDataBands(const std::vector<TvrBand*>& Bands) {
         V->SetCurColumn(1);
         ClearRepeatMemory(V);
         bool first = true, shown = false;
+        TvrCellRow noRow;
         while (!ds->Eof() && !Terminated()) {
             if (first && V->Header) {
                 ShowBand(V->Header);
@@ -40,7 +41,7 @@ void TvrEngine::ShowVerticalDataBands(const std::vector<TvrBand*>& Bands) {
                 if (first)
                     OpenGroups(V, group, true, 0);
                 else
-                    TestGroupBreak(V, group, 0, 0);
+                    TestGroupBreak(V, group, noRow);
             }
             SetLineNumbers(V);
             ShowBand(V);

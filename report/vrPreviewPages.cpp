@@ -331,12 +331,23 @@ void TvrPreviewPages::PasteCutObjects(Extended X, Extended Y) {
     TvrXMLItem* root = FXMLDoc->Root();
     const int i = root->IndexOfName("cutted");
     if (i < 0) return;
+    TvrXMLItem* cut = root->GetItem(i);
+    if (!cut->ItemCount()) {
+        PasteCutObjectsBy(0, 0);
+        return;
+    }
+    TvrXMLItem* first = cut->GetItem(0);
+    PasteCutObjectsBy(X - ItemValue(first, "l", 0), Y - ItemValue(first, "t", 0));
+}
+
+void TvrPreviewPages::PasteCutObjectsBy(Extended dx, Extended dy) {
+    TvrXMLItem* root = FXMLDoc->Root();
+    const int i = root->IndexOfName("cutted");
+    if (i < 0) return;
     std::unique_ptr<TvrXMLItem> cut(root->GetItem(i));
     if (cut->ItemCount() && CurPage >= 0 && CurPage < GetPageCount()) {
-        TvrXMLItem* first = cut->GetItem(0);
-        const Extended dx = X - ItemValue(first, "l", 0);
-        const Extended dy = Y - ItemValue(first, "t", 0);
         TvrXMLItem* page = PageItem(CurPage);
+        LastPaste = {page->ItemCount(), cut->ItemCount(), dx, dy};
         while (cut->ItemCount()) {
             TvrXMLItem* item = cut->GetItem(0);
             item->SetProp("l", FloatToStr(ItemValue(item, "l", 0) + dx));
@@ -367,6 +378,30 @@ Extended TvrPreviewPages::LastBandBottom(Extended X) {
         result = std::max(result, ItemValue(item, "t", src->Top()) + ItemValue(item, "h", src->Height()));
     }
     return result;
+}
+
+std::vector<TvrPreviewPages::TPlacedBand> TvrPreviewPages::PlacedBands(Integer Index) {
+    std::vector<TPlacedBand> bands;
+    if (Index < 0 || Index >= GetPageCount()) return bands;
+    TvrXMLItem* page = PageItem(Index);
+    if (!page->IsLoaded) FXMLDoc->LoadItem(*page);
+    for (int i = 0; i < page->ItemCount(); ++i) {
+        TvrXMLItem* item = page->GetItem(i);
+        TvrComponent* src = SourceOfItem(*FDictionary, item);
+        if (!src || !src->IsBand()) continue;
+        TPlacedBand band{src, ItemValue(item, "l", src->Left()), ItemValue(item, "t", src->Top()),
+                         ItemValue(item, "w", src->Width()), ItemValue(item, "h", src->Height()), {}};
+        for (int k = 0; k < item->ItemCount(); ++k) {
+            TvrXMLItem* child = item->GetItem(k);
+            TvrComponent* obj = SourceOfItem(*FDictionary, child);
+            if (!obj) continue;
+            band.Objects.push_back({obj, band.Left + ItemValue(child, "l", obj->Left()),
+                                    band.Top + ItemValue(child, "t", obj->Top()), ItemValue(child, "w", obj->Width()),
+                                    ItemValue(child, "h", obj->Height())});
+        }
+        bands.push_back(std::move(band));
+    }
+    return bands;
 }
 
 bool TvrPreviewPages::HasBandOnPage(TvrComponent* Band) {

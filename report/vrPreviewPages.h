@@ -155,8 +155,28 @@ public:
     void NextLogicalPage();
     void RestartLogicalPages();
     void PasteCutObjects(Extended X, Extended Y);
+    // The cut objects back onto the current page, each moved by (dx, dy).
+    void PasteCutObjectsBy(Extended dx, Extended dy);
+    // The last paste: where on its page the pasted objects begin, how many, and how far they moved.
+    struct TPaste {
+        Integer Position = 0, Count = 0;
+        Extended DX = 0, DY = 0;
+    };
+    TPaste LastPaste;
     void ShiftAnchorTops(Integer From, Integer NewTop);
     bool HasBandOnPage(TvrComponent* Band);
+    // A band placed on a prepared page as the store holds it (read without building the page):
+    // its layout band and box, and the boxes of its objects, all in the page's coordinates.
+    struct TPlacedBand {
+        TvrComponent* Source = nullptr;
+        Extended Left = 0, Top = 0, Width = 0, Height = 0;
+        struct TBox {
+            TvrComponent* Source = nullptr;
+            Extended Left = 0, Top = 0, Width = 0, Height = 0;
+        };
+        std::vector<TBox> Objects;
+    };
+    std::vector<TPlacedBand> PlacedBands(Integer Index);
     Integer CurrentPosition();
     Integer AnchorPosition();
     Extended LastBandBottom(Extended X);

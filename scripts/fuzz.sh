@@ -47,7 +47,7 @@ cmake --build "$build" --parallel "$jobs" --target libraries "${targets[@]/#/fuz
 # file makes them allocate shows there; ASan's quarantine would count 256 MB of it by itself.
 rss_limit() {
   case "$1" in
-    layout | prepared | markup | stylesheet | gridcolumns) echo 300 ;;
+    layout | bandlayout | prepared | markup | stylesheet | gridcolumns) echo 300 ;;
     *) echo 2048 ;;
   esac
 }

@@ -220,3 +220,10 @@ put('stylesheet', 'style-file.xml', '''<?xml version="1.0" encoding="utf-8"?>
   <item Name="Title" Color="65535" Font.Name="黑体" Font.Height="-20" Frame.Typ="15" Frame.Width="2"/>
 </style>
 '''.encode())
+
+# Band layouts: the bytes are the choices the target builds a layout from (tests/fuzz/FuzzBandLayout.cpp):
+# none (the smallest of everything), all the largest, and two rows of spread choices.
+put('bandlayout', 'smallest.bin', b'')
+put('bandlayout', 'largest.bin', bytes([255] * 160))
+put('bandlayout', 'spread.bin', bytes((i * 37 + 11) % 256 for i in range(160)))
+put('bandlayout', 'alternating.bin', bytes((0xAA if i % 2 else 0x55) ^ (i * 7 % 256) for i in range(160)))

@@ -17,10 +17,10 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 TEST(FuzzCorpus, EveryReaderTakesItsSeedsWithoutFault) {
-    const std::vector<std::string> readers{"bmp",        "codepage", "datasetfilter", "filter",    "gif",
-                                           "gridcolumns", "ini",      "jpeg",          "layout",    "markup",
-                                           "png",        "prepared", "stylesheet",    "variables", "workbook",
-                                           "xml"};
+    const std::vector<std::string> readers{"bandlayout", "bmp",      "codepage",   "datasetfilter", "filter",
+                                           "gif",        "gridcolumns", "ini",      "jpeg",          "layout",
+                                           "markup",     "png",      "prepared",   "stylesheet",    "variables",
+                                           "workbook",   "xml"};
     std::vector<std::string> registered;
     for (const auto& [name, body] : FuzzTargets())
         registered.push_back(name);

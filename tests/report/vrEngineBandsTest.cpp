@@ -184,16 +184,18 @@ TEST_F(EngineTest, PageFooterHiddenOnPageOneKeepsSummingIntoPageTwo) {
 }
 
 TEST_F(EngineTest, HeadersThatFillThePageStillEndTheRun) {
-    // The page header leaves 6.93 units on every page: a split band's object never fits. It
-    // prints under the header of the first page, as a next page would have it, instead of
-    // leaving a page with nothing but the header.
+    // The page header leaves 6.93 units on every page: a split band's object never fits. The
+    // run ends on the first page, the band told in the error list, instead of breaking pages for
+    // ever, leaving a page with nothing but the header, or printing the row below the page.
     LoadLayout(LayoutText(
         BandXml("TvrPageHeader", "PageHeader1", 0, 1040, "head") +
         BandXml("TvrMasterData", "MasterData1", 1100, 200, "row", RowCountAttr(1) + " AllowSplit=\"True\"")));
-    ASSERT_TRUE(Prepare()) << Report->ErrorList()->Text();
+    EXPECT_FALSE(Prepare());
+    ASSERT_EQ(Report->ErrorList()->Count(), 1);
+    EXPECT_TRUE(StartsStr("MasterData1 ", (*Report->ErrorList())[0])) << Report->ErrorList()->Text();
     ASSERT_EQ(Pages()->GetPageCount(), 1);
-    ASSERT_EQ(Texts(0, "MasterData"), std::vector<String>{"row"});
-    EXPECT_NEAR(Tops(0, "MasterData")[0], 1040, 0.0001);
+    EXPECT_EQ(Texts(0, "PageHeader"), std::vector<String>{"head"});
+    EXPECT_TRUE(Texts(0, "MasterData").empty());
 }
 
 TEST_F(EngineTest, BandColumnsFillRowsAcross) {

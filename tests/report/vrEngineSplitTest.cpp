@@ -159,7 +159,8 @@ TEST_F(EngineSplit, AStretchedTitleGoesOnOverPagesWithEachLineOnce) {
 // footer) and is taller than the room the page leaves it is cut to that room, and the
 // preparation says so. A page header used to break the page and begin again on the new one
 // until the stack ran out; a header printed again broke the page on every page, leaving pages
-// of headers alone and parts below the page's room; a footer stood above the page's top.
+// of headers alone and parts below the page's room; a footer stood above the page's top. The
+// rows, left no room by them, are told too, not printed below the page or over the footer.
 TEST_F(EngineSplit, RepeatedBandsTallerThanTheirRoomAreCutAndNamed) {
     String letters;
     while (letters.size() < 80)
@@ -199,18 +200,19 @@ TEST_F(EngineSplit, RepeatedBandsTallerThanTheirRoomAreCutAndNamed) {
             c.Content + BandXml("TvrMasterData", "MasterData1", 1000, 300, "row [Line#]", "RowCount=\"3\"")));
         EXPECT_FALSE(Prepare());
         EXPECT_TRUE(HasErrorNaming(c.Band)) << Report->ErrorList()->Text();
+        EXPECT_TRUE(HasErrorNaming("MasterData1")) << Report->ErrorList()->Text();
         EXPECT_LE(Pages()->GetPageCount(), 5);
-        for (int p = 0; p < Pages()->GetPageCount(); ++p)
+        for (int p = 0; p < Pages()->GetPageCount(); ++p) {
+            Extended footerTop = PageRoom;
             for (const TPreparedBand& b : BandsOf(p))
-                if (b.Name == c.Band) {
-                    EXPECT_GE(b.Top, -0.001) << "page " << p + 1;
-                    EXPECT_LE(b.Top + b.Height, PageRoom + 0.001) << "page " << p + 1;
-                }
-        std::vector<String> rows;
-        for (int p = 0; p < Pages()->GetPageCount(); ++p)
-            for (const String& t : Texts(p, "MasterData"))
-                rows.push_back(t);
-        EXPECT_EQ(rows, (std::vector<String>{"row 1", "row 2", "row 3"}));
+                if (b.Name == "PageFooter1") footerTop = b.Top;
+            for (const TPreparedBand& b : BandsOf(p)) {
+                EXPECT_GE(b.Top, -0.001) << b.Name << " page " << p + 1;
+                EXPECT_LE(b.Top + b.Height, (b.Name == "PageFooter1" ? PageRoom : footerTop) + 0.001)
+                    << b.Name << " page " << p + 1;
+            }
+            EXPECT_TRUE(Texts(p, "MasterData").empty()) << "page " << p + 1;
+        }
     }
 }
 

@@ -1,0 +1,212 @@
+// Layouts built from the input's bytes, not read from it: a page of chosen height with a title, a
+// page header with a child band, a column header, a page footer and a column footer of chosen
+// heights, a group, a header printed again, rows in one to three columns with a child band and
+// details, a summary and a subreport, each band stretched or not, split or kept together, its
+// texts of chosen lengths. Each is prepared and its pages held to the rule the engine keeps for
+// every band: each text lies within its page, above the page footer, over no other band's text.
+// A layout that breaks the rule stops the run.
+#include "FuzzReport.h"
+#include "FuzzTarget.h"
+#include "report/vrClassMemo.h"
+#include "report/vrPreviewPages.h"
+#include "rtl/CodePage.h"
+#include "rtl/Format.h"
+#include "rtl/Streams.h"
+#include "rtl/StrUtils.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// The input read as a row of choices; past its end every choice is the smallest.
+class TChoices {
+public:
+    TChoices(const Byte* data, std::size_t size) : FData(data), FSize(size) {}
+    int Byte() { return FAt < FSize ? FData[FAt++] : 0; }
+    int Range(int low, int high) {
+        const int span = high - low + 1;
+        const int value = span > 256 ? Byte() * 256 + Byte() : Byte();
+        return low + value % span;
+    }
+    bool Flag() { return Byte() & 1; }
+    String Yes() { return Flag() ? "True" : "False"; }
+
+private:
+    const ::Byte* FData;
+    std::size_t FSize, FAt = 0;
+};
+
+String Lines(const String& first, int count) {
+    String text = first;
+    for (int i = 1; i < count; ++i)
+        text += "&#13;&#10;" + first + " " + IntToStr(i);
+    return text;
+}
+
+// A band element with one text object, or none when lines is 0. The text object lies inside the
+// band, and grows with its text only in a band that grows with its objects (else it would run over
+// the band below as the layout asks).
+String Band(TChoices& in, const String& cls, const String& name, int top, const String& attrs, int width,
+            int lines, const String& text) {
+    int height = in.Range(0, 120);
+    // Footers keep their height: a text growing in one would run out of its band by design.
+    const bool stretched = in.Flag() && cls != "TvrPageFooter" && cls != "TvrColumnFooter";
+    String memo;
+    if (lines > 0) {
+        const int memoTop = in.Range(0, 40), memoHeight = in.Range(1, 60);
+        height = std::max(height, memoTop + memoHeight);
+        memo = "      <TvrMemoView Name=\"" + name + "Text\" Left=\"" + IntToStr(in.Range(0, 10)) + "\" Top=\"" +
+               IntToStr(memoTop) + "\" Width=\"" + IntToStr(width - 10) + "\" Height=\"" + IntToStr(memoHeight) +
+               "\" StretchMode=\"" + (stretched && in.Flag() ? "smActualHeight" : "smDontStretch") + "\" Text=\"" +
+               Lines(text, lines) + "\"/>\n";
+    }
+    return "    <" + cls + " Name=\"" + name + "\" Left=\"0\" Top=\"" + IntToStr(top) + "\" Width=\"718\" Height=\"" +
+           IntToStr(height) + "\" Stretched=\"" + (stretched ? "True" : "False") + "\" " + attrs + ">\n" + memo +
+           "    </" + cls + ">\n";
+}
+
+// A layout's text from the choices: the bands in the order of their tops, as the engine links them.
+String BuildLayout(TChoices& in) {
+    const int paperHeight = in.Range(40, 297);
+    const int columns = in.Range(1, 3);
+    const int columnWidth = columns > 1 ? in.Range(120, 718 / columns) : 718;
+    String page;
+    int top = 0;
+    const auto next = [&top] { return top += 200; };
+    const auto lines = [&in] { return in.Range(0, 3) == 0 ? in.Range(0, 90) : in.Range(0, 4); };
+    if (in.Flag()) page += Band(in, "TvrReportTitle", "Title1", next(), "", 600, lines(), "title");
+    if (in.Flag()) {
+        const bool child = in.Flag();
+        page += Band(in, "TvrPageHeader", "PageHeader1", next(),
+                     (child ? "Child=\"HeadChild1\" " : "") + String("PrintOnFirstPage=\"") + in.Yes() + "\"", 600,
+                     lines(), "head");
+        if (child) page += Band(in, "TvrChild", "HeadChild1", 9000, "", 600, lines(), "head child");
+    }
+    if (in.Flag()) page += Band(in, "TvrColumnHeader", "ColumnHeader1", next(), "", 600, lines(), "column head");
+    const bool group = in.Flag();
+    if (group)
+        page += Band(in, "TvrGroupHeader", "GroupHeader1", next(),
+                     "Condition=\"Get('Line#') div " + IntToStr(in.Range(1, 6)) + "\" ReprintOnNewPage=\"" + in.Yes() +
+                         "\" KeepTogether=\"" + in.Yes() + "\"",
+                     600, lines(), "group [Line#]");
+    if (in.Flag())
+        page += Band(in, "TvrHeader", "Header1", next(), "ReprintOnNewPage=\"" + in.Yes() + "\"", 600, lines(),
+                     "header");
+    // The rows: their cells are as wide as a column of them.
+    const bool child = in.Flag();
+    const bool details = columns == 1 && in.Flag();
+    const bool subreport = columns == 1 && !details && in.Flag();
+    String rowAttrs = "RowCount=\"" + IntToStr(in.Range(1, 30)) + "\" AllowSplit=\"" + in.Yes() + "\" KeepChild=\"" +
+                      in.Yes() + "\" KeepTogether=\"" + in.Yes() + "\" StartNewPage=\"" + in.Yes() + "\"";
+    if (columns > 1)
+        rowAttrs += " Columns=\"" + IntToStr(columns) + "\" ColumnWidth=\"" + IntToStr(columnWidth) +
+                    "\" ColumnGap=\"" + IntToStr(in.Range(0, 20)) + "\"";
+    if (child) rowAttrs += " Child=\"RowChild1\"";
+    String rows = Band(in, "TvrMasterData", "MasterData1", next(), rowAttrs, std::min(columnWidth, 300), lines(),
+                       "row [Line#]");
+    if (subreport) {
+        const String close = "    </TvrMasterData>\n";
+        rows.insert(rows.size() - close.size(),
+                    "      <TvrSubreport Name=\"Subreport1\" Left=\"400\" Top=\"" + IntToStr(in.Range(0, 40)) +
+                        "\" Width=\"200\" Height=\"20\" Page=\"Page2\"/>\n");
+    }
+    page += rows;
+    if (child)
+        page += Band(in, "TvrChild", "RowChild1", 9100, "", std::min(columnWidth, 300), lines(), "child [Line#]");
+    if (details) {
+        page += Band(in, "TvrDetailData", "DetailData1", next(),
+                     "RowCount=\"" + IntToStr(in.Range(1, 5)) + "\" AllowSplit=\"" + in.Yes() + "\"", 500, lines(),
+                     "detail [Line#]");
+        if (in.Flag()) page += Band(in, "TvrFooter", "DetailFooter1", next(), "", 500, lines(), "details end");
+    } else if (in.Flag()) {
+        page += Band(in, "TvrFooter", "Footer1", next(), "", 600, lines(), "rows end");
+    }
+    if (group) page += Band(in, "TvrGroupFooter", "GroupFooter1", next(), "", 600, lines(), "group end");
+    if (in.Flag()) page += Band(in, "TvrReportSummary", "Summary1", next(), "", 600, lines(), "summary");
+    if (in.Flag()) page += Band(in, "TvrColumnFooter", "ColumnFooter1", next(), "", 600, lines(), "column foot");
+    if (in.Flag()) {
+        // Now and then taller than the page.
+        const int lineCount = in.Range(0, 3) == 0 ? in.Range(40, 120) : in.Range(1, 3);
+        page += Band(in, "TvrPageFooter", "PageFooter1", next(), "", 600, lineCount, "— [Page#] —");
+    }
+    String text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TvrReport>\n"
+                  "  <TvrReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"" +
+                  IntToStr(paperHeight) + "\" PaperSize=\"256\" LeftMargin=\"10\" RightMargin=\"10\" TopMargin=\"10\" "
+                  "BottomMargin=\"10\">\n" + page + "  </TvrReportPage>\n";
+    if (subreport)
+        text += "  <TvrReportPage Name=\"Page2\" PaperWidth=\"210\" PaperHeight=\"297\" PaperSize=\"9\">\n" +
+                Band(in, "TvrMasterData", "SubRows1", 0,
+                     "RowCount=\"" + IntToStr(in.Range(1, 8)) + "\" AllowSplit=\"" + in.Yes() + "\"", 200, lines(),
+                     "sub [Line#]") +
+                "  </TvrReportPage>\n";
+    return text + "</TvrReport>\n";
+}
+
+struct TTextBox {
+    TvrComponent* Band;
+    String Text;
+    Extended Left, Top, Right, Bottom;
+};
+
+[[noreturn]] void BrokenRule(const String& what, int page, const TTextBox& box, const String& layout) {
+    std::fprintf(stderr, "page %d: %s: %s \"%s\" at %.2f..%.2f\n%s\n", page + 1, what.c_str(), box.Band->Name().c_str(),
+                 box.Text.c_str(), static_cast<double>(box.Top), static_cast<double>(box.Bottom), layout.c_str());
+    std::abort();
+}
+
+// Each text of each page within the page, a band's above the page footer, over no other band's.
+void CheckPages(TvrReport* report, const String& layout) {
+    auto* pages = dynamic_cast<TvrPreviewPages*>(report->PreparedPages());
+    constexpr Extended same = 0.01;
+    for (int p = 0; p < pages->GetPageCount(); ++p) {
+        TvrComponent* page = pages->GetPreparedPage(p);
+        auto* reportPage = dynamic_cast<TvrReportPage*>(page);
+        if (!reportPage || reportPage->EndlessHeight) continue;
+        const Extended height =
+            (reportPage->PaperHeight() - reportPage->TopMargin - reportPage->BottomMargin) * 3.77953;
+        std::vector<TTextBox> texts;
+        Extended footerTop = height;
+        for (TvrComponent* band : page->Children()) {
+            if (!band->IsBand() || dynamic_cast<TvrNullBand*>(band) || dynamic_cast<TvrOverlay*>(band)) continue;
+            if (dynamic_cast<TvrPageFooter*>(band)) footerTop = std::min(footerTop, band->Top());
+            for (TvrComponent* o : band->Children())
+                if (auto* m = dynamic_cast<TvrCustomMemoView*>(o))
+                    texts.push_back({band, Trim(WideToUtf8(m->Text())), band->Left() + o->Left(), band->Top() + o->Top(),
+                                     band->Left() + o->Left() + o->Width(), band->Top() + o->Top() + o->Height()});
+        }
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const TTextBox& a = texts[i];
+            const Extended bottom = dynamic_cast<TvrPageFooter*>(a.Band) ? height : footerTop;
+            if (a.Top < -same || a.Bottom > bottom + same) BrokenRule("a text outside its room", p, a, layout);
+            for (size_t k = i + 1; k < texts.size(); ++k) {
+                const TTextBox& b = texts[k];
+                if (a.Band == b.Band || a.Text.empty() || b.Text.empty()) continue;
+                if (a.Left < b.Right - same && b.Left < a.Right - same && a.Top < b.Bottom - same &&
+                    b.Top < a.Bottom - same)
+                    BrokenRule("a text over " + b.Band->Name() + " \"" + b.Text + "\"", p, a, layout);
+            }
+        }
+    }
+}
+
+} // namespace
+
+ORV_FUZZ_TARGET(bandlayout) {
+    TChoices in(data, size);
+    const String layout = BuildLayout(in);
+    std::unique_ptr<TvrReport> report = NewFuzzReport();
+    TMemoryStream text;
+    text.WriteBuffer(layout.data(), static_cast<Int64>(layout.size()));
+    text.SetPosition(0);
+    report->LoadFromStream(text);
+    int printed = 0;
+    TvrReport* r = report.get();
+    report->OnBeforePrint = [&printed, r](TvrReportComponent*) {
+        if (++printed > 1500) r->Terminated = true;
+    };
+    report->PrepareReport();
+    CheckPages(report.get(), layout);
+}

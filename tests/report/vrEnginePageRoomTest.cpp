@@ -1,0 +1,182 @@
+// Every text inside its page: rows of cells with child bands, and rows that the bands every page
+// repeats (page header, column header, a header printed again, a page footer) leave too little
+// room. Each prepared page's texts lie above its footer and over no other band's text; a row that
+// cannot fit on any page is cut to its room and named once in the report's error list.
+#include "vrEngineFixture.h"
+
+#include "report/vrClassMemo.h"
+#include "rtl/CodePage.h"
+#include "rtl/StrUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// A4 with 10 mm margins: the printable height.
+constexpr Extended PrintableHeight = 1046.92981;
+
+String NumberedLines(const String& Prefix, int Count) {
+    String text;
+    for (int i = 1; i <= Count; ++i)
+        text += (text.empty() ? "" : "&#13;&#10;") + Prefix + IntToStr(i);
+    return text;
+}
+
+// A stretched band of that class with one text object of that width, as high as its lines.
+String GrowingBand(const String& Cls, const String& Name, Extended Top, const String& BandAttrs, Extended Width,
+                   const String& Text) {
+    return "    <" + Cls + " Name=\"" + Name + "\" Left=\"0\" Top=\"" + FloatToStr(Top) +
+           "\" Width=\"718\" Height=\"20\" Stretched=\"True\" " + BandAttrs + ">\n      <TvrMemoView Name=\"" +
+           Name + "Memo\" Left=\"0\" Top=\"0\" Width=\"" + FloatToStr(Width) +
+           "\" Height=\"20\" StretchMode=\"smActualHeight\" Text=\"" + Text + "\"/>\n    </" + Cls + ">\n";
+}
+
+const String NumberedFooter = BandXml("TvrPageFooter", "PageFooter1", 1100, 30, "— [Page#] —");
+
+// A text object of a prepared page, placed on the page.
+struct TPlacedText {
+    String Band, Text;
+    Extended Left, Top, Right, Bottom;
+};
+
+struct TRoomCase {
+    const char* Name;
+    String Content;
+    int Rows;                    // rows of MasterData1 in the layout
+    std::vector<String> Told;    // the bands the error list names
+    int Pages;                   // prepared pages
+};
+
+class EnginePageRoom : public EngineTest {
+protected:
+    std::vector<TPlacedText> PlacedTexts(int Page) {
+        std::vector<TPlacedText> out;
+        for (TvrComponent* band : Pages()->GetPreparedPage(Page)->Children())
+            for (TvrComponent* o : band->Children())
+                if (auto* m = dynamic_cast<TvrCustomMemoView*>(o))
+                    out.push_back({band->Name(), Trim(WideToUtf8(m->Text())), band->Left() + o->Left(),
+                                   band->Top() + o->Top(), band->Left() + o->Left() + o->Width(),
+                                   band->Top() + o->Top() + o->Height()});
+        return out;
+    }
+    std::vector<String> Told() {
+        std::vector<String> bands;
+        for (int i = 0; i < Report->ErrorList()->Count(); ++i) {
+            const String line = (*Report->ErrorList())[i];
+            EXPECT_TRUE(ContainsStr(line, "高于页面的空间")) << line;
+            bands.push_back(line.substr(0, line.find(' ')));
+        }
+        return bands;
+    }
+};
+
+// The layouts a layout-building fuzzer printed off their pages.
+TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
+    const TRoomCase cases[] = {
+        // Two columns of stretched rows, each with a stretched child band: row 3 ran below the
+        // page, its child opened a page of its own, and the second column's child lay over the
+        // first's.
+        {"columns with child bands",
+         GrowingBand("TvrMasterData", "MasterData1", 100,
+                     "RowCount=\"4\" Columns=\"2\" ColumnWidth=\"300\" AllowSplit=\"True\" Child=\"Child1\"", 280,
+                     "row [Line#]&#13;&#10;" + NumberedLines("line ", 40)) +
+             GrowingBand("TvrChild", "Child1", 200, "", 280, "child [Line#]&#13;&#10;" + NumberedLines("note ", 10)),
+         4, {}, 2},
+        // Page header and column header leave 36.9 units above the footer for rows of 60: every
+        // row printed over the footer on a page of its own, told nowhere.
+        {"header and column header leave less room than a row",
+         BandXml("TvrPageHeader", "PageHeader1", 0, 500, "head") +
+             BandXml("TvrColumnHeader", "ColumnHeader1", 520, 480, "columns") +
+             BandXml("TvrMasterData", "MasterData1", 1020, 60, "第[Line#]行", "RowCount=\"6\"") + NumberedFooter,
+         6, {"MasterData1"}, 6},
+        // A header printed again under a 600-unit page header leaves 116.9 units for rows of 130.
+        {"repeated header under a tall page header",
+         BandXml("TvrPageHeader", "PageHeader1", 0, 600, "head") +
+             BandXml("TvrHeader", "Header1", 620, 300, "header", "ReprintOnNewPage=\"True\"") +
+             BandXml("TvrMasterData", "MasterData1", 940, 130, "第[Line#]行", "RowCount=\"5\"") + NumberedFooter,
+         5, {"MasterData1"}, 6},
+        // A page footer taller than the page: it takes the room below the page header (which
+        // printed on no page, named as the band too tall), and the rows, drawn over it at the
+        // page's top, have none.
+        {"page footer taller than the page",
+         BandXml("TvrPageHeader", "PageHeader1", 0, 24, "head") +
+             BandXml("TvrMasterData", "MasterData1", 100, 40, "第[Line#]行", "RowCount=\"20\"") +
+             BandXml("TvrPageFooter", "PageFooter1", 300, 1200, "— [Page#] —"),
+         0, {"MasterData1"}, 1},
+        // A stretched page header filling the page is cut; the rows after it went onto and below
+        // the footer, page after page.
+        {"stretched page header filling the page",
+         GrowingBand("TvrPageHeader", "PageHeader1", 0, "", 300, NumberedLines("head ", 80)) +
+             BandXml("TvrMasterData", "MasterData1", 100, 40, "第[Line#]行", "RowCount=\"5\"") + NumberedFooter,
+         0, {"MasterData1", "PageHeader1"}, 1},
+    };
+    for (const TRoomCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Report = std::make_unique<TvrReport>(nullptr);
+        LoadLayout(LayoutText(c.Content));
+        EXPECT_EQ(Prepare(), c.Told.empty());
+        EXPECT_EQ(Told(), c.Told) << Report->ErrorList()->Text();
+        ASSERT_EQ(Pages()->GetPageCount(), c.Pages);
+        std::map<String, int> printed;
+        for (int p = 0; p < Pages()->GetPageCount(); ++p) {
+            SCOPED_TRACE("page " + IntToStr(p + 1));
+            const std::vector<TPlacedText> texts = PlacedTexts(p);
+            Extended footerTop = PrintableHeight;
+            for (const TPlacedText& t : texts)
+                if (t.Band == "PageFooter1") footerTop = std::min(footerTop, t.Top);
+            for (const TPlacedText& t : texts) {
+                EXPECT_GE(t.Top, -0.001) << t.Band << " " << t.Text;
+                EXPECT_LE(t.Bottom, (t.Band == "PageFooter1" ? PrintableHeight : footerTop) + 0.001) << t.Band << " " << t.Text;
+                if (t.Band == "MasterData1" || t.Band == "Child1") ++printed[t.Text.substr(0, t.Text.find('\r'))];
+            }
+            for (size_t i = 0; i < texts.size(); ++i)
+                for (size_t k = i + 1; k < texts.size(); ++k) {
+                    const TPlacedText &a = texts[i], &b = texts[k];
+                    const bool over = a.Left < b.Right - 0.001 && b.Left < a.Right - 0.001 &&
+                                      a.Top < b.Bottom - 0.001 && b.Top < a.Bottom - 0.001;
+                    EXPECT_FALSE(over) << a.Band << " " << a.Text << " | " << b.Band << " " << b.Text;
+                }
+        }
+        // Every row printed, once.
+        std::map<String, int> expected;
+        for (int i = 1; i <= c.Rows; ++i)
+            if (c.Content.find("Child1") != String::npos) {
+                expected["row " + IntToStr(i)] = 1;
+                expected["child " + IntToStr(i)] = 1;
+            } else {
+                expected["第" + IntToStr(i) + "行"] = 1;
+            }
+        EXPECT_EQ(printed, expected);
+    }
+}
+
+// The cells of a row of cells stand side by side, each child under its own row, and a row that
+// does not fit below the rows before goes to the next page whole.
+TEST_F(EnginePageRoom, ACellsChildBandStaysUnderItsCell) {
+    LoadLayout(LayoutText(
+        GrowingBand("TvrMasterData", "MasterData1", 100,
+                    "RowCount=\"4\" Columns=\"2\" ColumnWidth=\"300\" ColumnGap=\"20\" Child=\"Child1\"", 280,
+                    "row [Line#]&#13;&#10;" + NumberedLines("line ", 40)) +
+        GrowingBand("TvrChild", "Child1", 200, "", 280, "child [Line#]&#13;&#10;" + NumberedLines("note ", 10))));
+    ASSERT_TRUE(Prepare()) << Report->ErrorList()->Text();
+    ASSERT_EQ(Pages()->GetPageCount(), 2);
+    for (int p = 0; p < 2; ++p) {
+        const std::vector<TPreparedBand> bands = BandsOf(p);
+        ASSERT_EQ(bands.size(), 4u);
+        for (int cell = 0; cell < 2; ++cell) {
+            const TPreparedBand& row = bands[static_cast<size_t>(cell * 2)];
+            const TPreparedBand& child = bands[static_cast<size_t>(cell * 2 + 1)];
+            EXPECT_TRUE(StartsStr("row " + IntToStr(p * 2 + cell + 1), row.Text)) << row.Text;
+            EXPECT_TRUE(StartsStr("child " + IntToStr(p * 2 + cell + 1), child.Text)) << child.Text;
+            EXPECT_NEAR(row.Left, cell * 320, 0.001);
+            EXPECT_NEAR(child.Left, cell * 320, 0.001);
+            EXPECT_NEAR(row.Top, 0, 0.001);
+            EXPECT_NEAR(child.Top, row.Top + row.Height, 0.001);
+        }
+    }
+}
+
+} // namespace
