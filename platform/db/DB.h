@@ -49,10 +49,20 @@ ORV_DECLARE_EXCEPTION(EDatabaseAmountTooLarge, EDatabaseError)
 //   a value another rule of the table refuses (a required value missing, a check, a trigger)
 ORV_DECLARE_EXCEPTION(EDatabaseConstraint, EDatabaseError)
 //   the file can no longer be reached: moved or deleted while open, its folder or share gone,
-//   an input/output error reading or writing it
+//   an input/output error reading or writing it; the database server can no longer be reached
 ORV_DECLARE_EXCEPTION(EDatabaseConnectionLost, EDatabaseError)
 //   of those, the file renamed, moved or deleted while open (a later commit would reach no file)
 ORV_DECLARE_EXCEPTION(EDatabaseFileMoved, EDatabaseConnectionLost)
+//   the server that ended the connection (restarted, stopped, the session ended) cannot be
+//   reached again yet: nothing of the operation was done; the next operation tries again
+ORV_DECLARE_EXCEPTION(EDatabaseServerDown, EDatabaseConnectionLost)
+//   the server ended the connection inside a transaction, which it rolled back: nothing the
+//   transaction wrote was kept (it must still be rolled back here); the next operation after it
+//   connects again
+ORV_DECLARE_EXCEPTION(EDatabaseTransactionLost, EDatabaseConnectionLost)
+//   the connection was lost after a commit was sent and before the server answered: what it
+//   committed may or may not be there (to be looked up once the server can be reached again)
+ORV_DECLARE_EXCEPTION(EDatabaseCommitUnknown, EDatabaseConnectionLost)
 
 // The cause of a failed database operation, as the errors above tell it; Other for any other
 // error (a statement's own mistake, or no database error at all).
@@ -60,6 +70,9 @@ enum class TDatabaseFailure {
     Other,
     ConnectionLost,
     FileMoved,
+    ServerDown,
+    TransactionLost,
+    CommitUnknown,
     Locked,
     ReadOnly,
     DiskFull,
