@@ -173,6 +173,7 @@ void TPgRelay::Relay(int station, int server) {
                     // The server's answer is waited for, the commit done, and lost with the connection.
                     pollfd answer{server, POLLIN, 0};
                     ::poll(&answer, 1, kRelayAnswerMs);
+                    if (FRefuseAfterLoss) FRefusing = true;
                     ++FLost;
                     open = false;
                     break;

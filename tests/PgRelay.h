@@ -30,8 +30,12 @@ public:
 
     // The connection string given, to the relay instead of the server.
     const String& ConnInfo() const { return FConnInfo; }
-    // The next COMMIT sent as text (by any connection) reaches the server and its answer is lost.
-    void LoseNextCommitAnswer() { FLoseCommit = true; }
+    // The next COMMIT sent as text (by any connection) reaches the server and its answer is lost;
+    // with thenRefuse, new connections are refused from then on (SetRefusing).
+    void LoseNextCommitAnswer(bool thenRefuse = false) {
+        FRefuseAfterLoss = thenRefuse;
+        FLoseCommit = true;
+    }
     // The answers lost so far.
     int AnswersLost() const { return FLost; }
     // The next message a station sends that holds the text is not passed on: both ends of its
@@ -55,6 +59,7 @@ private:
     std::atomic<bool> FStopping{false};
     std::atomic<bool> FLoseCommit{false};
     std::atomic<bool> FRefusing{false};
+    std::atomic<bool> FRefuseAfterLoss{false};
     std::atomic<int> FLost{0};
     std::atomic<int> FDropped{0};
     String FDropText; // guarded by FLock

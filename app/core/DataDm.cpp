@@ -245,7 +245,7 @@ bool TdmData::RunSQL(const String& sql) {
         FQryPub->ExecSQL();
         return true;
     } catch (const Exception& error) {
-        ShowMess(FailureText(OperationFailure, error), 3);
+        TellFailure(OperationFailure, error);
         return false;
     }
 }
@@ -259,7 +259,7 @@ bool TdmData::OpenSQL(const String& sql, TADOQuery* query) {
         return true;
     } catch (const Exception& error) {
         query->Close();
-        ShowMess(FailureText(OpenFailure, error), 3);
+        TellFailure(OpenFailure, error);
         return false;
     }
 }
@@ -272,7 +272,7 @@ bool TdmData::DeleteByID(const String& table, int id) {
         FQryPub->ExecSQL();
         return true;
     } catch (const Exception& error) {
-        ShowMess(FailureText(DeleteFailure, error), 3);
+        TellFailure(DeleteFailure, error);
         return false;
     }
 }
@@ -296,7 +296,7 @@ bool TdmData::TryGetString(const String& sql, String& value) {
         value = OpenTemp(sql) ? FQryTemp->Fields()[0]->AsString() : String();
         return true;
     } catch (const Exception& error) {
-        ShowMess(FailureText(OperationFailure, error), 3);
+        TellFailure(OperationFailure, error);
         value.clear();
         return false;
     }
@@ -306,7 +306,7 @@ double TdmData::GetFloat(const String& sql) {
     try {
         return OpenTemp(sql) ? FQryTemp->Fields()[0]->AsFloat() : 0.0;
     } catch (const Exception& error) {
-        ShowMess(FailureText(OperationFailure, error), 3);
+        TellFailure(OperationFailure, error);
         return 0.0;
     }
 }
@@ -315,7 +315,7 @@ int TdmData::GetInteger(const String& sql) {
     try {
         return OpenTemp(sql) ? FQryTemp->Fields()[0]->AsInteger() : 0;
     } catch (const Exception& error) {
-        ShowMess(FailureText(OperationFailure, error), 3);
+        TellFailure(OperationFailure, error);
         return 0;
     }
 }
@@ -333,7 +333,7 @@ void TdmData::FillCombo(const String& sql, TStrings& items) {
             if (!Trim(value).empty()) items.Add(value);
         }
     } catch (const Exception& error) {
-        ShowMess(FailureText(OperationFailure, error), 3);
+        TellFailure(OperationFailure, error);
     }
 }
 
@@ -419,7 +419,7 @@ bool TdmData::ReadOperatorScope(const String& name, int& flag, String& list) {
     } catch (const Exception& error) {
         flag = 0;
         list.clear();
-        ShowMess(FailureText(OperationFailure, error), 3);
+        TellFailure(OperationFailure, error);
         return false;
     }
 }
