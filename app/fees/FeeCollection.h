@@ -36,7 +36,7 @@ inline const String MsgPrepaymentAmount = "用预收款交费时，收款金额�
 inline const String MsgPrepaymentShort = "帐户余额不足，不能用预收款交费！";
 // The database server went away after the collection was sent and before it confirmed it, and
 // could not be asked afterwards whether the receipt is there.
-inline const String MsgReceiptMaybeSaved = "服务器在确认前断开，本次收款可能已保存，请在交费收款单查询中核对后再收";
+inline const String MsgReceiptMaybeSaved = "服务器在确认前断开，本次收款可能已保存，请在交费收款单查询中核对后再收。";
 // The receipt being voided is no longer there: another station voided it meanwhile.
 inline String MsgReceiptVoidedMeanwhile(const String& code) {
     return "交款单 “" + code + "” 已被其他用户删除！";

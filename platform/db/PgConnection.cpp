@@ -6,6 +6,7 @@
 #include "db/PgProtections.h"
 #include "db/PgRound.h"
 #include "rtl/ScopeGuards.h"
+#include "rtl/StrUtils.h"
 
 #include <libpq-fe.h>
 
@@ -182,19 +183,21 @@ void TPgConnection::Reopen() {
 }
 
 void TPgConnection::RaiseLost(const PGresult* result, const String& sql, TLoss loss) {
-    // The server's own words, as the failure of any statement tells them.
+    // The server's own words, as the failure of any statement tells them; the client library
+    // indents the lines that continue its message with a tab, which a message box shows as a wide
+    // gap in mid-line: they start at the margin.
     String message;
     try {
         RaisePgFailure(FConn, result, sql);
     } catch (const EDatabaseError& error) {
-        message = error.Message();
+        message = ReplaceStr(error.Message(), "\n\t", "\n");
     }
     switch (loss) {
     case TLoss::TransactionLost:
-        throw EDatabaseTransactionLost(message + " (the server rolled the transaction back)");
+        throw EDatabaseTransactionLost(message + "\nThe server rolled the transaction back.");
     case TLoss::CommitUnknown:
-        throw EDatabaseCommitUnknown(
-            message + " (sent before the server confirmed the commit: it may have been committed)");
+        throw EDatabaseCommitUnknown(message + "\nThe commit was sent and the server did not confirm it: it may "
+                                               "have been committed.");
     case TLoss::NotDone:
         break;
     }
