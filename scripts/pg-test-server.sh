@@ -12,6 +12,10 @@
 #       server is stopped and the folder removed once process PID has ended, however it ended.
 #   scripts/pg-test-server.sh stop FOLDER
 #       stops the server and removes its folder; nothing to do when the folder is gone.
+#   scripts/pg-test-server.sh halt FOLDER
+#   scripts/pg-test-server.sh resume FOLDER
+#       stops the server at once, as a crash or a power cut stops it (every session ends, nothing
+#       is written first), keeping its folder; and starts it again on the same port.
 #
 # The server refuses to run as root: started by root, the cluster belongs to the unprivileged
 # account "postgres" (made by Debian's postgresql package), or to "nobody" where that is
@@ -170,11 +174,27 @@ stop() {
   rm -rf "$dir"
 }
 
+# The server of a folder stopped at once, and started again on its port, for the tests of stations
+# that outlive a restart of their server.
+halt() {
+  local dir="${1:?halt needs the folder of the server}"
+  as_owner "$(stat -c %U "$dir/data")" "$(pg_bin)/pg_ctl" -D "$dir/data" -m immediate -w -t 60 stop >/dev/null
+}
+
+resume() {
+  local dir="${1:?resume needs the folder of the server}" port
+  port="$(sed -n 's/.*port=\([0-9]*\).*/\1/p' "$dir/conninfo")"
+  as_owner "$(stat -c %U "$dir/data")" "$(pg_bin)/pg_ctl" -D "$dir/data" -l "$dir/server.log" -o "-p $port" -w -t 120 \
+    start >/dev/null
+}
+
 case "${1:-}" in
   start) shift; start "$@" ;;
   stop) shift; stop "$@" ;;
+  halt) shift; halt "$@" ;;
+  resume) shift; resume "$@" ;;
   *)
-    sed -n '2,17p' "$self" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,21p' "$self" | sed 's/^# \{0,1\}//' >&2
     exit 2
     ;;
 esac

@@ -234,6 +234,18 @@ void TPgTestServer::Stop() noexcept {
     FOwner = 0;
 }
 
+void TPgTestServer::Halt() {
+    if (FFolder.empty()) throw std::logic_error("only a server of the test's own is stopped");
+    const TProgramRun run = RunProgram({ServerScript, "halt", FFolder});
+    if (run.Status != 0) throw std::runtime_error(ServerScript + " halt failed: " + run.Errors);
+}
+
+void TPgTestServer::Resume() {
+    if (FFolder.empty()) throw std::logic_error("only a server of the test's own is started again");
+    const TProgramRun run = RunProgram({ServerScript, "resume", FFolder});
+    if (run.Status != 0) throw std::runtime_error(ServerScript + " resume failed: " + run.Errors);
+}
+
 String TPgTestServer::ConnInfoOf(const String& database, const String& role) const {
     // In a libpq connection string a later keyword overrides an earlier one.
     String conninfo = FConnInfo + " dbname=" + ConnValue(database);

@@ -84,6 +84,12 @@ public:
     String MakeRole(const String& name, TRoleRights rights, const String& password = {});
     static constexpr const char* PasswordLoginGroup = "orv_password_logins";
 
+    // A server of its own stopped at once, as a crash or a power cut stops it (every session
+    // ends, nothing is written first; pg_ctl stop -m immediate), and started again on the same
+    // port, its databases as they were committed. Throws, saying why, for a server it was given.
+    void Halt();
+    void Resume();
+
     // Runs SQL text (statements ending in ';' and psql's commands) through psql on the database
     // the connection string names, stopping at the first error. Returns what the statements
     // printed, one row a line, the columns separated by '|'. Throws, with psql's message,

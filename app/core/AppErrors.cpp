@@ -4,7 +4,9 @@
 
 #include "db/DB.h"
 #include "db/JetSql.h"
+#include "gui/UserActions.h"
 #include "rtl/CodePage.h"
+#include "rtl/ScopeGuards.h"
 #include "rtl/SysUtils.h"
 
 namespace {
@@ -49,6 +51,38 @@ String WithDetail(const String& message, const std::exception& error) {
     return detail.empty() ? message : message + "\n\n" + detail;
 }
 
+// The database server went away: the user is told once an action.
+bool ServerWentAway(const std::exception& error) {
+    const TDatabaseFailure failure = DatabaseFailureOf(error);
+    return failure == TDatabaseFailure::ServerDown || failure == TDatabaseFailure::TransactionLost ||
+           failure == TDatabaseFailure::CommitUnknown;
+}
+
+// The action of the user in which the server's going away was told (0: none).
+unsigned long& ServerGoneToldIn() {
+    static unsigned long action = 0;
+    return action;
+}
+
+bool ServerGoneToldInThisAction() {
+    return UserActionNumber() != 0 && ServerGoneToldIn() == UserActionNumber();
+}
+
+// The message that tells the server's going away is being shown.
+bool& TellingServerGone() {
+    static bool telling = false;
+    return telling;
+}
+
+// Shows the message of the server's going away, once the action under way.
+void TellServerGone(const String& text) {
+    if (ServerGoneToldInThisAction()) return;
+    ServerGoneToldIn() = UserActionNumber();
+    TellingServerGone() = true;
+    const TScopeExit told([] { TellingServerGone() = false; });
+    ShowMess(text, 3);
+}
+
 } // namespace
 
 String FailureCause(const std::exception& error) {
@@ -75,6 +109,9 @@ String WithCause(const String& message, const std::exception& error) {
 String FailureText(const TFailedOperation& what, const std::exception& error) {
     const TDatabaseFailure failure = DatabaseFailureOf(error);
     if (failure == TDatabaseFailure::FileMoved) return what.Heading + "：" + MsgCauseFileMoved;
+    if (failure == TDatabaseFailure::ServerDown) return WithDetail(what.Heading + "：" + MsgCauseServerDown, error);
+    if (failure == TDatabaseFailure::TransactionLost) return WithDetail(what.Heading + "：" + MsgCauseServerLost, error);
+    if (failure == TDatabaseFailure::CommitUnknown) return WithDetail(what.CommitUnknown, error);
     if (failure == TDatabaseFailure::ConnectionLost) return WithDetail(what.ConnectionFailed, error);
     // An error in the program's own words names its cause itself.
     if (!IsDatabaseError(error) && InProgramsWords(error.what())) return what.Heading + "：" + error.what();
@@ -94,6 +131,20 @@ String UserErrorText(const std::exception& error) {
     return WithDetail(MsgProgramError, error);
 }
 
+void TellFailure(const TFailedOperation& what, const std::exception& error) {
+    if (ServerWentAway(error))
+        TellServerGone(FailureText(what, error));
+    else
+        ShowMess(FailureText(what, error), 3);
+}
+
+bool FollowsServerGone(int kind) {
+    return kind != 1 && !TellingServerGone() && ServerGoneToldInThisAction();
+}
+
 void ShowAppException(const std::exception& error) {
-    ShowMess(UserErrorText(error), 3);
+    if (ServerWentAway(error))
+        TellServerGone(UserErrorText(error));
+    else
+        ShowMess(UserErrorText(error), 3);
 }

@@ -36,6 +36,17 @@ inline const String MsgCauseFileMoved = "数据库文件已被移动、改名或
 inline const String MsgCauseInUse = "数据库正被其他程序使用，请关闭其他使用该数据库的程序后重试！";
 inline const String MsgCauseBadValue = "输入的数据格式不正确，请检查输入！";
 inline const String MsgCauseNumberTooLarge = "数值太大，超出了允许的范围！";
+// The database server went away (restarted, stopped, the station's session ended). The program
+// connects again by itself at the next operation once the server is back.
+//   it cannot be reached yet: nothing of the operation was done
+inline const String MsgCauseServerDown =
+    "数据库服务器暂时连接不上（可能正在重新启动），本次操作没有完成。请稍后再试，服务器恢复后程序会自动重新连接，"
+    "不必重新启动程序。";
+//   it went away in the middle of the operation, which it rolled back
+inline const String MsgCauseServerLost =
+    "与数据库服务器的连接中断了（服务器可能重新启动过），本次操作的内容都没有保存。请重新操作，程序会自动重新连接。";
+//   it went away after the save was sent and before it confirmed it: the save may be there
+inline const String MsgCommitUnknown = "服务器在确认前断开，本次操作可能已保存，请核对后再操作。";
 
 // The cause of a failure in the program's words, from one table (AppErrors.cpp): a lock of
 // another program, a read-only file (a server that lets the station only read), a role on the
@@ -48,10 +59,12 @@ String FailureCause(const std::exception& error);
 String WithCause(const String& message, const std::exception& error);
 
 // What failed, as its messages name it: the message of the operation whose connection failed,
-// and the heading a cause follows.
+// the heading a cause follows, and what to say when the server went away before it confirmed a
+// save.
 struct TFailedOperation {
     String ConnectionFailed;
     String Heading;
+    String CommitUnknown = MsgCommitUnknown;
 };
 inline const TFailedOperation SaveFailure{MsgSaveFailed, "保存失败"};
 inline const TFailedOperation DeleteFailure{MsgDeleteFailed, "删除失败"};
@@ -67,11 +80,29 @@ inline const TFailedOperation RestoreFailure{"恢复失败！", "恢复失败"};
 // The message of a failed operation, naming its cause first; the connection is blamed only when
 // it failed:
 //   the file moved away (EDatabaseFileMoved)           what.Heading + "：" + MsgCauseFileMoved
+//   the server cannot be reached (EDatabaseServerDown) what.Heading + "：" + MsgCauseServerDown, a blank
+//                                                      line, the error's text
+//   the server went away inside the operation          what.Heading + "：" + MsgCauseServerLost, a blank
+//   (EDatabaseTransactionLost)                         line, the error's text
+//   it went away before it confirmed a save            what.CommitUnknown, a blank line, the error's text
+//   (EDatabaseCommitUnknown)
 //   the connection failed (EDatabaseConnectionLost)   what.ConnectionFailed, a blank line, the error's text
 //   a cause FailureCause knows                        what.Heading + "：" + the cause
 //   an error raised in the program's own words        what.Heading + "：" + its text
 //   any other error                                   what.Heading + "！", a blank line, the error's text
 String FailureText(const TFailedOperation& what, const std::exception& error);
+
+// Shows FailureText in the error box (ShowMess kind 3). When the database server went away
+// (EDatabaseServerDown, EDatabaseTransactionLost, EDatabaseCommitUnknown), that is told once an
+// action of the user (gui/UserActions.h): what the action shows after it (the reload after a save
+// that failed, the window's next query, its own words about a list it could not read, an error
+// that escaped) follows from it and is not shown (ShowMess asks its questions all the same); the
+// user's next action is told anew. Outside any action of the user (before the first press)
+// everything is told.
+void TellFailure(const TFailedOperation& what, const std::exception& error);
+// Whether ShowMess leaves out a message of that kind (0 information, 2 warning, 3 error; never a
+// question): the server's going away was told in the action under way.
+bool FollowsServerGone(int kind);
 
 // The program's message for an error no window caught: a database error as FailureText of
 // OperationFailure; a file error under MsgFileFailed (with its cause), a blank line, its text;
@@ -80,5 +111,6 @@ String FailureText(const TFailedOperation& what, const std::exception& error);
 String UserErrorText(const std::exception& error);
 
 // Shows the error being handled as UserErrorText in the error box (ShowMess kind 3); the
-// application's handler of the errors no window caught.
+// application's handler of the errors no window caught. A failure of the server escaping is told
+// as TellFailure tells it, once an action.
 void ShowAppException(const std::exception& error);

@@ -282,7 +282,7 @@ bool TdmData::RunSQL(const String& sql) {
         FQryPub->ExecSQL();
         return true;
     } catch (const Exception& error) {
-        ShowMess(FailureText(OperationFailure, error), 3);
+        TellFailure(OperationFailure, error);
         return false;
     }
 }
@@ -296,7 +296,7 @@ bool TdmData::OpenSQL(const String& sql, TADOQuery* query) {
         return true;
     } catch (const Exception& error) {
         query->Close();
-        ShowMess(FailureText(OpenFailure, error), 3);
+        TellFailure(OpenFailure, error);
         return false;
     }
 }
@@ -309,7 +309,7 @@ bool TdmData::DeleteByID(const String& table, int id) {
         FQryPub->ExecSQL();
         return true;
     } catch (const Exception& error) {
-        ShowMess(FailureText(DeleteFailure, error), 3);
+        TellFailure(DeleteFailure, error);
         return false;
     }
 }
@@ -333,7 +333,7 @@ bool TdmData::TryGetString(const String& sql, String& value) {
         value = OpenTemp(sql) ? FQryTemp->Fields()[0]->AsString() : String();
         return true;
     } catch (const Exception& error) {
-        ShowMess(FailureText(OperationFailure, error), 3);
+        TellFailure(OperationFailure, error);
         value.clear();
         return false;
     }
@@ -343,7 +343,7 @@ double TdmData::GetFloat(const String& sql) {
     try {
         return OpenTemp(sql) ? FQryTemp->Fields()[0]->AsFloat() : 0.0;
     } catch (const Exception& error) {
-        ShowMess(FailureText(OperationFailure, error), 3);
+        TellFailure(OperationFailure, error);
         return 0.0;
     }
 }
@@ -352,7 +352,7 @@ int TdmData::GetInteger(const String& sql) {
     try {
         return OpenTemp(sql) ? FQryTemp->Fields()[0]->AsInteger() : 0;
     } catch (const Exception& error) {
-        ShowMess(FailureText(OperationFailure, error), 3);
+        TellFailure(OperationFailure, error);
         return 0;
     }
 }
@@ -370,7 +370,7 @@ void TdmData::FillCombo(const String& sql, TStrings& items) {
             if (!Trim(value).empty()) items.Add(value);
         }
     } catch (const Exception& error) {
-        ShowMess(FailureText(OperationFailure, error), 3);
+        TellFailure(OperationFailure, error);
     }
 }
 
@@ -456,7 +456,7 @@ bool TdmData::ReadOperatorScope(const String& name, int& flag, String& list) {
     } catch (const Exception& error) {
         flag = 0;
         list.clear();
-        ShowMess(FailureText(OperationFailure, error), 3);
+        TellFailure(OperationFailure, error);
         return false;
     }
 }

@@ -2,10 +2,12 @@
 // and the operations every window runs its statements through.
 //
 // The guarded operations (RunSQL, OpenSQL, DeleteByID, GetString, GetFloat, GetInteger,
-// FillCombo) catch every error, show their fixed message and return false, empty text or 0;
+// FillCombo) catch every error, show their message (AppErrors.h: TellFailure, which tells the
+// database server's going away once an action of the user) and return false, empty text or 0;
 // NextCode and NewDatedCode let errors reach the caller; WriteLog ignores its own errors. Each
 // operation closes its shared query first. When compaction or restore closed the connection, the
-// next operation opens it again with the same connection string.
+// next operation opens it again with the same connection string; a connection the database server
+// ended (a restart, a stop) the engine opens again by itself at the next statement.
 #pragma once
 
 #include "app/core/AppErrors.h"
@@ -127,7 +129,8 @@ public:
     static void BeginConnecting();
 
     // Opens the connection again when compaction or restore closed it; a file that no longer
-    // opens raises EDatabaseConnectionLost (or the cause it tells).
+    // opens raises EDatabaseConnectionLost (or the cause it tells). (A connection the server
+    // ended stays open: its next statement opens it again, db/PgDatabase.h.)
     void EnsureConnected();
 
     // Whether the open database keeps the receipt numbers issued (IssuedReceipts.h): learnt once

@@ -69,7 +69,7 @@ void TdmData::LoadGridLayout(TDBGridGx* grid, const String& key) {
         for (FQryTemp->First(); !FQryTemp->Eof(); FQryTemp->Next())
             ReadColumn(*grid->Columns()->AddColumn(), *FQryTemp);
     } catch (const Exception& error) {
-        ShowMess(FailureText(OperationFailure, error), 3);
+        TellFailure(OperationFailure, error);
     }
 }
 
@@ -100,7 +100,7 @@ void TdmData::SaveGridLayout(TDBGridGx* grid, const String& key) {
             p->ParamByName("fieldname")->SetValue(column->FieldName());
             FQryPub->ExecSQL();
         } catch (const Exception& error) {
-            ShowMess(FailureText(OperationFailure, error), 3); // this row only; the others are still written
+            TellFailure(OperationFailure, error); // this row only; the others are still written
         }
     }
 }

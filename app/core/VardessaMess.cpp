@@ -3,6 +3,8 @@
 // question is answered with the negative answer.
 #include "app/core/Vardessa.h"
 
+#include "app/core/AppErrors.h"
+
 #include <cstdio>
 
 namespace {
@@ -21,6 +23,9 @@ TShowMessHandler SetShowMessHandler(TShowMessHandler handler) {
 }
 
 int ShowMess(const String& text, int kind) {
+    // What follows, in the same action of the user, from the database server's going away told
+    // a moment ago is not told again.
+    if (FollowsServerGone(kind)) return 1;
     if (Handler()) return Handler()(text, kind);
     std::fprintf(stderr, "%s\n", text.c_str());
     return kind == 1 ? 2 : 1;

@@ -235,7 +235,7 @@ bool TFrmCodeMan::SaveClick() {
         return false;
     } catch (const std::exception& error) {
         // An option longer than its column, or a lost connection.
-        ShowMess(FailureText(SaveFailure, error), 3);
+        TellFailure(SaveFailure, error);
         return false;
     }
     SetEditMode(true);

@@ -120,7 +120,7 @@ void TFrmDataBack::btnOkClick() {
         query->Parameters()->ParamByName("path")->SetValue(folder);
         query->ExecSQL();
     } catch (const Exception& error) {
-        ShowMess(FailureText(OperationFailure, error), 3);
+        TellFailure(OperationFailure, error);
         return;
     }
     const int mode = rgAutoBackup->ItemIndex();
@@ -181,7 +181,7 @@ void TFrmDataBack::Restore(const String& file) {
                          2);
                 ShowMess(MsgRestoreFailed, 3);
             } else {
-                ShowMess(FailureText(RestoreFailure, error), 3);
+                TellFailure(RestoreFailure, error);
             }
             return;
         }

@@ -101,7 +101,7 @@ void TFrmDataClear::btnOkClick() {
             }
         }
         dmData->QryPub()->Close();
-        ShowMess(FailureText(ClearFailure, error), 3);
+        TellFailure(ClearFailure, error);
         return;
     }
     dmData->QryPub()->Close();

@@ -382,7 +382,7 @@ void TfrmExcelImport::ChooseSheet(const String& sheet) {
         QryTable1->Open();
     } catch (const Exception& error) {
         QryTable1->Close();
-        ShowMess(FailureText(OpenFailure, error), 3);
+        TellFailure(OpenFailure, error);
         return;
     }
     // The sheet grid laid out once for all its widths, not once per column.
@@ -574,7 +574,7 @@ bool TfrmExcelImport::ImportRows() {
         try {
             QryTable3->Post();
         } catch (const Exception& error) {
-            ShowMess(FailureText(ImportFailure, error), 3);
+            TellFailure(ImportFailure, error);
             return false;
         }
     }
@@ -682,7 +682,7 @@ bool TfrmExcelImport::ImportRows() {
         if (cnn->InTransaction()) cnn->RollbackTrans();
         if (!current.empty()) QryTable3->GotoBookmark(current);
         FWritten = 0;
-        ShowMess(FailureText(ImportFailure, error), 3);
+        TellFailure(ImportFailure, error);
         return false;
     }
     FWritten = 0;

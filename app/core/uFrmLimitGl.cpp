@@ -180,7 +180,7 @@ void TFrmLimitGl::LoadOperator(bool editing) {
             if (index >= 0) clbOperLimt->SetChecked(index, true);
         }
     } catch (const std::exception& error) {
-        ShowMess(FailureText(OpenFailure, error), 3);
+        TellFailure(OpenFailure, error);
     }
     rights->Close();
     const int flag = row->FieldByName("F_XQflag")->AsInteger();
@@ -288,7 +288,7 @@ bool TFrmLimitGl::btnSaveClick() {
         return false;
     } catch (const std::exception& error) {
         rollBack();
-        ShowMess(FailureText(SaveFailure, error), 3);
+        TellFailure(SaveFailure, error);
         return false;
     }
     FList->RefreshOperList();

@@ -13,7 +13,7 @@ void OpenDetail(TADOQuery* detail) {
     try {
         detail->Open();
     } catch (const std::exception& error) {
-        ShowMess(FailureText(OpenFailure, error), 3);
+        TellFailure(OpenFailure, error);
     }
 }
 

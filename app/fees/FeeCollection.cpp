@@ -3,6 +3,7 @@
 #include "app/registers/RegisterStatement.h"
 #include "app/registers/SaveTransaction.h"
 
+#include "app/core/AppErrors.h"
 #include "app/core/CodeNumbering.h"
 #include "app/core/DataDm.h"
 #include "app/core/IssuedReceipts.h"
@@ -129,6 +130,33 @@ void CheckSettledRows(const TFeeReceipt& receipt, const String& code) {
     if (count != receipt.XDnum || total != receipt.FKprice) throw ESaveRefused(MsgFeeRowsChanged, 3, nullptr);
 }
 
+// Whether the receipt of that number is in the database as this collection wrote it: the house's,
+// taken by this operator for the amount received, with the rows ticked paid under it. Asked when
+// the server went away before it confirmed the collection (another station may have taken the
+// number since, had it not been committed).
+bool ReceiptSavedAsWritten(const TFeeReceipt& receipt, const String& code) {
+    TADOQuery stored;
+    stored.SetConnection(dmData->ADOcnn());
+    stored.SQL()->SetText("select count(*) from T_wyFKrec where F_code = :code and F_mainID = :house and "
+                          "F_OperName = :oper and F_SKprice = :received");
+    stored.Parameters()->ParamByName("code")->SetValue(code);
+    stored.Parameters()->ParamByName("house")->SetValue(receipt.HouseId);
+    stored.Parameters()->ParamByName("oper")->SetValue(OperName);
+    stored.Parameters()->ParamByName("received")->SetValue(receipt.SKprice);
+    stored.Open();
+    if (stored.Fields()[0]->AsInteger() != 1) return false;
+    TADOQuery paid;
+    paid.SetConnection(dmData->ADOcnn());
+    paid.SQL()->SetText("select count(*) from T_wyFYrec where F_JFcode = :code and F_JFflag = true");
+    paid.Parameters()->ParamByName("code")->SetValue(code);
+    paid.Open();
+    return paid.Fields()[0]->AsInteger() == receipt.XDnum;
+}
+
+// A collection's failures as SaveFailure tells them, with its own words for a collection the
+// server may have saved.
+const TFailedOperation CollectionFailure{MsgSaveFailed, "保存失败", MsgReceiptMaybeSaved};
+
 // The receipt's amounts at the money places: what is due, given and received is compared, stored
 // and withdrawn in whole units of them.
 TFeeReceipt AtMoneyPlaces(TFeeReceipt receipt) {
@@ -186,71 +214,87 @@ bool CollectFees(TCustomADODataSet* rows, const TFeeReceipt& given, String& code
         return false;
     }
     String taken;
-    const bool saved = RunSaveTransaction([&] {
-        const Currency balance = BalanceInside(receipt.HouseId);
-        if (receipt.FromPrepayment() && receipt.YSprice() > balance)
-            throw ESaveRefused(MsgPrepaymentShort, 3, nullptr);
-        const bool kept = dmData->IssuedReceiptsKept();
-        try {
-            taken = dmData->NewDatedCode(TodaysReceiptsSql(), String(), kReceiptDigits,
-                                         [&](const String& number) {
-                                             if (kept) RecordIssued(number);
-                                             InsertReceipt(receipt, balance, number);
-                                         });
-        } catch (const ECodeNumberingError&) {
-            throw ESaveRefused(MsgReceiptDayFull, 3, nullptr);
-        }
-        MarkTickedRows(rows, taken);
-        try {
-            rows->UpdateBatch(arAll);
-        } catch (const EDatabaseRowChanged&) {
-            throw ESaveRefused(MsgFeeRowsChanged, 3, nullptr);
-        }
-        CheckSettledRows(receipt, taken);
-        if (receipt.FromPrepayment())
-            InsertPrepayment(receipt, receipt.YSprice(), String(), PrepaymentWithdrawalMemo, -1);
-    });
+    const bool saved = RunSaveTransaction(
+        [&] {
+            const Currency balance = BalanceInside(receipt.HouseId);
+            if (receipt.FromPrepayment() && receipt.YSprice() > balance)
+                throw ESaveRefused(MsgPrepaymentShort, 3, nullptr);
+            const bool kept = dmData->IssuedReceiptsKept();
+            try {
+                taken = dmData->NewDatedCode(TodaysReceiptsSql(), String(), kReceiptDigits,
+                                             [&](const String& number) {
+                                                 if (kept) RecordIssued(number);
+                                                 InsertReceipt(receipt, balance, number);
+                                             });
+            } catch (const ECodeNumberingError&) {
+                throw ESaveRefused(MsgReceiptDayFull, 3, nullptr);
+            }
+            MarkTickedRows(rows, taken);
+            try {
+                rows->UpdateBatch(arAll);
+            } catch (const EDatabaseRowChanged&) {
+                throw ESaveRefused(MsgFeeRowsChanged, 3, nullptr);
+            }
+            CheckSettledRows(receipt, taken);
+            if (receipt.FromPrepayment())
+                InsertPrepayment(receipt, receipt.YSprice(), String(), PrepaymentWithdrawalMemo, -1);
+        },
+        CollectionFailure, [&] { return ReceiptSavedAsWritten(receipt, taken); });
     if (saved) code = taken;
     return saved;
 }
 
 bool VoidReceipt(const String& code) {
     if (code.empty()) return false;
-    return RunSaveTransaction([&] {
-        TADOQuery stored;
-        stored.SetConnection(dmData->ADOcnn());
-        stored.SQL()->SetText("select F_mainID, F_XQname, F_LDcode, F_FZcode, F_FZname, F_SKtype, F_SKprice "
-                              "from T_wyFKrec where F_code = :code");
-        stored.Parameters()->ParamByName("code")->SetValue(code);
-        stored.Open();
-        // Read inside the transaction: a station that voided it first has committed.
-        if (stored.IsEmpty()) throw ESaveRefused(MsgReceiptVoidedMeanwhile(code), 2, nullptr);
-        TFeeReceipt receipt;
-        receipt.HouseId = stored.FieldByName("F_mainID")->AsInteger();
-        receipt.XQname = stored.FieldByName("F_XQname")->AsString();
-        receipt.LDcode = stored.FieldByName("F_LDcode")->AsString();
-        receipt.FZcode = stored.FieldByName("F_FZcode")->AsString();
-        receipt.FZname = stored.FieldByName("F_FZname")->AsString();
-        receipt.SKtype = stored.FieldByName("F_SKtype")->AsString();
-        const Currency received = stored.FieldByName("F_SKprice")->AsCurrency();
-        stored.Close();
-        // A receipt written before the issued numbers were kept has its number recorded now.
-        if (dmData->IssuedReceiptsKept()) {
-            TSqlStatement issued;
-            issued.Add("select count(*) from " + IssuedReceiptsTable + " where F_code = :code")
+    // Asked when the server went away before it confirmed the voiding: the receipt is gone.
+    const auto voided = [&code] {
+        TSqlStatement stored;
+        stored.Add("select count(*) from T_wyFKrec where F_code = :code").Param("code", code);
+        SetStatement(dmData->QryPub(), stored);
+        dmData->QryPub()->Open();
+        const bool gone = dmData->QryPub()->Fields()[0]->AsInteger() == 0;
+        dmData->QryPub()->Close();
+        return gone;
+    };
+    return RunSaveTransaction(
+        [&] {
+            TADOQuery stored;
+            stored.SetConnection(dmData->ADOcnn());
+            stored.SQL()->SetText(
+                "select F_mainID, F_XQname, F_LDcode, F_FZcode, F_FZname, F_SKtype, F_SKprice "
+                "from T_wyFKrec where F_code = :code");
+            stored.Parameters()->ParamByName("code")->SetValue(code);
+            stored.Open();
+            // Read inside the transaction: a station that voided it first has committed.
+            if (stored.IsEmpty()) throw ESaveRefused(MsgReceiptVoidedMeanwhile(code), 2, nullptr);
+            TFeeReceipt receipt;
+            receipt.HouseId = stored.FieldByName("F_mainID")->AsInteger();
+            receipt.XQname = stored.FieldByName("F_XQname")->AsString();
+            receipt.LDcode = stored.FieldByName("F_LDcode")->AsString();
+            receipt.FZcode = stored.FieldByName("F_FZcode")->AsString();
+            receipt.FZname = stored.FieldByName("F_FZname")->AsString();
+            receipt.SKtype = stored.FieldByName("F_SKtype")->AsString();
+            const Currency received = stored.FieldByName("F_SKprice")->AsCurrency();
+            stored.Close();
+            // A receipt written before the issued numbers were kept has its number recorded now.
+            if (dmData->IssuedReceiptsKept()) {
+                TSqlStatement issued;
+                issued.Add("select count(*) from " + IssuedReceiptsTable + " where F_code = :code")
+                    .Param("code", code);
+                SetStatement(dmData->QryPub(), issued);
+                dmData->QryPub()->Open();
+                const bool recorded = dmData->QryPub()->Fields()[0]->AsInteger() > 0;
+                dmData->QryPub()->Close();
+                if (!recorded) RecordIssued(code);
+            }
+            TSqlStatement remove;
+            remove.Add("delete from T_wyFKrec where f_code = :code ").Param("code", code);
+            ExecStatement(dmData->QryPub(), remove);
+            TSqlStatement reopen;
+            reopen.Add("update t_wyFYrec set F_JFcode = '',F_JFflag = false where F_JFcode = :code ")
                 .Param("code", code);
-            SetStatement(dmData->QryPub(), issued);
-            dmData->QryPub()->Open();
-            const bool recorded = dmData->QryPub()->Fields()[0]->AsInteger() > 0;
-            dmData->QryPub()->Close();
-            if (!recorded) RecordIssued(code);
-        }
-        TSqlStatement remove;
-        remove.Add("delete from T_wyFKrec where f_code = :code ").Param("code", code);
-        ExecStatement(dmData->QryPub(), remove);
-        TSqlStatement reopen;
-        reopen.Add("update t_wyFYrec set F_JFcode = '',F_JFflag = false where F_JFcode = :code ").Param("code", code);
-        ExecStatement(dmData->QryPub(), reopen);
-        if (receipt.FromPrepayment()) InsertPrepayment(receipt, received, code, PrepaymentRefundMemo, 1);
-    });
+            ExecStatement(dmData->QryPub(), reopen);
+            if (receipt.FromPrepayment()) InsertPrepayment(receipt, received, code, PrepaymentRefundMemo, 1);
+        },
+        SaveFailure, voided);
 }

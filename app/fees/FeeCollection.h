@@ -34,6 +34,9 @@ inline const String MsgReceiptDayFull = "当日收款单据已满999张，不能
 inline const String MsgFeeRowsChanged = "费用记录已被其他用户更改，请重新选择！";
 inline const String MsgPrepaymentAmount = "用预收款交费时，收款金额必须等于应收金额！";
 inline const String MsgPrepaymentShort = "帐户余额不足，不能用预收款交费！";
+// The database server went away after the collection was sent and before it confirmed it, and
+// could not be asked afterwards whether the receipt is there.
+inline const String MsgReceiptMaybeSaved = "服务器在确认前断开，本次收款可能已保存，请在交费收款单查询中核对后再收。";
 // The receipt being voided is no longer there: another station voided it meanwhile.
 inline String MsgReceiptVoidedMeanwhile(const String& code) {
     return "交款单 “" + code + "” 已被其他用户删除！";
@@ -82,7 +85,13 @@ bool CheckPrepaymentCollection(const TFeeReceipt& receipt);
 //   a "预收款" amount due above the balance read inside    MsgPrepaymentShort
 //   the 1000th receipt of the day                          MsgReceiptDayFull
 //   rows another station paid, changed or re-priced        MsgFeeRowsChanged
-//   anything else                                          "保存失败，请检测数据库连接！"
+//   anything else                                          its cause (AppErrors.h: FailureText of
+//                                                          SaveFailure)
+// When the server went away after the commit was sent and before it confirmed it, the receipt is
+// looked up on the connection opened again: there as this collection wrote it (its house, its
+// operator, its amount received, as many rows paid under it as were ticked), the collection
+// succeeded; not there, nothing was saved (told as a save the server went away in); when it
+// cannot be looked up, MsgReceiptMaybeSaved.
 // On success code is the receipt number. Either way the batch's rows no longer match the
 // database: the caller loads the house's unpaid rows again.
 bool CollectFees(TCustomADODataSet* rows, const TFeeReceipt& receipt, String& code);
@@ -90,6 +99,8 @@ bool CollectFees(TCustomADODataSet* rows, const TFeeReceipt& receipt, String& co
 // Voids the receipt of that number: deletes it, returns its rows to unpaid (F_JFflag false,
 // F_JFcode '') and refunds a "预收款" receipt's F_SKprice as a deposit (F_billCode the number,
 // memo PrepaymentRefundMemo). One transaction; a failure changes nothing and shows its message.
+// When the server went away before it confirmed the voiding, the receipt is looked up again: gone,
+// it was voided.
 // False also when there is no such receipt (another station voided it meanwhile): that is shown
 // as MsgReceiptVoidedMeanwhile (kind 2).
 bool VoidReceipt(const String& code);

@@ -145,7 +145,7 @@ bool ReadEstateHouses(const String& estate, const String& method, const String& 
         read = ReadFromRows(statement, metered, houses);
     } catch (const Exception& error) {
         houses.clear();
-        ShowMess(FailureText(OpenFailure, error), 3);
+        TellFailure(OpenFailure, error);
         return false;
     }
     if (!read && !ReadThroughQuery(statement, metered, houses)) return false;

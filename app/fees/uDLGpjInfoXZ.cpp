@@ -167,7 +167,7 @@ void TDLGpjInfoXZ::QueryPickerParts() {
         QryTable->Open();
     } catch (const std::exception& error) {
         QryTable->Close();
-        ShowMess(FailureText(OpenFailure, error), 3);
+        TellFailure(OpenFailure, error);
     }
 }
 
@@ -193,7 +193,7 @@ void TDLGpjInfoXZ::AddMaterialLine() {
     try {
         QryTable->Open();
     } catch (const std::exception& error) {
-        ShowMess(FailureText(OpenFailure, error), 3);
+        TellFailure(OpenFailure, error);
     }
 }
 

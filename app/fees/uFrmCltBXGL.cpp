@@ -283,7 +283,7 @@ void TfrmCltBXGL::DeleteRepair() {
             if (cnn->InTransaction()) cnn->RollbackTrans();
         } catch (const std::exception&) {
         }
-        ShowMess(FailureText(RolledBackDeleteFailure, error), 3);
+        TellFailure(RolledBackDeleteFailure, error);
         return;
     }
     RefreshList();

@@ -80,7 +80,7 @@ bool TfrmCltBXedit::LookUpMaterialCode() {
     try {
         parts.Open();
     } catch (const std::exception& error) {
-        ShowMess(FailureText(OpenFailure, error), 3);
+        TellFailure(OpenFailure, error);
         return false;
     }
     if (parts.IsEmpty()) {
@@ -231,7 +231,7 @@ bool TfrmCltBXedit::SaveRepair() {
             if (cnn->InTransaction()) cnn->RollbackTrans();
         } catch (const std::exception&) {
         }
-        ShowMess(FailureText(SaveFailure, error), 3);
+        TellFailure(SaveFailure, error);
         return false;
     }
     edtCode->SetText(code);

@@ -181,7 +181,7 @@ void TfrmGTFYinfoEdit::PickMeterHouseholds() {
             try {
                 ExecStatement(dmData->QryPub(), statement);
             } catch (const std::exception& error) {
-                ShowMess(FailureText(OperationFailure, error), 3);
+                TellFailure(OperationFailure, error);
             }
         }
         try {
@@ -224,7 +224,7 @@ bool TfrmGTFYinfoEdit::SaveMeter() {
             return false;
         }
     } catch (const std::exception& error) {
-        ShowMess(FailureText(SaveFailure, error), 3);
+        TellFailure(SaveFailure, error);
         return false;
     }
     TADOQuery* households = FRegister->QryDetail;
@@ -270,7 +270,7 @@ bool TfrmGTFYinfoEdit::SaveMeter() {
         } catch (const std::exception&) {
         }
         if (households->Active() && households->ControlsDisabled()) households->EnableControls();
-        ShowMess(FailureText(SaveFailure, error), 3);
+        TellFailure(SaveFailure, error);
         return false;
     }
     FRegister->ReopenAt(savedId);

@@ -162,7 +162,7 @@ void TfrmGTFYinfoGL::DeleteMeter() {
             if (cnn->InTransaction()) cnn->RollbackTrans();
         } catch (const std::exception&) {
         }
-        ShowMess(FailureText(RolledBackDeleteFailure, error), 3);
+        TellFailure(RolledBackDeleteFailure, error);
         return;
     }
     RefreshList();

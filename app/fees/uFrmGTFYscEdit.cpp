@@ -487,7 +487,7 @@ bool TfrmGTFYscEdit::SaveSharedFee() {
         } catch (const std::exception&) {
         }
         if (rows->Active() && rows->ControlsDisabled()) rows->EnableControls();
-        ShowMess(FailureText(SaveFailure, error), 3);
+        TellFailure(SaveFailure, error);
         return false;
     }
     FLoading = true;

@@ -316,7 +316,7 @@ void TfrmGTFYscgl::DeleteSharedFee() {
             if (cnn->InTransaction()) cnn->RollbackTrans();
         } catch (const std::exception&) {
         }
-        ShowMess(FailureText(RolledBackDeleteFailure, error), 3);
+        TellFailure(RolledBackDeleteFailure, error);
         return;
     }
     if (paid) {

@@ -119,7 +119,7 @@ bool TfrmWYFYscgl::SaveEditClick() {
             ShowMess(refused.Message(), refused.Kind);
             return false;
         } catch (const std::exception& error) {
-            ShowMess(FailureText(SaveFailure, error), 3);
+            TellFailure(SaveFailure, error);
             return false;
         }
     }

@@ -27,7 +27,7 @@ std::vector<String> FirstColumn(const String& sql, const String& param = String(
         for (query.First(); !query.Eof(); query.Next())
             values.push_back(query.Fields()[0]->AsString());
     } catch (const Exception& error) {
-        ShowMess(FailureText(OpenFailure, error), 3);
+        TellFailure(OpenFailure, error);
     }
     return values;
 }

@@ -33,7 +33,7 @@ bool OpenStatement(TADOQuery* query, const TSqlStatement& statement) {
         return true;
     } catch (const Exception& error) {
         query->Close();
-        ShowMess(FailureText(OpenFailure, error), 3);
+        TellFailure(OpenFailure, error);
         return false;
     }
 }

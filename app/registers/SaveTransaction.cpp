@@ -4,6 +4,7 @@
 #include "app/core/Vardessa.h"
 
 #include "db/ADODB.h"
+#include "db/DB.h"
 #include "gui/Controls.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
@@ -26,6 +27,27 @@ void RollBack(TADOConnection* connection) {
 
 void FocusIfPossible(TWinControl* control) {
     if (control && control->CanFocus()) control->SetFocus();
+}
+
+// The save whose commit the server did not confirm: true when what it wrote is there after all.
+bool CommitFoundSaved(const EDatabaseCommitUnknown& lost, const TFailedOperation& failure, const TSavedCheck& saved) {
+    if (saved) {
+        bool there = false;
+        try {
+            dmData->EnsureConnected();
+            there = saved();
+        } catch (const std::exception&) {
+            TellFailure(failure, lost); // it may have been saved: the user looks
+            return false;
+        }
+        if (there) return true;
+        // The server went away before it committed: nothing of the save is there.
+        TellFailure(failure, EDatabaseTransactionLost("What the save wrote is not in the database, looked up once "
+                                                      "the server could be reached again: it was not committed."));
+        return false;
+    }
+    TellFailure(failure, lost);
+    return false;
 }
 
 } // namespace
@@ -54,13 +76,13 @@ void TRowSnapshot::Verify(TADOConnection* connection, const String& table, int i
     }
 }
 
-bool RunSaveTransaction(const std::function<void()>& work, const TFailedOperation& failure) {
+bool RunSaveTransaction(const std::function<void()>& work, const TFailedOperation& failure, const TSavedCheck& saved) {
     TADOConnection* connection = dmData->ADOcnn();
     try {
         dmData->EnsureConnected();
         connection->BeginTrans();
     } catch (const Exception& error) {
-        ShowMess(FailureText(failure, error), 3);
+        TellFailure(failure, error);
         return false;
     }
     try {
@@ -74,9 +96,12 @@ bool RunSaveTransaction(const std::function<void()>& work, const TFailedOperatio
     } catch (const EStaleRecord&) {
         RollBack(connection);
         ShowMess(MsgRecordChanged, 3);
+    } catch (const EDatabaseCommitUnknown& lost) {
+        // The transaction ended with the commit, confirmed or not.
+        return CommitFoundSaved(lost, failure, saved);
     } catch (const std::exception& error) {
         RollBack(connection);
-        ShowMess(FailureText(failure, error), 3);
+        TellFailure(failure, error);
     }
     return false;
 }

@@ -7,7 +7,12 @@
 //   - a row another station changed or deleted since it was loaded raises EStaleRecord: rolled
 //     back, MsgRecordChanged;
 //   - any other failure: rolled back, its message naming the cause first (AppErrors.h:
-//     FailureText of SaveFailure); "保存失败，请检测数据库连接！" only when the connection failed.
+//     FailureText of SaveFailure); "保存失败，请检测数据库连接！" only when the connection failed;
+//   - the database server went away after the commit was sent and before it confirmed it
+//     (EDatabaseCommitUnknown): the save asks, on the connection opened again, whether what it
+//     wrote is there, and is told as done when it is, as failed (nothing saved) when it is not;
+//     when it cannot ask (the server not back yet, or no question given), the user is told that
+//     it may have been saved (TFailedOperation::CommitUnknown).
 // The dialog that saves stays open with what was typed in every one of these cases.
 #pragma once
 
@@ -55,5 +60,8 @@ private:
 
 // Runs work in one transaction on dmData's connection as described above. True when it was
 // committed; false when it was rolled back (its message shown).
-// failure replaces SaveFailure (a deletion tells its own failure).
-bool RunSaveTransaction(const std::function<void()>& work, const TFailedOperation& failure = SaveFailure);
+// failure replaces SaveFailure (a deletion tells its own failure); saved, when given, tells
+// whether what work wrote is in the database, asked when the commit's answer was lost.
+using TSavedCheck = std::function<bool()>;
+bool RunSaveTransaction(const std::function<void()>& work, const TFailedOperation& failure = SaveFailure,
+                        const TSavedCheck& saved = {});

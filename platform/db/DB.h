@@ -65,10 +65,20 @@ ORV_DECLARE_EXCEPTION(EDatabaseConstraint, EDatabaseError)
 //     of those, a text holding the character 0, which no engine keeps (db/TextStorage.h)
 ORV_DECLARE_EXCEPTION(EDatabaseTextHasNul, EDatabaseConstraint)
 //   the file can no longer be reached: moved or deleted while open, its folder or share gone,
-//   an input/output error reading or writing it
+//   an input/output error reading or writing it; the database server can no longer be reached
 ORV_DECLARE_EXCEPTION(EDatabaseConnectionLost, EDatabaseError)
 //   of those, the file renamed, moved or deleted while open (a later commit would reach no file)
 ORV_DECLARE_EXCEPTION(EDatabaseFileMoved, EDatabaseConnectionLost)
+//   the server that ended the connection (restarted, stopped, the session ended) cannot be
+//   reached again yet: nothing of the operation was done; the next operation tries again
+ORV_DECLARE_EXCEPTION(EDatabaseServerDown, EDatabaseConnectionLost)
+//   the server ended the connection inside a transaction, which it rolled back: nothing the
+//   transaction wrote was kept (it must still be rolled back here); the next operation after it
+//   connects again
+ORV_DECLARE_EXCEPTION(EDatabaseTransactionLost, EDatabaseConnectionLost)
+//   the connection was lost after a commit was sent and before the server answered: what it
+//   committed may or may not be there (to be looked up once the server can be reached again)
+ORV_DECLARE_EXCEPTION(EDatabaseCommitUnknown, EDatabaseConnectionLost)
 
 // A connection to a database server that was not made. The message names the server and gives
 // what the server (or its client library) said; Words() gives that alone, for a caller that
@@ -107,6 +117,9 @@ enum class TDatabaseFailure {
     Other,
     ConnectionLost,
     FileMoved,
+    ServerDown,
+    TransactionLost,
+    CommitUnknown,
     Locked,
     ReadOnly,
     DiskFull,

@@ -3,6 +3,9 @@
 TDatabaseFailure DatabaseFailureOf(const std::exception& error) {
     // The kinds of EDatabaseError that say why, most particular first.
     if (dynamic_cast<const EDatabaseFileMoved*>(&error)) return TDatabaseFailure::FileMoved;
+    if (dynamic_cast<const EDatabaseServerDown*>(&error)) return TDatabaseFailure::ServerDown;
+    if (dynamic_cast<const EDatabaseTransactionLost*>(&error)) return TDatabaseFailure::TransactionLost;
+    if (dynamic_cast<const EDatabaseCommitUnknown*>(&error)) return TDatabaseFailure::CommitUnknown;
     if (dynamic_cast<const EDatabaseConnectionLost*>(&error)) return TDatabaseFailure::ConnectionLost;
     if (dynamic_cast<const EDatabaseLocked*>(&error)) return TDatabaseFailure::Locked;
     if (dynamic_cast<const EDatabaseReadOnly*>(&error)) return TDatabaseFailure::ReadOnly;

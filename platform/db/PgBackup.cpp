@@ -1,16 +1,17 @@
 // Backups of a database on the server and restores onto it, as database files of the program:
 // a backup opens on any machine as the file's own backups do, and a restore takes a backup of
 // either road (db/TableCopy.h copies the tables between the two engines).
-#include "db/PgInternal.h"
+#include "db/PgDatabase.h"
 
+#include "db/PgCatalog.h"
+#include "db/PgConnection.h"
+#include "db/PgInternal.h"
 #include "db/PgServerObjects.h"
 #include "db/SqlDialect.h"
 #include "db/SqliteDatabase.h"
 #include "db/TableCopy.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
-
-#include <libpq-fe.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -25,37 +26,15 @@ constexpr int kPageRows = 5000;
 // How long a session whose station closed its connection may still be listed.
 constexpr int kSessionEndMs = 2000;
 
-// The rows of a query of the engine's own without parameters, each column as text ("" for Null).
-std::vector<std::vector<String>> ServerRows(TPgDatabase::TImpl& db, const String& sql) {
-    PGresult* r = ORV_PQ(PQexec)(db.Conn, sql.c_str());
-    if (!r || ORV_PQ(PQresultStatus)(r) != PGRES_TUPLES_OK) {
-        try {
-            RaisePgFailure(db.Conn, r, sql);
-        } catch (...) {
-            ORV_PQ(PQclear)(r);
-            throw;
-        }
-    }
-    std::vector<std::vector<String>> rows;
-    for (int row = 0; row < ORV_PQ(PQntuples)(r); ++row) {
-        std::vector<String> values;
-        for (int c = 0; c < ORV_PQ(PQnfields)(r); ++c)
-            values.push_back(ORV_PQ(PQgetisnull)(r, row, c) ? String() : String(ORV_PQ(PQgetvalue)(r, row, c)));
-        rows.push_back(std::move(values));
-    }
-    ORV_PQ(PQclear)(r);
-    return rows;
-}
-
 // A table of the connection's schema as the server's statements name it: never a temporary table
 // of the same name (the pickers' work table of each station shadows the shared one).
-String SchemaTable(const TPgDatabase::TImpl& db, const String& table) {
-    return PgName(db.Schema) + "." + PgName(table);
+String SchemaTable(const TPgConnection& connection, const String& table) {
+    return PgName(connection.Schema()) + "." + PgName(table);
 }
 
 // The table as the server keeps it, with the declarations the program gave its columns.
-TCopiedTable ServerTable(TPgDatabase& engine, TPgDatabase::TImpl& db, const String& name) {
-    const auto meta = db.TableByName(name, true);
+TCopiedTable ServerTable(TPgDatabase& engine, TPgConnection& connection, TPgCatalog& catalog, const String& name) {
+    const auto meta = catalog.TableByName(name, true);
     if (!meta) throw EDatabaseError("The database server has no table '" + name + "'.");
     TCopiedTable table;
     table.Name = meta->Declared;
@@ -73,8 +52,8 @@ TCopiedTable ServerTable(TPgDatabase& engine, TPgDatabase::TImpl& db, const Stri
     }
     // The indexes a CREATE INDEX made (not the key's, nor a constraint's), by their columns.
     const String oid = std::to_string(meta->Oid);
-    for (const auto& index : ServerRows(
-             db, "SELECT ic.relname, i.indisunique, string_agg(a.attname, ',' ORDER BY k.ord) FROM pg_index i "
+    for (const auto& index : connection.Rows(
+             "SELECT ic.relname, i.indisunique, string_agg(a.attname, ',' ORDER BY k.ord) FROM pg_index i "
                  "JOIN pg_class ic ON ic.oid = i.indexrelid "
                  "CROSS JOIN LATERAL unnest(i.indkey) WITH ORDINALITY AS k(attnum, ord) "
                  "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.attnum "
@@ -92,8 +71,8 @@ TCopiedTable ServerTable(TPgDatabase& engine, TPgDatabase::TImpl& db, const Stri
     }
     // The highest key the auto-number gave, also of rows deleted since.
     if (const TCopiedColumn* key = table.Identity()) {
-        const auto last = ServerRows(db, "SELECT pg_sequence_last_value(pg_get_serial_sequence(" +
-                                             PgLiteral(SchemaTable(db, table.Name)) + ", " +
+        const auto last = connection.Rows("SELECT pg_sequence_last_value(pg_get_serial_sequence(" +
+                                          PgLiteral(SchemaTable(connection, table.Name)) + ", " +
                                              PgLiteral(LowerCase(key->Name)) + "))");
         if (!last.empty() && !last[0][0].empty()) table.HighestKey = StrToInt64Def(last[0][0], -1);
     }
@@ -102,9 +81,9 @@ TCopiedTable ServerTable(TPgDatabase& engine, TPgDatabase::TImpl& db, const Stri
 
 // The table's rows from the server into a writer: a table with an auto-number a page at a time in
 // the order of its key, so that a large table is never held whole.
-void ReadServerRows(TPgDatabase& engine, const TPgDatabase::TImpl& db, const TCopiedTable& table,
+void ReadServerRows(TPgDatabase& engine, const TPgConnection& connection, const TCopiedTable& table,
                     TCopiedRowsWriter& writer) {
-    const String select = SelectColumns(PostgreSqlDialect(), table, SchemaTable(db, table.Name));
+    const String select = SelectColumns(PostgreSqlDialect(), table, SchemaTable(connection, table.Name));
     const TCopiedColumn* key = table.Identity();
     if (!key) {
         auto rows = engine.Prepare(select);
@@ -134,10 +113,9 @@ void ReadServerRows(TPgDatabase& engine, const TPgDatabase::TImpl& db, const TCo
 // The other stations on the database (sessions of programs; not the server's own workers): as
 // each names itself (the program's user@machine), its role, where it comes from (a session on the
 // server's local socket has no address: client_port -1).
-std::vector<TServerStation> OtherStations(TPgDatabase::TImpl& db) {
+std::vector<TServerStation> OtherStations(TPgConnection& connection) {
     std::vector<TServerStation> stations;
-    for (const auto& s : ServerRows(
-             db,
+    for (const auto& s : connection.Rows(
              "SELECT coalesce(nullif(application_name, ''), '?'), coalesce(usename::text, '?'), "
              "CASE WHEN client_port = -1 THEN '' ELSE coalesce(client_hostname, host(client_addr), '?') END "
              "FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid() "
@@ -147,14 +125,14 @@ std::vector<TServerStation> OtherStations(TPgDatabase::TImpl& db) {
     return stations;
 }
 
-void RefuseOtherStations(TPgDatabase::TImpl& db) {
+void RefuseOtherStations(TPgConnection& connection) {
     // A station that has just closed its connection is listed until the server has ended its
     // session, a moment later.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSessionEndMs);
-    std::vector<TServerStation> stations = OtherStations(db);
+    std::vector<TServerStation> stations = OtherStations(connection);
     while (!stations.empty() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        stations = OtherStations(db);
+        stations = OtherStations(connection);
     }
     if (stations.empty()) return;
     String inLine = ServerStationLines(stations);
@@ -163,25 +141,17 @@ void RefuseOtherStations(TPgDatabase::TImpl& db) {
     throw EDatabaseInUseBy("The database is in use by other stations: " + inLine + ".", std::move(stations));
 }
 
-// One snapshot of what was committed, read while other stations go on writing: a REPEATABLE READ
-// READ ONLY transaction, during which the engine's statements run as inside a transaction of its
-// own (no statement starts or ends one).
+// One snapshot of what was committed, read while other stations go on writing, for as long as the
+// object lives (TPgConnection::BeginReadSnapshot).
 class TReadSnapshot {
 public:
-    explicit TReadSnapshot(TPgDatabase::TImpl& db) : FDb(db) {
-        FDb.Command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-        FDb.Level = 1;
-    }
-    ~TReadSnapshot() {
-        FDb.Level = 0;
-        if (FDb.Conn && ORV_PQ(PQstatus)(FDb.Conn) == CONNECTION_OK && ORV_PQ(PQtransactionStatus)(FDb.Conn) != PQTRANS_IDLE)
-            ORV_PQ(PQclear)(ORV_PQ(PQexec)(FDb.Conn, "ROLLBACK"));
-    }
+    explicit TReadSnapshot(TPgConnection& connection) : FConnection(connection) { FConnection.BeginReadSnapshot(); }
+    ~TReadSnapshot() { FConnection.EndReadSnapshot(); }
     TReadSnapshot(const TReadSnapshot&) = delete;
     TReadSnapshot& operator=(const TReadSnapshot&) = delete;
 
 private:
-    TPgDatabase::TImpl& FDb;
+    TPgConnection& FConnection;
 };
 
 // The highest key a table's auto-number gave, kept in the file as the file keeps it.
@@ -195,12 +165,12 @@ void KeepHighestKey(TSqliteDatabase& file, const TCopiedTable& table) {
 } // namespace
 
 void TPgDatabase::BackupTo(const String& fileName, const std::function<void(const String& copy)>& check) {
-    if (!FImpl->Conn) throw EDatabaseError(kClosed);
-    if (FImpl->Level > 0) throw EDatabaseError("A backup cannot be made inside a transaction.");
-    TReadSnapshot snapshot(*FImpl);
+    if (!FConnection->IsOpen()) throw EDatabaseError(kClosed);
+    if (FConnection->Level() > 0) throw EDatabaseError("A backup cannot be made inside a transaction.");
+    TReadSnapshot snapshot(*FConnection);
     std::vector<TCopiedTable> tables;
     for (const String& name : TableNames())
-        if (!StartsText("MSys", name)) tables.push_back(ServerTable(*this, *FImpl, name));
+        if (!StartsText("MSys", name)) tables.push_back(ServerTable(*this, *FConnection, *FCatalog, name));
     TSqliteDatabase::WriteNewFile(
         fileName, FFilePassword,
         [&](TSqliteDatabase& copy) {
@@ -208,7 +178,7 @@ void TPgDatabase::BackupTo(const String& fileName, const std::function<void(cons
             for (const TCopiedTable& table : tables) {
                 MakeTable(copy, table);
                 TCopiedRowsWriter writer(copy, copy.Dialect().Name(table.Name), table);
-                ReadServerRows(*this, *FImpl, table, writer);
+                ReadServerRows(*this, *FConnection, table, writer);
                 writer.Flush();
                 FinishTable(copy, table);
                 if (table.HighestKey > 0) KeepHighestKey(copy, table);
@@ -219,25 +189,25 @@ void TPgDatabase::BackupTo(const String& fileName, const std::function<void(cons
 }
 
 void TPgDatabase::RestoreFrom(const String& fileName, const TRestoreComplete& complete) {
-    if (!FImpl->Conn) throw EDatabaseError(kClosed);
-    if (FImpl->Level > 0) throw EDatabaseError("A database cannot be restored inside a transaction.");
+    if (!FConnection->IsOpen()) throw EDatabaseError(kClosed);
+    if (FConnection->Level() > 0) throw EDatabaseError("A database cannot be restored inside a transaction.");
     TSqliteDatabase source;
     source.OpenReadOnly(fileName, FFilePassword);
     const std::vector<TCopiedTable> tables = FileTables(source);
-    RefuseOtherStations(*FImpl);
+    RefuseOtherStations(*FConnection);
     BeginTransaction();
     try {
         // The server's functions as this program calls them, then the backup's tables in place of
         // the database's own.
-        FImpl->RunText(PgServerObjectsSql(), true);
+        FConnection->RunText(PgServerObjectsSql(), true);
         for (const auto& table :
-             ServerRows(*FImpl, "SELECT c.relname FROM pg_class c WHERE c.relkind IN ('r', 'p') AND "
+             FConnection->Rows("SELECT c.relname FROM pg_class c WHERE c.relkind IN ('r', 'p') AND "
                                 "c.relnamespace = current_schema()::regnamespace AND c.relname NOT LIKE 'orv\\_%'"))
-            FImpl->RunText("DROP TABLE " + PgName(FImpl->Schema) + "." + AnsiQuotedStr(table[0], '"'), true);
+            FConnection->RunText("DROP TABLE " + PgName(FConnection->Schema()) + "." + AnsiQuotedStr(table[0], '"'), true);
         ForgetSchema();
         for (const TCopiedTable& table : tables) {
             MakeTable(*this, table);
-            TCopiedRowsWriter writer(*this, SchemaTable(*FImpl, table.Name), table);
+            TCopiedRowsWriter writer(*this, SchemaTable(*FConnection, table.Name), table);
             auto rows = source.Prepare(SelectColumns(SqliteDialect(), table, AnsiQuotedStr(table.Name, '"')));
             while (rows->Step())
                 writer.Add(*rows);
@@ -247,8 +217,8 @@ void TPgDatabase::RestoreFrom(const String& fileName, const TRestoreComplete& co
             FinishTable(*this, table);
             // The auto-number goes on after the highest key the file's gave.
             if (const TCopiedColumn* key = table.Identity()) {
-                const String name = SchemaTable(*FImpl, table.Name), column = PgName(key->Name);
-                FImpl->Value("SELECT setval(pg_get_serial_sequence(" + PgLiteral(name) + ", " +
+                const String name = SchemaTable(*FConnection, table.Name), column = PgName(key->Name);
+                FConnection->Value("SELECT setval(pg_get_serial_sequence(" + PgLiteral(name) + ", " +
                              PgLiteral(LowerCase(key->Name)) + "), top) FROM (SELECT greatest(coalesce(max(" + column +
                              "), 0), " + std::to_string(table.HighestKey) + ") AS top FROM " + name +
                              ") t WHERE top > 0");
@@ -257,14 +227,14 @@ void TPgDatabase::RestoreFrom(const String& fileName, const TRestoreComplete& co
         // What the caller adds to an older backup, part of the restore.
         if (complete) complete();
         // The other stations' marks of the data see the change.
-        if (FImpl->Value("SELECT to_regclass('orv_data_stamp') IS NOT NULL") == String("t"))
-            FImpl->RunText("UPDATE " + PgName(FImpl->Schema) + ".orv_data_stamp SET n = n + 1", true);
+        if (FConnection->Value("SELECT to_regclass('orv_data_stamp') IS NOT NULL") == String("t"))
+            FConnection->RunText("UPDATE " + PgName(FConnection->Schema()) + ".orv_data_stamp SET n = n + 1", true);
         // A station that connected meanwhile waits for the tables; it would find them changed under it.
-        RefuseOtherStations(*FImpl);
+        RefuseOtherStations(*FConnection);
         CommitTransaction();
     } catch (...) {
         try {
-            if (FImpl->Level > 0) RollbackTransaction();
+            if (FConnection->Level() > 0) RollbackTransaction();
         } catch (const EDatabaseError&) {
         }
         ForgetSchema();

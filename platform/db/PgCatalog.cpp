@@ -1,8 +1,11 @@
 // What the server's catalog tells the engine: the program's tables with their columns as
 // declared (names and types the file would give, kept in the columns' comments), identity keys,
 // defaults, and how the values of each type are read.
-#include "db/PgInternal.h"
+#include "db/PgCatalog.h"
 
+#include "db/PgConnection.h"
+#include "db/PgDatabase.h"
+#include "db/PgInternal.h"
 #include "db/SqlDialect.h"
 #include "rtl/StrUtils.h"
 
@@ -45,22 +48,6 @@ constexpr TPgNamedStatement kCatalog[] = {{"orv_catalog_columns", kTableColumns}
                                           {"orv_catalog_table", kTableOid},
                                           {"orv_catalog_type", kTypeBase},
                                           {"orv_catalog_defaults", kColumnDefaults}};
-
-// One of the catalog's queries; the caller clears its result. These only read the catalog: they
-// fail when the connection does, not otherwise, so they run without a savepoint.
-PGresult* CatalogQuery(PGconn* conn, TCatalogQuery query, const String& param) {
-    const char* values[] = {param.c_str()};
-    PGresult* r = ORV_PQ(PQexecPrepared)(conn, kCatalog[query].Name, 1, values, nullptr, nullptr, 0);
-    if (!r || ORV_PQ(PQresultStatus)(r) != PGRES_TUPLES_OK) {
-        try {
-            RaisePgFailure(conn, r, kCatalog[query].Sql);
-        } catch (...) {
-            ORV_PQ(PQclear)(r);
-            throw;
-        }
-    }
-    return r;
-}
 
 } // namespace
 
@@ -112,11 +99,11 @@ String PgDeclTypeOf(const String& typeName, const String& formatted) {
     return UpperCase(formatted);
 }
 
-std::shared_ptr<const TPgTableMeta> TPgDatabase::TImpl::TableByOid(unsigned oid) {
+std::shared_ptr<const TPgTableMeta> TPgCatalog::TableByOid(unsigned oid) {
     if (oid == 0) return nullptr;
-    const auto known = Tables.find(oid);
-    if (known != Tables.end()) return known->second;
-    PGresult* r = CatalogQuery(Conn, cqColumns, std::to_string(oid));
+    const auto known = FTables.find(oid);
+    if (known != FTables.end()) return known->second;
+    PGresult* r = FConnection.QueryNamed(kCatalog[cqColumns], std::to_string(oid));
     auto meta = std::make_shared<TPgTableMeta>();
     meta->Oid = oid;
     for (int row = 0; row < ORV_PQ(PQntuples)(r); ++row) {
@@ -140,26 +127,26 @@ std::shared_ptr<const TPgTableMeta> TPgDatabase::TImpl::TableByOid(unsigned oid)
     }
     ORV_PQ(PQclear)(r);
     if (meta->Name.empty()) return nullptr;
-    Tables[oid] = meta;
+    FTables[oid] = meta;
     return meta;
 }
 
-std::shared_ptr<const TPgTableMeta> TPgDatabase::TImpl::TableByName(const String& name, bool schemaOnly) {
+std::shared_ptr<const TPgTableMeta> TPgCatalog::TableByName(const String& name, bool schemaOnly) {
     const String key = (schemaOnly ? "." : "") + LowerCase(name);
-    auto known = TableOids.find(key);
-    if (known == TableOids.end()) {
+    auto known = FTableOids.find(key);
+    if (known == FTableOids.end()) {
         // A temporary table of the name comes first, as for the connection's statements.
         if (name.empty()) return nullptr;
-        const String qualified = schemaOnly ? PgName(Schema) + "." + PgName(name) : PgName(name);
-        PGresult* r = CatalogQuery(Conn, cqTable, qualified);
+        const String qualified = schemaOnly ? PgName(FConnection.Schema()) + "." + PgName(name) : PgName(name);
+        PGresult* r = FConnection.QueryNamed(kCatalog[cqTable], qualified);
         const unsigned oid = ORV_PQ(PQntuples)(r) ? static_cast<unsigned>(std::strtoul(ORV_PQ(PQgetvalue)(r, 0, 0), nullptr, 10)) : 0;
         ORV_PQ(PQclear)(r);
-        known = TableOids.emplace(key, oid).first;
+        known = FTableOids.emplace(key, oid).first;
     }
     return TableByOid(known->second);
 }
 
-TPgValueClass TPgDatabase::TImpl::ClassOf(unsigned typeOid) {
+TPgValueClass TPgCatalog::ClassOf(unsigned typeOid) {
     switch (typeOid) {
     case 20: // int8
     case 21: // int2
@@ -191,43 +178,41 @@ TPgValueClass TPgDatabase::TImpl::ClassOf(unsigned typeOid) {
     default:
         break;
     }
-    const auto known = Classes.find(typeOid);
-    if (known != Classes.end()) return known->second;
+    const auto known = FClasses.find(typeOid);
+    if (known != FClasses.end()) return known->second;
     // A domain reads as its base type; another type of an extension (citext) as text.
-    PGresult* r = CatalogQuery(Conn, cqType, std::to_string(typeOid));
+    PGresult* r = FConnection.QueryNamed(kCatalog[cqType], std::to_string(typeOid));
     const unsigned base = ORV_PQ(PQntuples)(r) ? static_cast<unsigned>(std::strtoul(ORV_PQ(PQgetvalue)(r, 0, 0), nullptr, 10)) : 0;
     ORV_PQ(PQclear)(r);
     const TPgValueClass c = base ? ClassOf(base) : TPgValueClass::Text;
-    Classes[typeOid] = c;
+    FClasses[typeOid] = c;
     return c;
 }
 
-void TPgDatabase::TImpl::ForgetCatalog() {
-    Tables.clear();
-    TableOids.clear();
+pg_result* TPgCatalog::Defaults(unsigned oid) {
+    return FConnection.QueryNamed(kCatalog[cqDefaults], std::to_string(oid));
+}
+
+void TPgCatalog::ForgetTables() {
+    FTables.clear();
+    FTableOids.clear();
+}
+
+void TPgCatalog::Forget() {
+    ForgetTables();
+    FClasses.clear();
 }
 
 // ---- the engine's questions about tables ---------------------------------------------------------
 
 std::vector<String> TPgDatabase::TableNames() {
-    if (!FImpl->Conn) throw EDatabaseError("Operation is not allowed when the object is closed.");
     std::vector<String> names;
-    PGresult* r = ORV_PQ(PQexec)(FImpl->Conn,
-                         "SELECT coalesce(d.description, c.relname) FROM pg_class c LEFT JOIN pg_description d "
-                         "ON d.objoid = c.oid AND d.classoid = 'pg_class'::regclass AND d.objsubid = 0 "
-                         "WHERE c.relkind IN ('r', 'p') AND c.relnamespace = current_schema()::regnamespace "
-                         "AND c.relname NOT LIKE 'orv\\_%' ORDER BY 1");
-    if (!r || ORV_PQ(PQresultStatus)(r) != PGRES_TUPLES_OK) {
-        try {
-            RaisePgFailure(FImpl->Conn, r, "");
-        } catch (...) {
-            ORV_PQ(PQclear)(r);
-            throw;
-        }
-    }
-    for (int row = 0; row < ORV_PQ(PQntuples)(r); ++row)
-        names.push_back(ORV_PQ(PQgetvalue)(r, row, 0));
-    ORV_PQ(PQclear)(r);
+    for (const std::vector<String>& row :
+         FConnection->Rows("SELECT coalesce(d.description, c.relname) FROM pg_class c LEFT JOIN pg_description d "
+                           "ON d.objoid = c.oid AND d.classoid = 'pg_class'::regclass AND d.objsubid = 0 "
+                           "WHERE c.relkind IN ('r', 'p') AND c.relnamespace = current_schema()::regnamespace "
+                           "AND c.relname NOT LIKE 'orv\\_%' ORDER BY 1"))
+        names.push_back(row[0]);
     // In the file's order: without regard to case.
     std::stable_sort(names.begin(), names.end(), [](const String& a, const String& b) {
         return LowerCase(a) < LowerCase(b);
@@ -266,9 +251,9 @@ String LiteralOfDefault(String text) {
 
 std::vector<TDbColumnDefault> TPgDatabase::ColumnDefaults(const String& table) {
     std::vector<TDbColumnDefault> columns;
-    const auto meta = FImpl->TableByName(table);
+    const auto meta = FCatalog->TableByName(table);
     if (!meta) return columns;
-    PGresult* r = CatalogQuery(FImpl->Conn, cqDefaults, std::to_string(meta->Oid));
+    PGresult* r = FCatalog->Defaults(meta->Oid);
     for (int row = 0; row < ORV_PQ(PQntuples)(r); ++row) {
         TDbColumnDefault column;
         column.Column = ORV_PQ(PQgetvalue)(r, row, 0);
@@ -285,6 +270,6 @@ std::vector<TDbColumnDefault> TPgDatabase::ColumnDefaults(const String& table) {
 }
 
 String TPgDatabase::IdentityKey(const String& table) {
-    const auto meta = FImpl->TableByName(table);
+    const auto meta = FCatalog->TableByName(table);
     return meta ? meta->IdentityKey : String();
 }

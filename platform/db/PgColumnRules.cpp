@@ -3,13 +3,17 @@
 // the failures map to Jet's "field is too small"), yes/no values other than 0 kept as -1 (a
 // trigger that runs only for them), an auto-number that follows the highest key written (as the
 // file's AUTOINCREMENT does), and the change counter DataStamp reads.
-#include "db/PgInternal.h"
+#include "db/PgDatabase.h"
 
+#include "db/JetSql.h"
+#include "db/PgCatalog.h"
+#include "db/PgConnection.h"
+#include "db/PgInternal.h"
+#include "db/PgStatement.h"
 #include "db/SqlDialect.h"
 #include "rtl/StrUtils.h"
 
-#include <libpq-fe.h>
-
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -56,19 +60,19 @@ String Qualified(const String& schema, const String& table, bool temporary) {
 
 } // namespace
 
-void TPgDatabase::TImpl::EnsureServerObjects() {
-    if (ServerObjectsReady) return;
+void TPgDatabase::EnsureServerObjects() {
+    if (FServerObjectsReady) return;
     const bool present =
-        Value("SELECT to_regclass('orv_data_stamp') IS NOT NULL AND to_regproc('orv_data_stamp_bump') IS NOT NULL "
+        FConnection->Value("SELECT to_regclass('orv_data_stamp') IS NOT NULL AND to_regproc('orv_data_stamp_bump') IS NOT NULL "
               "AND to_regproc('orv_yesno_rule') IS NOT NULL AND to_regproc('orv_identity_follow') IS NOT NULL") ==
         String("t");
-    if (!present) RunText(ServerObjects(Schema), true);
-    ServerObjectsReady = true;
+    if (!present) FConnection->RunText(ServerObjects(FConnection->Schema()), true);
+    FServerObjectsReady = true;
 }
 
 void TPgDatabase::DeclareColumns(const TJetStatement& statement) {
     if (statement.DefinedTable.empty()) return;
-    const String table = Qualified(FImpl->Schema, statement.DefinedTable, false);
+    const String table = Qualified(FConnection->Schema(), statement.DefinedTable, false);
     String sql;
     if (!statement.AltersTable)
         sql += "COMMENT ON TABLE " + table + " IS " + PgLiteral(statement.DefinedTable) + ";\n";
@@ -77,25 +81,21 @@ void TPgDatabase::DeclareColumns(const TJetStatement& statement) {
                PgLiteral(PgColumnComment(c.Name, c.Type)) + ";\n";
     if (sql.empty()) return;
     NotifyStatement(sql);
-    FImpl->RunText(sql, true);
-    FImpl->ForgetCatalog();
+    FConnection->RunText(sql, true);
+    FCatalog->ForgetTables();
 }
 
 void TPgDatabase::InstallColumnRules(const String& table, bool temporary) {
-    FImpl->EnsureServerObjects();
-    FImpl->ForgetCatalog();
-    const auto meta = FImpl->TableByName(table, !temporary);
+    EnsureServerObjects();
+    FCatalog->ForgetTables();
+    const auto meta = FCatalog->TableByName(table, !temporary);
     if (!meta || (temporary && meta->Schema.rfind("pg_temp", 0) != 0)) return;
-    const String name = Qualified(FImpl->Schema, table, temporary);
+    const String name = Qualified(FConnection->Schema(), table, temporary);
     std::set<String> present;
-    {
-        PGresult* r = ORV_PQ(PQexec)(FImpl->Conn, ("SELECT conname FROM pg_constraint WHERE conrelid = " +
-                                           std::to_string(meta->Oid) + " AND conname LIKE 'orv\\_len\\_%'")
-                                              .c_str());
-        for (int row = 0; r && ORV_PQ(PQresultStatus)(r) == PGRES_TUPLES_OK && row < ORV_PQ(PQntuples)(r); ++row)
-            present.insert(ORV_PQ(PQgetvalue)(r, row, 0));
-        ORV_PQ(PQclear)(r);
-    }
+    for (const std::vector<String>& row : FConnection->Rows("SELECT conname FROM pg_constraint WHERE conrelid = " +
+                                                             std::to_string(meta->Oid) +
+                                                             " AND conname LIKE 'orv\\_len\\_%'"))
+        present.insert(row[0]);
     String sql, yesNoWhen, yesNoColumns;
     for (const auto& [number, c] : meta->Columns) {
         int size = 0;
@@ -123,31 +123,34 @@ void TPgDatabase::InstallColumnRules(const String& table, bool temporary) {
         sql += "DROP TRIGGER IF EXISTS orv_stamp ON " + name + ";\nCREATE TRIGGER orv_stamp AFTER INSERT OR UPDATE OR " +
                "DELETE OR TRUNCATE ON " + name + " FOR EACH STATEMENT EXECUTE FUNCTION orv_data_stamp_bump();\n";
     NotifyStatement(sql);
-    FImpl->RunText(sql, !temporary);
+    FConnection->RunText(sql, !temporary);
 }
 
 void TPgDatabase::RemoveColumnRules(const String& table, bool temporary) {
-    const auto meta = FImpl->TableByName(table, !temporary);
+    const auto meta = FCatalog->TableByName(table, !temporary);
     if (!meta) return;
-    const String name = Qualified(FImpl->Schema, table, temporary);
+    const String name = Qualified(FConnection->Schema(), table, temporary);
     const String sql = "DROP TRIGGER IF EXISTS orv_yesno ON " + name + "; DROP TRIGGER IF EXISTS orv_identity ON " + name;
     NotifyStatement(sql);
-    FImpl->RunText(sql, !temporary);
+    FConnection->RunText(sql, !temporary);
 }
 
 bool TPgDatabase::CreateTemporaryTable(const String& table) {
-    const auto meta = FImpl->TableByName(table, true);
+    const auto meta = FCatalog->TableByName(table, true);
     if (!meta) return false;
     const String sql = "DROP TABLE IF EXISTS pg_temp." + PgName(table) + ";\nCREATE TEMP TABLE " + PgName(table) +
-                       " (LIKE " + Qualified(FImpl->Schema, table, false) +
+                       " (LIKE " + Qualified(FConnection->Schema(), table, false) +
                        " INCLUDING DEFAULTS INCLUDING CONSTRAINTS INCLUDING IDENTITY INCLUDING COMMENTS);\n"
                        "COMMENT ON TABLE pg_temp." +
                        PgName(table) + " IS " + PgLiteral(meta->Declared);
     NotifyStatement(sql);
     // The connection's own table: made without the writers' lock, as the file makes it.
-    FImpl->RunText(sql, false);
+    FConnection->RunText(sql, false);
     ForgetSchema();
     InstallColumnRules(table, true);
+    // Made again whenever the connection is opened anew.
+    const auto same = [&table](const String& made) { return SameText(made, table); };
+    if (std::none_of(FTemporaryTables.begin(), FTemporaryTables.end(), same)) FTemporaryTables.push_back(table);
     return true;
 }
 
@@ -170,7 +173,7 @@ void TPgDatabase::CreateTableLike(const String& table, const TDbStatement& selec
             type = PostgreSqlDialect().ColumnType(kind == TJetColumnKind::Boolean ? String("BOOLEAN DEFAULT 0") : decl);
         else {
             // An expression's column takes the type of its values.
-            switch (statement ? FImpl->ClassOf(statement->ColumnTypeOid(c)) : TPgValueClass::Text) {
+            switch (statement ? FCatalog->ClassOf(statement->ColumnTypeOid(c)) : TPgValueClass::Text) {
             case TPgValueClass::Integer:
                 type = "bigint";
                 break;
@@ -199,8 +202,8 @@ void TPgDatabase::CreateTableLike(const String& table, const TDbStatement& selec
         columns += (columns.empty() ? "" : ", ") + PgName(name) + " " + type;
         defined.Declarations.push_back({name, decl});
     }
-    const String sql = "CREATE TABLE " + Qualified(FImpl->Schema, table, false) + " (" + columns + ")";
+    const String sql = "CREATE TABLE " + Qualified(FConnection->Schema(), table, false) + " (" + columns + ")";
     NotifyStatement(sql);
-    FImpl->RunText(sql, true);
+    FConnection->RunText(sql, true);
     DeclareColumns(defined);
 }

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <memory>
 #include <poll.h>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,13 +41,25 @@ String AddressTried(PGconn* conn) {
     return String(host ? host : "") + "\n" + (port ? port : "") + "\n" + (address ? address : "");
 }
 
+// The program's user and machine, as the other stations see this connection (application_name).
+String StationName() {
+    String user;
+    if (const passwd* pw = ::getpwuid(::getuid())) user = pw->pw_name;
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    return (user.empty() ? String("?") : user) + "@" + host;
+}
+
 struct TConnFinish {
     void operator()(PGconn* conn) const { ORV_PQ(PQfinish)(conn); }
 };
 
 } // namespace
 
-pg_conn* PgConnect(const char* const* keys, const char* const* values, const String& connInfo) {
+pg_conn* PgConnect(const String& connInfo) {
+    const String station = StationName();
+    const char* keys[] = {"dbname", "application_name", "client_encoding", nullptr};
+    const char* values[] = {connInfo.c_str(), station.c_str(), "UTF8", nullptr};
     std::unique_ptr<PGconn, TConnFinish> conn(ORV_PQ(PQconnectStartParams)(keys, values, 1));
     if (!conn) RaisePgConnectFailure(nullptr, connInfo);
     ORV_PQ(PQsetErrorVerbosity)(conn.get(), PQERRORS_VERBOSE);

@@ -20,6 +20,10 @@
 //     around each statement), as the file does. A write outside a transaction takes the lock for
 //     its own. lock_timeout is the busy timeout: a lock not had within it is EDatabaseLocked.
 //   - Failures by SQLSTATE as TDatabaseFailure tells them (PgFailure.cpp).
+//   - A connection the server ended (restarted, stopped, the session ended) is opened again with
+//     everything the engine set up on it, its temporary tables made again, when the next
+//     statement outside a transaction finds it lost; a statement that loses it on its way is
+//     sent again only where that cannot write twice (db/PgConnection.h tells which).
 //   - A role that may not write the program's tables opens read-only (ReadOnly()).
 //   - Temporary tables are the server's: made LIKE the table, they shadow it for the connection.
 //   - DataStamp: a counter on the server that every statement writing a table raises
@@ -36,6 +40,11 @@
 #include "db/DbEngine.h"
 
 #include <memory>
+#include <vector>
+
+class TJetTranslationCache;
+class TPgCatalog;
+class TPgConnection;
 
 class TPgDatabase final : public TDbEngine {
 public:
@@ -45,7 +54,8 @@ public:
     TPgDatabase& operator=(const TPgDatabase&) = delete;
 
     // Connects to the database the libpq connection string names, as user@host for the other
-    // stations to see (application_name). EDatabaseConnectionLost naming the server and its
+    // stations to see (application_name). Connected() stays true until Close, also while the
+    // server cannot be reached: the next statement opens the connection again. EDatabaseConnectionLost naming the server and its
     // message when it cannot be reached; EDatabaseError when it refuses the login. filePassword:
     // the password of the database files the connection writes (backups) and reads (restores).
     void Open(const String& connInfo, const String& filePassword = String());
@@ -84,10 +94,20 @@ public:
     void RollbackTransaction() override;
     int TransactionLevel() const override;
 
-    struct TImpl;
-
 private:
-    std::unique_ptr<TImpl> FImpl;
+    // The engine's own objects on the server (PgColumnRules.cpp): the change counter and the
+    // triggers' functions, made when missing.
+    void EnsureServerObjects();
+    // What the engine keeps on the connection, made again after it was opened anew.
+    void Reopened();
+
+    std::unique_ptr<TPgConnection> FConnection;
+    std::unique_ptr<TPgCatalog> FCatalog;
+    std::unique_ptr<TJetTranslationCache> FTranslations;
+    // The connection's temporary tables, made again after every opening anew.
+    std::vector<String> FTemporaryTables;
+    bool FServerObjectsReady = false;
+    bool FStampReady = false;
     String FConnInfo;
     String FFilePassword;
 };

@@ -1,7 +1,7 @@
-// The server's client library, loaded the first time a connection to a server is made: linked
-// into the program it would be loaded (with its security and directory libraries) at every start,
-// also by an office that keeps its database in a file.
-#include "db/PgInternal.h"
+// The server's client library, loaded the first time a connection to a server is made.
+#include "db/PgLibrary.h"
+
+#include "db/DB.h"
 
 #include <dlfcn.h>
 

@@ -1,10 +1,12 @@
 // A statement on the server: its parameters typed by the values bound, its rows read as the SQLite
 // file gives them (whole numbers, other numbers, texts with dates in the file's form, bytes),
 // and its columns named and typed as the file declares them.
-#include "db/PgInternal.h"
+#include "db/PgStatement.h"
 
 #include "db/DateStorage.h"
 #include "db/MoneyStorage.h"
+#include "db/PgConnection.h"
+#include "db/PgInternal.h"
 #include "db/TextStorage.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
@@ -120,8 +122,8 @@ String DecodeBytea(const char* text, size_t length) {
 
 } // namespace
 
-TPgStatement::TPgStatement(TPgDatabase::TImpl& db, const String& sql)
-    : FDb(db), FSql(sql), FWrites(PgStatementWrites(sql)), FParams(static_cast<size_t>(PgParamCount(sql))) {}
+TPgStatement::TPgStatement(TPgConnection& connection, TPgCatalog& catalog, const String& sql)
+    : FConnection(connection), FCatalog(catalog), FSql(sql), FWrites(PgStatementWrites(sql)), FParams(static_cast<size_t>(PgParamCount(sql))) {}
 
 TPgStatement::~TPgStatement() {
     ORV_PQ(PQclear)(FResult);
@@ -278,10 +280,9 @@ void TPgStatement::Execute() {
     }
     for (;;) {
         const std::vector<unsigned> types = Types();
-        bool fresh = false;
-        const auto prepared = FDb.PreparedFor(FSql, types, fresh);
+        const auto prepared = FConnection.PreparedFor(FSql, types);
         try {
-            FResult = FDb.Run(FSql, FWrites, *prepared, fresh, types, values, lengths, formats);
+            FResult = FConnection.Run(FSql, FWrites, *prepared, types, values, lengths, formats);
             break;
         } catch (const EPgUndeterminedType&) {
             // A text or Null whose type its place does not tell (coalesce(?, 'x')): sent as text.
@@ -341,10 +342,9 @@ const pg_result* TPgStatement::Described() const {
         auto& self = const_cast<TPgStatement&>(*this);
         for (;;) {
             const std::vector<unsigned> types = Types();
-            bool fresh = false;
-            const auto prepared = FDb.PreparedFor(FSql, types, fresh);
+            const auto prepared = FConnection.PreparedFor(FSql, types);
             try {
-                FDescription = FDb.Describe(FSql, *prepared, fresh, types);
+                FDescription = FConnection.Describe(FSql, *prepared, types);
                 break;
             } catch (const EPgUndeterminedType&) {
                 if (FTextForUnknown) throw;
@@ -365,7 +365,7 @@ TPgValueClass TPgStatement::ClassAt(int column) const {
         const int n = ORV_PQ(PQnfields)(shape);
         FClasses.reserve(static_cast<size_t>(n));
         for (int c = 0; c < n; ++c)
-            FClasses.push_back(FDb.ClassOf(ORV_PQ(PQftype)(shape, c)));
+            FClasses.push_back(FCatalog.ClassOf(ORV_PQ(PQftype)(shape, c)));
     }
     return column >= 0 && column < static_cast<int>(FClasses.size()) ? FClasses[static_cast<size_t>(column)]
                                                                      : TPgValueClass::Text;
@@ -377,7 +377,7 @@ unsigned TPgStatement::ColumnTypeOid(int column) const {
 
 const TPgColumnMeta* TPgStatement::SourceColumn(int column, std::shared_ptr<const TPgTableMeta>& table) const {
     const pg_result* shape = Shape();
-    table = FDb.TableByOid(ORV_PQ(PQftable)(shape, column));
+    table = FCatalog.TableByOid(ORV_PQ(PQftable)(shape, column));
     if (!table) return nullptr;
     const auto found = table->Columns.find(ORV_PQ(PQftablecol)(shape, column));
     return found == table->Columns.end() ? nullptr : &found->second;
@@ -520,7 +520,7 @@ bool TPgStatement::ColumnMoney(int column, Currency& value) const {
 }
 
 bool TPgStatement::TableColumnInfo(const String& table, const String& column, TColumnInfo& info) const {
-    const auto meta = FDb.TableByName(table);
+    const auto meta = FCatalog.TableByName(table);
     const TPgColumnMeta* c = meta ? meta->Find(column) : nullptr;
     if (!c) return false;
     info.DeclType = c->DeclType;

@@ -1,7 +1,7 @@
 #include "db/ServerConnInfo.h"
 
 #include "db/DB.h"
-#include "db/PgInternal.h"
+#include "db/PgLibrary.h"
 #include "rtl/StrUtils.h"
 
 #include <libpq-fe.h>

@@ -6,6 +6,7 @@
 #include "gui/Dialogs.h"
 #include "gui/Forms.h"
 #include "gui/Printers.h"
+#include "gui/UserActions.h"
 #include "gui/qt/DialogParent.h"
 #include "gui/qt/FileDialogLook.h"
 #include "gui/qt/FormAccess.h"
@@ -541,5 +542,7 @@ TInteractionResponder* Interaction::SetResponder(TInteractionResponder* Responde
 TInteractionAnswer Interaction::Ask(const TInteractionRequest& Request) {
     if (TInteractionResponder* r = Installed()) return r->Respond(Request);
     EnsureQtApp();
+    // The presses that answer the dialog are part of the action that asked.
+    const TUserActionAnswer answering;
     return RealDialog(Request);
 }

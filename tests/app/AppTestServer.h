@@ -6,4 +6,9 @@
 
 #include "PgTestServer.h"
 
+#include <memory>
+
 TPgTestServer& AppTestServer();
+// A server of the test's own (to stop and start again under a station), whose new databases are
+// the program's as those of AppTestServer are.
+std::unique_ptr<TPgTestServer> NewAppTestServer();

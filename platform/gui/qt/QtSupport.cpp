@@ -4,6 +4,7 @@
 #include "gui/FontConfig.h"
 #include "gui/FontSubstitutes.h"
 #include "gui/qt/SessionBus.h"
+#include "gui/qt/UserActionWatch.h"
 #include "rtl/ProcessThreads.h"
 
 #include <QApplication>
@@ -101,6 +102,7 @@ void EnsureQtApp() {
         ReadFontConfig();
         app->setWindowIcon(ProgramIcon());
         LoadToolkitTranslations(*app);
+        WatchUserActions();
     });
 }
 

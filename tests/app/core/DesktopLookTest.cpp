@@ -139,6 +139,12 @@ TEST(FailureText, ASaveNamesItsCauseAndBlamesTheConnectionOnlyWhenItFailed) {
          MsgSaveFailed + "\n\ndisk I/O error"},
         {"file moved away", [] { throw EDatabaseFileMoved("The database file was moved or deleted while it was open."); },
          "保存失败：" + MsgCauseFileMoved},
+        {"server not back yet", [] { throw EDatabaseServerDown("Cannot connect to the database server"); },
+         "保存失败：" + MsgCauseServerDown + "\n\nCannot connect to the database server"},
+        {"server gone inside the save", [] { throw EDatabaseTransactionLost("server closed the connection"); },
+         "保存失败：" + MsgCauseServerLost + "\n\nserver closed the connection"},
+        {"server gone before it confirmed", [] { throw EDatabaseCommitUnknown("server closed the connection"); },
+         MsgCommitUnknown + "\n\nserver closed the connection"},
         {"no known cause", [] { throw EDatabaseError("no such column: F_x"); }, "保存失败！\n\nno such column: F_x"},
     };
     for (const auto& c : cases) {

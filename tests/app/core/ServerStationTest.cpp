@@ -283,15 +283,28 @@ TEST_F(ServerCauses, LockWaitsAndLostConnectionsAreToldInTheProgramsWords) {
     station->RollbackTrans();
     EXPECT_TRUE(Dm->RunSQL("update SysInfo set F_Fax = 'here'"));
 
-    // The server ends this station's session (restarted, the network gone): told as a connection
-    // that failed, with the server's words.
-    station->Database().ExecuteSql("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+    // The server ends this station's session (restarted, the network gone): the next statement
+    // connects again and runs, with nothing told.
+    station->Database().ExecuteSql("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = "
                                    "current_database() AND pid <> pg_backend_pid()");
     Messages.clear();
-    EXPECT_FALSE(Dm->RunSQL("update SysInfo set F_Fax = 'again'"));
+    EXPECT_TRUE(Dm->RunSQL("update SysInfo set F_Fax = 'again'"));
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(Dm->GetString("select F_Fax from SysInfo"), "again");
+
+    // Ended inside a save: told once that nothing of it was kept; the next save works.
+    station->Execute("update SysInfo set F_Fax = 'before'");
+    Dm->ADOcnn()->BeginTrans();
+    Dm->ADOcnn()->Execute("update SysInfo set F_Fax = 'lost'");
+    station->Database().ExecuteSql("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = "
+                                   "current_database() AND pid <> pg_backend_pid()");
+    EXPECT_FALSE(Dm->RunSQL("update SysInfo set F_Phone = 'lost'"));
+    Dm->ADOcnn()->RollbackTrans();
     ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0].first.rfind(MsgOperationFailed + "\n\n", 0), 0u) << Messages[0].first;
-    EXPECT_NE(Messages[0].first.find("database server"), String::npos) << Messages[0].first;
+    EXPECT_EQ(Messages[0].first.rfind("操作失败：" + MsgCauseServerLost + "\n\n", 0), 0u) << Messages[0].first;
+    EXPECT_EQ(Dm->GetString("select F_Fax from SysInfo"), "before");
+    EXPECT_TRUE(Dm->RunSQL("update SysInfo set F_Fax = 'after'"));
+    EXPECT_EQ(Dm->GetString("select F_Fax from SysInfo"), "after");
 }
 
 // ---- backup, restore and compaction of the server's database -------------------------------------

@@ -115,8 +115,8 @@ TEST_F(ServerEngine, AServerThatCannotBeReachedIsNamedWithItsCause) {
     EXPECT_FALSE(cnn.Connected());
 }
 
-// A connection the server ends is told as a lost connection, also inside a transaction, and the
-// transaction's writes are not there.
+// A connection the server ends inside a transaction is told as a lost transaction, whose writes are
+// not there; the statement after its rollback connects again.
 TEST_F(ServerEngine, AConnectionTheServerEndsIsToldAsLost) {
     auto admin = Connect(Database->ConnInfo());
     Cnn->BeginTrans();
@@ -127,11 +127,13 @@ TEST_F(ServerEngine, AConnectionTheServerEndsIsToldAsLost) {
         Cnn->Execute("insert into T_rec (F_code) values ('after')");
         ADD_FAILURE() << "written";
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::ConnectionLost) << e.Message();
+        EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::TransactionLost) << e.Message();
+        EXPECT_NE(dynamic_cast<const EDatabaseConnectionLost*>(&e), nullptr) << "a lost connection";
     }
     Cnn->RollbackTrans(); // the server took the transaction with it; nothing to undo, no failure
     EXPECT_FALSE(Cnn->InTransaction());
     EXPECT_EQ(Count(*admin), "1");
+    EXPECT_EQ(Count(*Cnn), "1");
 }
 
 // A server database opened ahead, on a thread of its own, is taken over by the next Open, with

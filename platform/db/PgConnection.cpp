@@ -1,0 +1,353 @@
+// The connection to the server: opening it and setting the session up, finding it lost and
+// opening it anew, and the transactions on it (db/PgConnection.h). The statements' round trips
+// are in PgConnectionRun.cpp.
+#include "db/PgConnection.h"
+
+#include "db/PgProtections.h"
+#include "db/PgRound.h"
+#include "rtl/ScopeGuards.h"
+#include "rtl/StrUtils.h"
+
+#include <libpq-fe.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+
+namespace {
+
+// How long a statement waits for a lock another connection holds (as the file's busy timeout).
+constexpr int kServerLockTimeoutMs = 8000;
+const char* const kServerClosed = "Operation is not allowed when the object is closed.";
+const char* const kServerNoTransaction =
+    "You tried to commit or rollback a transaction without first beginning a transaction.";
+
+} // namespace
+
+TPgConnection::TPgConnection() : FBusyTimeout(kServerLockTimeoutMs) {}
+
+TPgConnection::~TPgConnection() {
+    Close();
+}
+
+// ---- opening -------------------------------------------------------------------------------------
+
+void TPgConnection::Open(const String& connInfo) {
+    Close();
+    FConnInfo = connInfo;
+    FBusyTimeout = kServerLockTimeoutMs;
+    Connect();
+    FOpen = true;
+    FLevel = 0;
+    FTotal = 0;
+    FLastChanges = 0;
+    FReopens = 0;
+}
+
+void TPgConnection::Connect() {
+    PGconn* conn = PgConnect(FConnInfo);
+    // The server's notices are the engine's, not the terminal's: what it says of ending the
+    // session is kept, the rest dropped.
+    ORV_PQ(PQsetNoticeReceiver)(conn, &TPgConnection::NoticeReceived, this);
+    try {
+        // The session's settings, its schema, the engine's prepared commands, whether the role may
+        // write and the database's locale, in one round trip.
+        TPgRound round(conn);
+        const String lockTimeout = "SET lock_timeout = " + std::to_string(FBusyTimeout);
+        for (const char* setting :
+             {lockTimeout.c_str(), "SET DateStyle = 'ISO, YMD'", "SET IntervalStyle = 'postgres'",
+              "SET extra_float_digits = 3", "SET client_min_messages = warning",
+              "SET standard_conforming_strings = on", "SET bytea_output = 'hex'"})
+            round.Simple(setting);
+        const size_t schema = round.Simple("SELECT current_schema()");
+        for (const TPgNamedStatement& statement : PgCatalogStatements())
+            round.Prepare(statement.Name, statement.Sql, {0});
+        for (const TPgNamedStatement& statement : PgProtections())
+            round.Prepare(statement.Name, statement.Sql, {});
+        // A role that may write none of the program's tables reads only, as a file it may not write.
+        const size_t readOnly = round.Simple(
+            "SELECT current_setting('transaction_read_only') = 'on' OR pg_is_in_recovery() OR "
+            "(EXISTS (SELECT 1 FROM pg_class c WHERE c.relkind = 'r' AND c.relnamespace = "
+            "current_schema()::regnamespace AND c.relname NOT LIKE 'orv\\_%') AND NOT EXISTS (SELECT 1 "
+            "FROM pg_class c WHERE c.relkind = 'r' AND c.relnamespace = current_schema()::regnamespace "
+            "AND c.relname NOT LIKE 'orv\\_%' AND has_table_privilege(c.oid, 'INSERT')))");
+        // The locale the database was made with, which decides how the server compares text.
+        const size_t locale = round.Simple(kPgLocaleQuery);
+        if (!round.Run()) RaisePgFailure(conn, round.Failure(), "SET");
+        RefuseForeignLocale(round.Value(locale).value_or(""), ORV_PQ(PQdb)(conn), ORV_PQ(PQserverVersion)(conn));
+        FSchema = round.Value(schema).value_or("public");
+        FReadOnly = round.Value(readOnly) == String("t");
+    } catch (...) {
+        ORV_PQ(PQfinish)(conn);
+        throw;
+    }
+    FConn = conn;
+    FServerEnding = false;
+    FUnusable = false;
+}
+
+void TPgConnection::Close() {
+    FOpen = false;
+    DropConnection();
+    FPrepared.clear();
+    FPreparedByKey.clear();
+    FLevel = 0;
+}
+
+void TPgConnection::DropConnection() {
+    if (FConn) ORV_PQ(PQfinish)(FConn);
+    FConn = nullptr;
+    FUnusable = false;
+    FServerEnding = false;
+    FPending.clear();
+    FBroken.clear();
+    // The session's statements went with it: each is prepared again when next run.
+    for (auto& entry : FPrepared)
+        entry.second->Valid = false;
+}
+
+void TPgConnection::SetBusyTimeout(int milliseconds) {
+    FBusyTimeout = milliseconds;
+    if (FConn && !Lost()) Command("SET lock_timeout = " + std::to_string(milliseconds));
+}
+
+void TPgConnection::NoticeReceived(void* self, const PGresult* notice) {
+    // The server ends the session: a fatal error sent while the connection was idle (a session
+    // ended by an administrator, a fast shutdown), or the warning of an immediate shutdown or of
+    // a crash of another of its processes.
+    const char* severity = ORV_PQ(PQresultErrorField)(notice, PG_DIAG_SEVERITY_NONLOCALIZED);
+    const char* state = ORV_PQ(PQresultErrorField)(notice, PG_DIAG_SQLSTATE);
+    if ((severity && (std::strcmp(severity, "FATAL") == 0 || std::strcmp(severity, "PANIC") == 0)) ||
+        (state && std::strncmp(state, "57P0", 4) == 0))
+        static_cast<TPgConnection*>(self)->FServerEnding = true;
+}
+
+// ---- a connection found lost ---------------------------------------------------------------------
+
+bool TPgConnection::Lost() const {
+    return !FConn || FUnusable || FServerEnding || ORV_PQ(PQstatus)(FConn) == CONNECTION_BAD;
+}
+
+bool TPgConnection::FoundLost() {
+    if (Lost()) return true;
+    const int socket = ORV_PQ(PQsocket)(FConn);
+    if (socket < 0) return true;
+    // Between statements the server sends nothing, unless it ends the session: a message saying
+    // why, then the end of the stream. A look at the socket costs no round trip.
+    for (int look = 0; look < 4; ++look) {
+        char byte = 0;
+        const ssize_t got = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (got == 0) return true;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno != EAGAIN && errno != EWOULDBLOCK;
+        }
+        // Read what came (a notice, or the message that ends the session), then look again.
+        if (ORV_PQ(PQconsumeInput)(FConn) == 0) return true;
+        ORV_PQ(PQisBusy)(FConn);
+        if (Lost()) return true;
+    }
+    return false;
+}
+
+void TPgConnection::EnsureLive() {
+    if (!FOpen) throw EDatabaseError(kServerClosed);
+    if (FLevel > 0) {
+        RefuseBroken();
+        return;
+    }
+    if (FoundLost()) Reopen();
+}
+
+void TPgConnection::Reopen() {
+    // A connection lost again while the owner makes its tables anew is not opened a third time.
+    if (FReopening)
+        throw EDatabaseServerDown(
+            "The connection to the database server was lost again while it was opened.");
+    FReopening = true;
+    const TScopeExit reopened([this] { FReopening = false; });
+    DropConnection();
+    try {
+        Connect();
+    } catch (const EDatabaseConnectionLost& error) {
+        throw EDatabaseServerDown(error.Message());
+    }
+    ++FReopens;
+    if (!OnReopened) return;
+    try {
+        OnReopened();
+    } catch (const EDatabaseConnectionLost& error) {
+        DropConnection();
+        throw EDatabaseServerDown(error.Message());
+    } catch (...) {
+        DropConnection();
+        throw;
+    }
+}
+
+void TPgConnection::RaiseLost(const PGresult* result, const String& sql, TLoss loss) {
+    // The server's own words, as the failure of any statement tells them; the client library
+    // indents the lines that continue its message with a tab, which a message box shows as a wide
+    // gap in mid-line: they start at the margin.
+    String message;
+    try {
+        RaisePgFailure(FConn, result, sql);
+    } catch (const EDatabaseError& error) {
+        message = ReplaceStr(error.Message(), "\n\t", "\n");
+    }
+    switch (loss) {
+    case TLoss::TransactionLost:
+        throw EDatabaseTransactionLost(message + "\nThe server rolled the transaction back.");
+    case TLoss::CommitUnknown:
+        throw EDatabaseCommitUnknown(message + "\nThe commit was sent and the server did not confirm it: it may "
+                                               "have been committed.");
+    case TLoss::NotDone:
+        break;
+    }
+    throw EDatabaseServerDown(message);
+}
+
+void TPgConnection::RefuseBroken() const {
+    if (!FBroken.empty())
+        throw EDatabaseError("The transaction cannot go on after a failure it could not undo (" + FBroken +
+                             "): it must be rolled back.");
+}
+
+bool TPgConnection::Exec(const String& sql) {
+    PGresult* r = ORV_PQ(PQexec)(FConn, sql.c_str());
+    const ExecStatusType status = r ? ORV_PQ(PQresultStatus)(r) : PGRES_FATAL_ERROR;
+    ORV_PQ(PQclear)(r);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+void TPgConnection::Recover(bool inTransaction) {
+    if (Lost()) return;
+    if (inTransaction) {
+        if (!Exec(PgStatementUndone())) FBroken = ORV_PQ(PQerrorMessage)(FConn);
+        return;
+    }
+    // A transaction of the statement's own that would not end leaves the session unusable: the
+    // next statement would run inside it.
+    if (ORV_PQ(PQtransactionStatus)(FConn) == PQTRANS_IDLE) return;
+    if (!Exec("ROLLBACK") || ORV_PQ(PQtransactionStatus)(FConn) != PQTRANS_IDLE) FUnusable = true;
+}
+
+// ---- transactions --------------------------------------------------------------------------------
+
+int TPgConnection::BeginTransaction() {
+    if (FLevel > 0) {
+        FPending.push_back("SAVEPOINT orv_level" + std::to_string(FLevel + 1));
+        return ++FLevel;
+    }
+    // Taken at once for writing, as the file's BEGIN IMMEDIATE: a second writer waits here. Nothing
+    // is written yet: on a connection lost on the way it is begun again on one opened anew.
+    for (int attempt = 1;; ++attempt) {
+        EnsureLive();
+        TPgRound round(FConn);
+        round.Named(PgProtection(pgBegin).Name);
+        round.Named(PgProtection(pgWritersLock).Name);
+        if (round.Run()) break;
+        if (Lost()) {
+            if (attempt == 1) continue;
+            RaiseLost(round.Failure(), "BEGIN", TLoss::NotDone);
+        }
+        Recover(false);
+        RaisePgFailure(FConn, round.Failure(), "BEGIN");
+    }
+    FBroken.clear();
+    return ++FLevel;
+}
+
+void TPgConnection::CommitTransaction() {
+    if (FLevel == 0 || !FOpen) throw EDatabaseError(kServerNoTransaction);
+    if (FLevel > 1) {
+        const String savepoint = "SAVEPOINT orv_level" + std::to_string(FLevel);
+        // A level no statement ran in was never begun on the server.
+        if (!FPending.empty() && FPending.back() == savepoint)
+            FPending.pop_back();
+        else
+            FPending.push_back("RELEASE " + savepoint);
+        --FLevel;
+        return;
+    }
+    // The transaction ends whether the commit succeeds or not; the commit releases every level
+    // still open.
+    FLevel = 0;
+    FPending.clear();
+    const String broken = std::exchange(FBroken, String());
+    // The session ended before the commit went out: the server rolled the transaction back.
+    if (FoundLost()) RaiseLost(nullptr, "COMMIT", TLoss::TransactionLost);
+    if (!broken.empty()) {
+        if (!Exec("ROLLBACK")) FUnusable = true;
+        throw EDatabaseError("The transaction was rolled back after a failure it could not undo (" + broken +
+                             ").");
+    }
+    if (ORV_PQ(PQsendQuery)(FConn, "COMMIT") != 1) {
+        // Not handed over: it never reached the server, which ended the transaction with the session.
+        if (Lost()) RaiseLost(nullptr, "COMMIT", TLoss::TransactionLost);
+        RaisePgFailure(FConn, nullptr, "COMMIT");
+    }
+    PGresult* answer = nullptr;
+    for (PGresult* r = ORV_PQ(PQgetResult)(FConn); r; r = ORV_PQ(PQgetResult)(FConn)) {
+        if (!answer)
+            answer = r;
+        else
+            ORV_PQ(PQclear)(r);
+    }
+    const TScopeExit clear([answer] { ORV_PQ(PQclear)(answer); });
+    const bool done = answer && ORV_PQ(PQresultStatus)(answer) == PGRES_COMMAND_OK;
+    // A transaction the server had given up answers its COMMIT with ROLLBACK.
+    if (done && std::strcmp(ORV_PQ(PQcmdStatus)(answer), "ROLLBACK") == 0)
+        throw EDatabaseError("The database server rolled the transaction back instead of committing it.");
+    if (done) return;
+    if (Lost()) RaiseLost(answer, "COMMIT", TLoss::CommitUnknown);
+    RaisePgFailure(FConn, answer, "COMMIT");
+}
+
+void TPgConnection::RollbackTransaction() {
+    if (FLevel == 0 || !FOpen) throw EDatabaseError(kServerNoTransaction);
+    const int level = FLevel--;
+    const String name = "orv_level" + std::to_string(level);
+    if (level == 1) {
+        FPending.clear();
+        FBroken.clear();
+    }
+    // A level no statement ran in was never begun on the server.
+    if (level > 1 && !FPending.empty() && FPending.back() == "SAVEPOINT " + name) {
+        FPending.pop_back();
+        return;
+    }
+    // A lost connection took the transaction with it.
+    if (Lost()) {
+        FPending.clear();
+        return;
+    }
+    if (level == 1) {
+        if (ORV_PQ(PQtransactionStatus)(FConn) == PQTRANS_IDLE || Exec("ROLLBACK")) return;
+        if (Lost()) return;
+        // A transaction that would not end: the session is opened anew before the next statement.
+        FUnusable = true;
+        RaisePgFailure(FConn, nullptr, "ROLLBACK");
+    }
+    const String undo = TakePending() + "ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name;
+    if (Exec(undo) || Lost()) return;
+    FBroken = ORV_PQ(PQerrorMessage)(FConn);
+    RaisePgFailure(FConn, nullptr, undo);
+}
+
+void TPgConnection::BeginReadSnapshot() {
+    if (FLevel > 0) throw EDatabaseError("A snapshot cannot be read inside a transaction.");
+    Command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    FLevel = 1;
+    FBroken.clear();
+}
+
+void TPgConnection::EndReadSnapshot() {
+    FLevel = 0;
+    FPending.clear();
+    FBroken.clear();
+    if (Lost() || ORV_PQ(PQtransactionStatus)(FConn) == PQTRANS_IDLE) return;
+    // A snapshot that would not end leaves the session unusable: opened anew before the next
+    // statement.
+    if (!Exec("ROLLBACK") || ORV_PQ(PQtransactionStatus)(FConn) != PQTRANS_IDLE) FUnusable = true;
+}

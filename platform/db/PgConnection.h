@@ -1,0 +1,178 @@
+// The connection to the server under one TPgDatabase: libpq's connection and what the engine set
+// up on it (the session's settings, the engine's own prepared commands and the catalog's queries,
+// the statements prepared for the program, whether the role may write), its transaction level,
+// and the round trips that run statements with the protections they need:
+//   in a transaction      a savepoint around each statement: a failure leaves the transaction as
+//                         it was before the statement
+//   a write outside one   a transaction of its own that takes the writers' lock
+//
+// A server that restarts or stops, or that ends this station's session, takes the connection
+// with it. Before a statement outside a transaction the connection is looked at (what the server
+// sent while it was idle: the end of the stream, or the message that it ends the session); found
+// lost, it is opened again with everything set up anew (the prepared statements marked to be
+// prepared again, its owner told so that it makes again what it keeps on the connection: the
+// temporary tables, the catalog read), and the statement runs on it. A statement that loses the
+// connection on its way:
+//   inside a transaction  EDatabaseTransactionLost: the server rolled the transaction back; the
+//                         caller still rolls it back here (nothing is sent), and the statement
+//                         after it opens the connection again
+//   a read outside one    runs once more on the connection opened anew
+//   a write outside one   runs once more when the server is known not to have committed it (its
+//                         COMMIT was never handed over, or the server refused a command before
+//                         it); EDatabaseCommitUnknown when the COMMIT went out and its answer
+//                         never came
+// A commit whose answer is lost is EDatabaseCommitUnknown; a transaction whose connection was
+// found lost before its COMMIT was sent is EDatabaseTransactionLost. A server that cannot be
+// reached again yet is EDatabaseServerDown, and the next statement tries again.
+#pragma once
+
+#include "db/PgInternal.h"
+
+#include <functional>
+#include <list>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+// A statement prepared on the server under a name, for one set of parameter types.
+struct TPgPrepared {
+    String Name;
+    bool Valid = false; // prepared in the connection's present session
+};
+
+class TPgConnection {
+public:
+    TPgConnection();
+    ~TPgConnection();
+    TPgConnection(const TPgConnection&) = delete;
+    TPgConnection& operator=(const TPgConnection&) = delete;
+
+    // ---- opening ---------------------------------------------------------------------------------
+    // Connects (PgConnect) and sets the session up; raises as PgConnect does, nothing open then.
+    void Open(const String& connInfo);
+    void Close();
+    // Opened and not closed, whether the server can be reached now or not.
+    bool IsOpen() const { return FOpen; }
+    // Run after the connection was opened anew under its owner; what it raises fails the opening,
+    // which the next statement tries again.
+    std::function<void()> OnReopened;
+    // How many times it was opened anew since Open.
+    Int64 Reopens() const { return FReopens; }
+    // The schema of the program's tables (current_schema()).
+    const String& Schema() const { return FSchema; }
+    // The role may write none of the program's tables.
+    bool ReadOnly() const { return FOpen && FReadOnly; }
+    // How long a statement waits for a lock another connection holds (lock_timeout), also after
+    // an opening anew.
+    void SetBusyTimeout(int milliseconds);
+
+    // ---- transactions ----------------------------------------------------------------------------
+    int Level() const { return FLevel; }
+    // Level 1 begins a transaction that takes the writers' lock at once; deeper levels are
+    // savepoints, begun with the next statement. Returns the new level.
+    int BeginTransaction();
+    void CommitTransaction();
+    void RollbackTransaction();
+    // One snapshot of what was committed, read in a REPEATABLE READ READ ONLY transaction, during
+    // which statements run as inside a transaction of the engine's own; ended by EndReadSnapshot
+    // (rolled back). Only outside a transaction.
+    void BeginReadSnapshot();
+    void EndReadSnapshot();
+
+    // ---- statements --------------------------------------------------------------------------------
+    // The prepared statement of a text for parameter types, the most recently used first; the
+    // least recently used beyond the cache's bound is deallocated on the server.
+    std::shared_ptr<TPgPrepared> PreparedFor(const String& sql, const std::vector<unsigned>& types);
+    // Forgets every prepared statement (the server's too): after the schema changed, a cached
+    // statement could read a table that is no longer the one its name finds.
+    void ForgetPrepared();
+    // Statements prepared on the server since Open.
+    Int64 Compiled() const { return FCompiled; }
+    // Runs a prepared statement in one round trip (prepared first when it is not yet in this
+    // session) with the protections above. Returns its result, which the caller clears; raises
+    // its failure.
+    pg_result* Run(const String& sql, bool writes, TPgPrepared& prepared, const std::vector<unsigned>& types,
+                   const std::vector<const char*>& values, const std::vector<int>& lengths,
+                   const std::vector<int>& formats);
+    // The columns a prepared statement gives (a result without rows), preparing it when needed.
+    pg_result* Describe(const String& sql, TPgPrepared& prepared, const std::vector<unsigned>& types);
+    // Runs text (one statement or several) through the simple protocol with the same
+    // protections; returns the rows the last one changed.
+    int RunText(const String& sql, bool writes);
+    // Runs text of the engine's own that changes nothing the program sees (session settings,
+    // VACUUM, a transaction's savepoints); raises its failure.
+    void Command(const String& sql);
+    // The rows of a query of the engine's own without parameters; the caller clears the result.
+    pg_result* Query(const String& sql);
+    // The rows of one of the statements prepared on every opening (PgCatalogStatements) for its
+    // one parameter; the caller clears the result.
+    pg_result* QueryNamed(const TPgNamedStatement& statement, const String& param);
+    // The first value of the first row of a query without parameters (nullopt for Null or no row).
+    std::optional<String> Value(const String& sql);
+    // Every row of a query without parameters, each column as text ("" for Null).
+    std::vector<std::vector<String>> Rows(const String& sql);
+    // Rows the last statement changed, and every statement since Open.
+    int Changes() const { return FLastChanges; }
+    Int64 TotalChanges() const { return FTotal; }
+
+private:
+    enum class TLoss { NotDone, TransactionLost, CommitUnknown };
+    // Connects and sets the session up (Open, Reopen).
+    void Connect();
+    // The connection is gone (or of no more use), as far as the client library knows.
+    bool Lost() const;
+    // Lost, or the server sent while the connection was idle that it ended it.
+    bool FoundLost();
+    // Before a statement: the connection opened anew when found lost outside a transaction;
+    // inside one, the transaction that can go on no more refused.
+    void EnsureLive();
+    void Reopen();
+    // Lets libpq's connection go: the next statement opens it anew.
+    void DropConnection();
+    // After a failed round on a connection still there: the transaction as it was before the
+    // statement, or none.
+    void Recover(bool inTransaction);
+    // Runs text and tells whether it succeeded.
+    bool Exec(const String& sql);
+    // The failure of a statement whose connection was lost, as what became of its work tells.
+    [[noreturn]] void RaiseLost(const pg_result* result, const String& sql, TLoss loss);
+    // A statement inside a transaction that a failure left unable to go on.
+    void RefuseBroken() const;
+    // Deallocates statements of the session, when it is still there.
+    void Deallocate(const String& sql);
+    // The pending commands as text ahead of others ("cmd;\n" each); they count as sent.
+    String TakePending();
+    static void NoticeReceived(void* self, const pg_result* notice);
+
+    pg_conn* FConn = nullptr;
+    String FConnInfo;
+    bool FOpen = false;
+    // The session cannot be used any more (its transaction would not end): opened anew before
+    // the next statement.
+    bool FUnusable = false;
+    // The server said it ends the session.
+    bool FServerEnding = false;
+    bool FReopening = false;
+    Int64 FReopens = 0;
+    String FSchema;
+    bool FReadOnly = false;
+    int FBusyTimeout;
+    int FLevel = 0;
+    // Why the transaction cannot go on ("" while it can): a statement's failure that its
+    // savepoint could not undo; only its rollback ends it.
+    String FBroken;
+    // The commands of nested transactions (SAVEPOINT orv_levelN, RELEASE SAVEPOINT orv_levelN) not
+    // yet sent: they go to the server ahead of the transaction's next statement, in its round
+    // trip, instead of in one of their own; a level begun and ended with no statement inside
+    // sends nothing.
+    std::vector<String> FPending;
+    Int64 FTotal = 0;
+    int FLastChanges = 0;
+    Int64 FCompiled = 0;
+    Int64 FNextName = 0;
+    // Prepared statements by text and parameter types, the most recently used first.
+    using TPreparedList = std::list<std::pair<String, std::shared_ptr<TPgPrepared>>>;
+    TPreparedList FPrepared;
+    std::unordered_map<String, TPreparedList::iterator> FPreparedByKey;
+};

@@ -1,0 +1,306 @@
+// The statements' round trips on the connection to the server (db/PgConnection.h): prepared
+// statements and their cache, statements run with their protections, and the engine's own
+// commands and queries, each run once more on a connection opened anew where that is safe.
+#include "db/PgConnection.h"
+
+#include "db/PgProtections.h"
+#include "db/PgRound.h"
+#include "rtl/ScopeGuards.h"
+#include "rtl/StrUtils.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstdlib>
+
+namespace {
+
+// How many statements stay prepared on the server.
+constexpr size_t kPreparedLimit = 256;
+
+// Whether a command's status tells rows it changed.
+bool ChangesRows(const char* status) {
+    return StartsStr("INSERT", status) || StartsStr("UPDATE", status) || StartsStr("DELETE", status);
+}
+
+// A result the server sent for a command it refused (the client library's own errors, a
+// connection it lost, carry no state).
+bool RefusedByServer(const PGresult* r) {
+    return r && ORV_PQ(PQresultStatus)(r) == PGRES_FATAL_ERROR &&
+           ORV_PQ(PQresultErrorField)(r, PG_DIAG_SQLSTATE);
+}
+
+} // namespace
+
+// ---- prepared statements -------------------------------------------------------------------------
+
+std::shared_ptr<TPgPrepared> TPgConnection::PreparedFor(const String& sql,
+                                                        const std::vector<unsigned>& types) {
+    // The text and the parameters' types: a batch's insert has hundreds of parameters.
+    String key;
+    key.reserve(sql.size() + 1 + types.size() * 5);
+    key = sql;
+    key += '\0';
+    char digits[16];
+    for (unsigned type : types) {
+        const auto end = std::to_chars(digits, digits + sizeof digits, type).ptr;
+        key.append(digits, end);
+        key += ',';
+    }
+    const auto found = FPreparedByKey.find(key);
+    if (found != FPreparedByKey.end()) {
+        FPrepared.splice(FPrepared.begin(), FPrepared, found->second);
+        return found->second->second;
+    }
+    auto prepared = std::make_shared<TPgPrepared>();
+    prepared->Name = "orv_s" + std::to_string(++FNextName);
+    FPrepared.emplace_front(key, prepared);
+    FPreparedByKey[key] = FPrepared.begin();
+    if (FPrepared.size() > kPreparedLimit) {
+        const auto oldest = FPrepared.back();
+        FPreparedByKey.erase(oldest.first);
+        FPrepared.pop_back();
+        if (oldest.second->Valid) {
+            oldest.second->Valid = false;
+            Deallocate("DEALLOCATE " + oldest.second->Name);
+        }
+    }
+    return prepared;
+}
+
+void TPgConnection::ForgetPrepared() {
+    String drop;
+    for (auto& entry : FPrepared) {
+        if (entry.second->Valid) drop += "DEALLOCATE " + entry.second->Name + ";";
+        entry.second->Valid = false;
+    }
+    FPrepared.clear();
+    FPreparedByKey.clear();
+    if (!drop.empty()) Deallocate(drop);
+}
+
+void TPgConnection::Deallocate(const String& sql) {
+    // A session that is gone took its statements with it.
+    if (Lost()) return;
+    PGresult* r = ORV_PQ(PQexec)(FConn, sql.c_str());
+    const TScopeExit clear([r] { ORV_PQ(PQclear)(r); });
+    if (r && ORV_PQ(PQresultStatus)(r) == PGRES_COMMAND_OK) return;
+    if (Lost()) return;
+    // A statement the cache held as prepared that the server does not have: the cache is wrong,
+    // and inside a transaction the failure has ended the transaction's use.
+    if (FLevel > 0) FBroken = ORV_PQ(PQerrorMessage)(FConn);
+    RaisePgFailure(FConn, r, sql);
+}
+
+// ---- statements ----------------------------------------------------------------------------------
+
+pg_result* TPgConnection::Run(const String& sql, bool writes, TPgPrepared& prepared,
+                              const std::vector<unsigned>& types, const std::vector<const char*>& values,
+                              const std::vector<int>& lengths, const std::vector<int>& formats) {
+    for (int attempt = 1;; ++attempt) {
+        EnsureLive();
+        const bool inTransaction = FLevel > 0, own = !inTransaction && writes;
+        const bool fresh = !prepared.Valid;
+        TPgRound round(FConn);
+        if (own) {
+            round.Named(PgProtection(pgBegin).Name);
+            round.Named(PgProtection(pgWritersLock).Name);
+        }
+        for (const String& command : FPending)
+            round.Simple(command.c_str());
+        FPending.clear();
+        if (inTransaction) round.Named(PgProtection(pgSavepoint).Name);
+        const size_t preparing = fresh ? round.Prepare(prepared.Name, sql, types) : 0;
+        if (fresh) ++FCompiled;
+        round.Execute(prepared.Name, values, lengths, formats);
+        if (inTransaction) round.Named(PgProtection(pgRelease).Name);
+        const size_t commit = own ? round.Named(PgProtection(pgCommit).Name) : 0;
+        const bool done = round.Run();
+        if (fresh) prepared.Valid = round.Succeeded(preparing);
+        if (done) {
+            PGresult* result = round.TakeMain();
+            if (ChangesRows(ORV_PQ(PQcmdStatus)(result))) {
+                FLastChanges = std::atoi(ORV_PQ(PQcmdTuples)(result));
+                FTotal += FLastChanges;
+            }
+            return result;
+        }
+        if (Lost()) {
+            if (inTransaction) RaiseLost(round.Failure(), sql, TLoss::TransactionLost);
+            // A write whose COMMIT may have reached the server is not sent again.
+            const bool notCommitted = !writes || !round.Handed(commit) || round.RefusedBefore(commit);
+            if (!notCommitted) RaiseLost(round.Failure(), sql, TLoss::CommitUnknown);
+            if (attempt == 1) continue;
+            RaiseLost(round.Failure(), sql, TLoss::NotDone);
+        }
+        Recover(inTransaction);
+        RaisePgFailure(FConn, round.Failure(), sql);
+    }
+}
+
+pg_result* TPgConnection::Describe(const String& sql, TPgPrepared& prepared,
+                                   const std::vector<unsigned>& types) {
+    for (int attempt = 1;; ++attempt) {
+        EnsureLive();
+        const bool inTransaction = FLevel > 0;
+        const bool fresh = !prepared.Valid;
+        TPgRound round(FConn);
+        for (const String& command : FPending)
+            round.Simple(command.c_str());
+        FPending.clear();
+        // Inside a transaction a failure (of the preparation, or of a description the server
+        // refuses) would end the transaction: a savepoint keeps it.
+        if (inTransaction) round.Named(PgProtection(pgSavepoint).Name);
+        const size_t preparing = fresh ? round.Prepare(prepared.Name, sql, types) : 0;
+        if (fresh) ++FCompiled;
+        round.Describe(prepared.Name);
+        if (inTransaction) round.Named(PgProtection(pgRelease).Name);
+        const bool done = round.Run();
+        if (fresh) prepared.Valid = round.Succeeded(preparing);
+        if (done) return round.TakeMain();
+        if (Lost()) {
+            if (inTransaction) RaiseLost(round.Failure(), sql, TLoss::TransactionLost);
+            if (attempt == 1) continue;
+            RaiseLost(round.Failure(), sql, TLoss::NotDone);
+        }
+        Recover(inTransaction);
+        RaisePgFailure(FConn, round.Failure(), sql);
+    }
+}
+
+int TPgConnection::RunText(const String& sql, bool writes) {
+    for (int attempt = 1;; ++attempt) {
+        EnsureLive();
+        const bool inTransaction = FLevel > 0, own = !inTransaction && writes;
+        const size_t ahead = inTransaction ? FPending.size() : 0;
+        String text = sql;
+        if (inTransaction)
+            text = TakePending() + PgStatementSavepoint() + ";\n" + sql + "\n;" + PgStatementDone();
+        if (own) text = "BEGIN; " + String(PgWritersLock()) + ";\n" + sql + "\n;COMMIT";
+        if (ORV_PQ(PQsendQuery)(FConn, text.c_str()) != 1) {
+            // Not handed over whole: the server ran none of it.
+            if (Lost()) {
+                if (inTransaction) RaiseLost(nullptr, sql, TLoss::TransactionLost);
+                if (attempt == 1) continue;
+                RaiseLost(nullptr, sql, TLoss::NotDone);
+            }
+            RaisePgFailure(FConn, nullptr, sql);
+        }
+        // The results of the text's own statements lie between those of the protections.
+        std::vector<PGresult*> results;
+        PGresult* failure = nullptr;
+        bool refused = false, committed = false;
+        for (PGresult* r = ORV_PQ(PQgetResult)(FConn); r; r = ORV_PQ(PQgetResult)(FConn)) {
+            if (!failure && ORV_PQ(PQresultStatus)(r) == PGRES_FATAL_ERROR) failure = r;
+            refused = refused || RefusedByServer(r);
+            committed = committed || (own && ORV_PQ(PQresultStatus)(r) == PGRES_COMMAND_OK &&
+                                      String(ORV_PQ(PQcmdStatus)(r)) == "COMMIT");
+            results.push_back(r);
+        }
+        const TScopeExit clear([&results] {
+            for (PGresult* r : results)
+                ORV_PQ(PQclear)(r);
+        });
+        // A connection lost after the COMMIT's answer: what was sent was done.
+        if ((failure || results.empty()) && !(committed && Lost())) {
+            if (Lost()) {
+                if (inTransaction) RaiseLost(failure, sql, TLoss::TransactionLost);
+                // A server error stops the text where it stands: its COMMIT did not run.
+                if (writes && !refused) RaiseLost(failure, sql, TLoss::CommitUnknown);
+                if (attempt == 1) continue;
+                RaiseLost(failure, sql, TLoss::NotDone);
+            }
+            Recover(inTransaction);
+            RaisePgFailure(FConn, failure, sql);
+        }
+        int changes = 0;
+        const size_t after = inTransaction || own ? 1 : 0;
+        const size_t before = inTransaction ? ahead + 1 : own ? 2 : 0;
+        for (size_t i = before; i + after < results.size(); ++i)
+            if (ORV_PQ(PQresultStatus)(results[i]) == PGRES_COMMAND_OK &&
+                ChangesRows(ORV_PQ(PQcmdStatus)(results[i]))) {
+                changes = std::atoi(ORV_PQ(PQcmdTuples)(results[i]));
+                FTotal += changes;
+                FLastChanges = changes;
+            }
+        return changes;
+    }
+}
+
+String TPgConnection::TakePending() {
+    String text;
+    for (const String& command : FPending)
+        text += command + ";\n";
+    FPending.clear();
+    return text;
+}
+
+void TPgConnection::Command(const String& sql) {
+    for (int attempt = 1;; ++attempt) {
+        EnsureLive();
+        PGresult* r = ORV_PQ(PQexec)(FConn, (TakePending() + sql).c_str());
+        const TScopeExit clear([r] { ORV_PQ(PQclear)(r); });
+        const ExecStatusType status = r ? ORV_PQ(PQresultStatus)(r) : PGRES_FATAL_ERROR;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
+        if (Lost()) {
+            if (FLevel > 0) RaiseLost(r, sql, TLoss::TransactionLost);
+            if (attempt == 1) continue;
+            RaiseLost(r, sql, TLoss::NotDone);
+        }
+        RaisePgFailure(FConn, r, sql);
+    }
+}
+
+pg_result* TPgConnection::Query(const String& sql) {
+    for (int attempt = 1;; ++attempt) {
+        EnsureLive();
+        // PQexec gives the last statement's result: the query's, after the pending commands.
+        PGresult* r = ORV_PQ(PQexec)(FConn, (TakePending() + sql).c_str());
+        if (r && ORV_PQ(PQresultStatus)(r) == PGRES_TUPLES_OK) return r;
+        const TScopeExit clear([r] { ORV_PQ(PQclear)(r); });
+        if (Lost()) {
+            if (FLevel > 0) RaiseLost(r, sql, TLoss::TransactionLost);
+            if (attempt == 1) continue;
+            RaiseLost(r, sql, TLoss::NotDone);
+        }
+        RaisePgFailure(FConn, r, sql);
+    }
+}
+
+pg_result* TPgConnection::QueryNamed(const TPgNamedStatement& statement, const String& param) {
+    const char* values[] = {param.c_str()};
+    for (int attempt = 1;; ++attempt) {
+        EnsureLive();
+        PGresult* r = ORV_PQ(PQexecPrepared)(FConn, statement.Name, 1, values, nullptr, nullptr, 0);
+        if (r && ORV_PQ(PQresultStatus)(r) == PGRES_TUPLES_OK) return r;
+        const TScopeExit clear([r] { ORV_PQ(PQclear)(r); });
+        if (Lost()) {
+            if (FLevel > 0) RaiseLost(r, statement.Sql, TLoss::TransactionLost);
+            if (attempt == 1) continue;
+            RaiseLost(r, statement.Sql, TLoss::NotDone);
+        }
+        RaisePgFailure(FConn, r, statement.Sql);
+    }
+}
+
+std::optional<String> TPgConnection::Value(const String& sql) {
+    PGresult* r = Query(sql);
+    const TScopeExit clear([r] { ORV_PQ(PQclear)(r); });
+    if (ORV_PQ(PQntuples)(r) == 0 || ORV_PQ(PQnfields)(r) == 0 || ORV_PQ(PQgetisnull)(r, 0, 0))
+        return std::nullopt;
+    return String(ORV_PQ(PQgetvalue)(r, 0, 0));
+}
+
+std::vector<std::vector<String>> TPgConnection::Rows(const String& sql) {
+    PGresult* r = Query(sql);
+    const TScopeExit clear([r] { ORV_PQ(PQclear)(r); });
+    std::vector<std::vector<String>> rows;
+    for (int row = 0; row < ORV_PQ(PQntuples)(r); ++row) {
+        std::vector<String> values;
+        for (int c = 0; c < ORV_PQ(PQnfields)(r); ++c)
+            values.push_back(ORV_PQ(PQgetisnull)(r, row, c) ? String()
+                                                            : String(ORV_PQ(PQgetvalue)(r, row, c)));
+        rows.push_back(std::move(values));
+    }
+    return rows;
+}

@@ -1,0 +1,190 @@
+#include "PgRelay.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// How long a relay waits in poll before it looks whether it is to stop.
+constexpr int kRelayPollMs = 100;
+// How long the server's answer to a commit whose answer is lost is waited for.
+constexpr int kRelayAnswerMs = 10000;
+
+// The value of a keyword of a libpq connection string of key=value words ("" when missing).
+String RelayKeyword(const String& connInfo, const String& key) {
+    size_t at = 0;
+    while ((at = connInfo.find(key + "=", at)) != String::npos) {
+        if (at == 0 || connInfo[at - 1] == ' ') {
+            const size_t from = at + key.size() + 1;
+            return connInfo.substr(from, connInfo.find(' ', from) - from);
+        }
+        at += key.size();
+    }
+    return String();
+}
+
+bool SendAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+Int64 BigEndian32(const String& bytes, size_t at) {
+    return (static_cast<Int64>(static_cast<unsigned char>(bytes[at])) << 24) |
+           (static_cast<Int64>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
+           (static_cast<Int64>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
+           static_cast<Int64>(static_cast<unsigned char>(bytes[at + 3]));
+}
+
+// A station's messages as they come, whole: the untyped ones of the start (an encryption request,
+// the startup message), then typed ones.
+class TStationStream {
+public:
+    std::vector<String> Add(const char* data, size_t size) {
+        FBuffer.append(data, size);
+        std::vector<String> messages;
+        for (;;) {
+            const size_t head = FStarted ? 5 : 4;
+            if (FBuffer.size() < head) break;
+            const Int64 length = BigEndian32(FBuffer, FStarted ? 1 : 0);
+            const size_t whole = static_cast<size_t>(length) + (FStarted ? 1 : 0);
+            if (length < 4 || FBuffer.size() < whole) break;
+            // A request for encryption (SSL, GSS) comes before the startup message.
+            if (!FStarted)
+                FStarted = BigEndian32(FBuffer, 4) != 80877103 && BigEndian32(FBuffer, 4) != 80877104;
+            messages.push_back(FBuffer.substr(0, whole));
+            FBuffer.erase(0, whole);
+        }
+        return messages;
+    }
+
+private:
+    String FBuffer;
+    bool FStarted = false;
+};
+
+// A COMMIT sent as text.
+bool IsCommitText(const String& message) {
+    return message.size() > 5 && message[0] == 'Q' &&
+           message.compare(5, String::npos, String("COMMIT", 7)) == 0;
+}
+
+} // namespace
+
+TPgRelay::TPgRelay(const String& connInfo) {
+    FServerHost = RelayKeyword(connInfo, "host");
+    FServerPort = std::atoi(RelayKeyword(connInfo, "port").c_str());
+    if (FServerHost.empty() || FServerPort <= 0)
+        throw std::invalid_argument("no host and port in " + connInfo);
+    FListener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (FListener < 0 || ::bind(FListener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(FListener, 64) != 0 ||
+        ::getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        throw std::runtime_error(String("the relay cannot listen: ") + std::strerror(errno));
+    // A later keyword of a libpq connection string overrides an earlier one.
+    FConnInfo = connInfo + " host=127.0.0.1 port=" + std::to_string(ntohs(address.sin_port));
+    FAcceptor = std::thread([this] { Accept(); });
+}
+
+TPgRelay::~TPgRelay() {
+    FStopping = true;
+    FAcceptor.join();
+    std::vector<std::thread> relays;
+    {
+        std::lock_guard<std::mutex> hold(FLock);
+        relays.swap(FRelays);
+    }
+    for (std::thread& relay : relays)
+        relay.join();
+    ::close(FListener);
+}
+
+void TPgRelay::Accept() {
+    while (!FStopping) {
+        pollfd waiting{FListener, POLLIN, 0};
+        if (::poll(&waiting, 1, kRelayPollMs) <= 0) continue;
+        const int station = ::accept4(FListener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (station < 0) continue;
+        if (FRefusing) {
+            ::close(station);
+            continue;
+        }
+        const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(FServerPort));
+        ::inet_pton(AF_INET, FServerHost == "localhost" ? "127.0.0.1" : FServerHost.c_str(),
+                    &address.sin_addr);
+        if (server < 0 || ::connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            // As the server would: nothing answers.
+            if (server >= 0) ::close(server);
+            ::close(station);
+            continue;
+        }
+        std::lock_guard<std::mutex> hold(FLock);
+        FRelays.emplace_back([this, station, server] { Relay(station, server); });
+    }
+}
+
+void TPgRelay::DropNextMessageWith(const String& text) {
+    std::lock_guard<std::mutex> hold(FLock);
+    FDropText = text;
+}
+
+bool TPgRelay::Dropping(const String& message) {
+    std::lock_guard<std::mutex> hold(FLock);
+    if (FDropText.empty() || message.find(FDropText) == String::npos) return false;
+    FDropText.clear();
+    ++FDropped;
+    return true;
+}
+
+void TPgRelay::Relay(int station, int server) {
+    TStationStream stream;
+    char buffer[65536];
+    bool open = true;
+    while (open && !FStopping) {
+        pollfd ends[2] = {{station, POLLIN, 0}, {server, POLLIN, 0}};
+        if (::poll(ends, 2, kRelayPollMs) < 0 && errno != EINTR) break;
+        if (ends[0].revents) {
+            const ssize_t n = ::recv(station, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            for (const String& message : stream.Add(buffer, static_cast<size_t>(n))) {
+                if (Dropping(message) || !SendAll(server, message.data(), message.size())) {
+                    open = false;
+                    break;
+                }
+                if (IsCommitText(message) && FLoseCommit.exchange(false)) {
+                    // The server's answer is waited for, the commit done, and lost with the connection.
+                    pollfd answer{server, POLLIN, 0};
+                    ::poll(&answer, 1, kRelayAnswerMs);
+                    if (FRefuseAfterLoss) FRefusing = true;
+                    ++FLost;
+                    open = false;
+                    break;
+                }
+            }
+        }
+        if (open && ends[1].revents) {
+            const ssize_t n = ::recv(server, buffer, sizeof buffer, 0);
+            if (n <= 0 || !SendAll(station, buffer, static_cast<size_t>(n))) break;
+        }
+    }
+    ::close(server);
+    ::close(station);
+}

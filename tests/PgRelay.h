@@ -1,0 +1,69 @@
+// A relay between stations and a PostgreSQL server, on a port of 127.0.0.1 of its own, that
+// passes what each side sends to the other and, when told, loses the server's answer to a commit:
+// the COMMIT a station sends as text reaches the server, which commits, and the relay closes both
+// ends of that connection once the answer came, before it reaches the station, as a network that
+// fails at that moment does. It may also refuse new connections for a while (the server cannot be
+// reached), or lose a statement on its way: the connection is closed at both ends instead of
+// passing it on. Stations connect to it with ConnInfo instead of the server's connection string.
+//
+//   TPgRelay relay(database.ConnInfo());
+//   cnn.SetConnectionString(ServerConnectionStringFor(relay.ConnInfo()));
+//   relay.LoseNextCommitAnswer();
+//   cnn.CommitTrans();          // EDatabaseCommitUnknown; the rows are on the server
+#pragma once
+
+#include "rtl/Types.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class TPgRelay {
+public:
+    // Relays to the server the libpq connection string names (its host and port).
+    explicit TPgRelay(const String& connInfo);
+    ~TPgRelay();
+    TPgRelay(const TPgRelay&) = delete;
+    TPgRelay& operator=(const TPgRelay&) = delete;
+
+    // The connection string given, to the relay instead of the server.
+    const String& ConnInfo() const { return FConnInfo; }
+    // The next COMMIT sent as text (by any connection) reaches the server and its answer is lost;
+    // with thenRefuse, new connections are refused from then on (SetRefusing).
+    void LoseNextCommitAnswer(bool thenRefuse = false) {
+        FRefuseAfterLoss = thenRefuse;
+        FLoseCommit = true;
+    }
+    // The answers lost so far.
+    int AnswersLost() const { return FLost; }
+    // The next message a station sends that holds the text is not passed on: both ends of its
+    // connection are closed instead.
+    void DropNextMessageWith(const String& text);
+    // The messages dropped so far.
+    int MessagesDropped() const { return FDropped; }
+    // While set, a new connection is closed at once.
+    void SetRefusing(bool refusing) { FRefusing = refusing; }
+
+private:
+    void Accept();
+    void Relay(int station, int server);
+    // Whether a station's message is the one to drop (then no more is).
+    bool Dropping(const String& message);
+
+    String FConnInfo;
+    String FServerHost;
+    int FServerPort = 0;
+    int FListener = -1;
+    std::atomic<bool> FStopping{false};
+    std::atomic<bool> FLoseCommit{false};
+    std::atomic<bool> FRefusing{false};
+    std::atomic<bool> FRefuseAfterLoss{false};
+    std::atomic<int> FLost{0};
+    std::atomic<int> FDropped{0};
+    String FDropText; // guarded by FLock
+    std::thread FAcceptor;
+    std::mutex FLock;
+    std::vector<std::thread> FRelays;
+};

@@ -1,0 +1,294 @@
+// A station left open while its database server restarts, walked on a real display with a window
+// manager (Xvfb and openbox, started by the test): the walk's program works on a database of a
+// server of the test's own (config.ini's `server`, through a relay that can lose a commit's answer,
+// tests/PgRelay.h), which is stopped at once and started again (pg_ctl stop -m immediate), or
+// which ends the station's session (pg_terminate_backend), while the station stays open:
+//   - after it, a query, a collection and its receipt's print work without restarting the program,
+//     and nothing is told;
+//   - inside a collection's transaction, nothing of the collection is kept, the user is told so
+//     once, and the next collection works;
+//   - while the server is down, each click tells so once, and once it is back the next click works;
+//   - a collection whose commit's answer the network lost is looked up on the connection opened
+//     again and told as done; when it cannot be looked up, the user is told it may have been saved.
+// Screenshots are kept in ScreenshotFolder() to be looked at.
+#include "FeesWalkFixture.h"
+
+#include "PgRelay.h"
+#include "app/AppTestServer.h"
+#include "app/PreviewAnswer.h"
+#include "app/RegisterSeed.h"
+
+#include "app/core/AppConfig.h"
+#include "app/core/AppErrors.h"
+#include "app/core/IssuedReceipts.h"
+#include "app/fees/FeeCollection.h"
+#include "app/fees/uFrmJFSKbillTJ.h"
+#include "app/fees/uFrmWuyeFYjsgl.h"
+
+#include "controls/kxCurrEdit.h"
+#include "db/ADODB.h"
+#include "db/DbEngine.h"
+#include "grid/DBGridGx.h"
+#include "gui/StdCtrls.h"
+#include "report/vrClass.h"
+#include "rtl/DateUtils.h"
+#include "rtl/IniFiles.h"
+#include "rtl/StrUtils.h"
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const TDateTime kRestartDay = EncodeDate(2026, 3, 15) + EncodeTime(9, 0, 0, 0);
+
+// How the server takes the station's connection away.
+enum class TServerLoss { Restarted, SessionEnded };
+
+class ServerRestartWalk : public FeesWalk {
+protected:
+    void TearDown() override {
+        TDbEngine::SetStatementObserver(nullptr);
+        // The start's data module, owned by the application, goes before its database, the relay
+        // and the server.
+        FeesWalk::TearDown();
+        delete dmData;
+        Relay.reset();
+        Database.reset();
+        Server.reset();
+    }
+
+    // The program on a database of the test's own server, through the relay; house 1 owes 100.50
+    // and 20.25, house 3 owes 60.00.
+    void StartOnOwnServer(TStepPlace where = TStepPlace::current()) {
+        Server = NewAppTestServer();
+        Database = std::make_unique<TPgTestDatabase>(Server->NewDatabase());
+        Relay = std::make_unique<TPgRelay>(Database->ConnInfo());
+        TIniFile(ConfigFilePath()).WriteString(ConfigSection, ServerKey, Relay->ConnInfo());
+        StartSeeded(where);
+        ASSERT_EQ(dmData->ADOcnn()->ConnectionString().rfind("Provider=Orvanta.PostgreSQL;", 0), 0u);
+        for (const auto& [house, room, item, total] : {std::tuple{1, seed::RoomCode(0), "物业管理费", "100.5"},
+                                                       std::tuple{1, seed::RoomCode(0), "卫生费", "20.25"},
+                                                       std::tuple{3, seed::RoomCode(2), "物业管理费", "60"}})
+            ASSERT_TRUE(dmData->RunSQL("insert into T_wyFYrec (F_mainID, F_XQname, F_FZcode, F_SFdate, F_SFtype, "
+                                       "F_SFname, F_amount, F_price, F_totalPrice) values (" +
+                                       IntToStr(house) + ", '" + seed::EstateA + "', '" + room +
+                                       "', '2026-03-31', '按自定义', '" + item + "', 1, " + total + ", " + total + ")"));
+    }
+
+    // What the server holds, read past the station.
+    String Held(const String& sql) const {
+        String rows = TPgTestServer::Psql(Database->ConnInfo(), sql + ";");
+        while (!rows.empty() && rows.back() == '\n')
+            rows.pop_back();
+        return ReplaceStr(rows, "\n", "|");
+    }
+
+    // Takes the station's connection away as the server does.
+    void Lose(TServerLoss loss) {
+        if (loss == TServerLoss::Restarted) {
+            Server->Halt();
+            Server->Resume();
+        } else {
+            // Ended, and waited for until its process is gone.
+            Held("select pg_terminate_backend(pid, 10000) from pg_stat_activity where datname = "
+                 "current_database() and pid <> pg_backend_pid()");
+        }
+    }
+
+    // The boxes shown since the mark.
+    std::vector<String> ToldSince(size_t mark) const {
+        const std::vector<String> all = MessageTexts();
+        return std::vector<String>(all.begin() + static_cast<std::ptrdiff_t>(std::min(mark, all.size())), all.end());
+    }
+
+    // The estate and the room typed over the collection window's search boxes, the search clicked
+    // and the house's building clicked in the list.
+    static void FindHouse(TfrmWuyeFYjsgl* w, int house, TStepPlace where = TStepPlace::current()) {
+        TypeOverAndLeave(w->cbbXQname, seed::EstateA, where);
+        TypeOver(w->edtQRYcode, seed::RoomCode(house - 1), where);
+        RealClick(w->SpeedButton1, where);
+        ClickCellShowing(w->DBGridGx1, seed::Building(house - 1), TShiftState(), where);
+        EXPECT_EQ(w->QryTable->FieldByName("F_ID")->AsInteger(), house);
+    }
+    // Every row of the house ticked (全选) and the amount due typed as received.
+    static void TickAllAndReceive(TfrmWuyeFYjsgl* w, const String& amount, TStepPlace where = TStepPlace::current()) {
+        RealClick(w->Button1, where); // 全选
+        TypeOver(w->ceSKprice, amount, where);
+        RealKey(w->ceSKprice, VK_TAB, TShiftState(), where);
+    }
+    // The collection window opened from the desktop (收取物业费) and played by play.
+    void OnCollectionWindow(const std::function<void(TfrmWuyeFYjsgl*)>& play, TStepPlace where = TStepPlace::current()) {
+        OnActionWindow<TfrmWuyeFYjsgl>(304, play, where);
+        EXPECT_EQ(User.Pending(), 0);
+    }
+
+    TClockOverride Clock{kRestartDay};
+    std::unique_ptr<TPgTestServer> Server;
+    std::unique_ptr<TPgTestDatabase> Database;
+    std::unique_ptr<TPgRelay> Relay;
+};
+
+// The server restarts under the station at its desktop, again under its open collection window,
+// and ends the station's session: a query, a collection with its receipt printed, and the receipts
+// listed in 交费收款单查询 all work, without a word to the user.
+TEST_F(ServerRestartWalk, AfterARestartAQueryACollectionAndAPrintWorkWithoutRestartingTheProgram) {
+    StartOnOwnServer();
+    if (HasFatalFailure()) return;
+    Lose(TServerLoss::Restarted);
+    const size_t mark = MessageTexts().size();
+    String receipt;
+    OnCollectionWindow([&](TfrmWuyeFYjsgl* w) {
+        FindHouse(w, 1);
+        EXPECT_EQ(w->QryTable1->RecordCount(), 2);
+        Lose(TServerLoss::Restarted);
+        TickAllAndReceive(w, "120.75");
+        EXPECT_EQ(w->ceFKprice->PaintedText(), "￥120.75");
+        WalkShot("server_restart_collection");
+        User.Answer(IDYES); // 实际收款金额为“￥120.75”，真的确认收费吗？
+        User.Answer(IDYES); // 打印此收款单据吗？
+        User.Form(BuildAndClosePreview([](TvrPreviewForm*) { WalkShot("server_restart_receipt_print"); }));
+        RealClick(w->bSK);
+        receipt = w->LastReceipt();
+        EXPECT_GT(PreparedPageCount(w->vrReport1), 0) << "the receipt printed";
+        EXPECT_NE(PreparedText(w->vrReport1).find("20260315001"), String::npos) << "with its number";
+        EXPECT_EQ(w->QFnum(), 0) << "the house owes nothing more";
+        RealClick(w->Button6); // 退出
+    });
+    EXPECT_EQ(receipt, "20260315001");
+    EXPECT_EQ(Held("select F_SKprice, F_XDnum from T_wyFKrec"), "120.7500|2");
+    EXPECT_EQ(Held("select count(*) from T_wyFYrec where F_JFcode = '20260315001' and F_JFflag <> 0"), "2");
+
+    Lose(TServerLoss::SessionEnded);
+    OnActionWindow<TfrmJFSKbillTJ>(402, [&](TfrmJFSKbillTJ* w) {
+        RealClick(w->tbQuery);
+        EXPECT_GE(ScrollToRowWith(w->DBGridGx1, {receipt}), 0);
+        WalkShot("server_restart_receipts_listed");
+        RealClick(w->tbExit);
+    });
+    EXPECT_EQ(User.Pending(), 0);
+    EXPECT_EQ(ToldSince(mark), (std::vector<String>{"实际收款金额为“￥120.75”，真的确认收费吗？", MsgPrintReceipt}))
+        << "nothing else told";
+}
+
+// The server goes away inside a collection's transaction (restarted, or the station's session
+// ended, as the receipt is written): nothing of the collection is kept, the user is told so once,
+// the window shows the house's rows again, and the next collection works.
+TEST_F(ServerRestartWalk, AServerLostInsideACollectionLeavesNothingAndIsToldOnce) {
+    StartOnOwnServer();
+    if (HasFatalFailure()) return;
+    for (TServerLoss loss : {TServerLoss::Restarted, TServerLoss::SessionEnded}) {
+        SCOPED_TRACE(loss == TServerLoss::Restarted ? "restarted" : "the session ended");
+        const int house = loss == TServerLoss::Restarted ? 1 : 3;
+        bool lost = false;
+        TDbEngine::SetStatementObserver([&](const String& sql) {
+            if (lost || LowerCase(sql).find("insert into t_wyfkrec") == String::npos) return;
+            lost = true;
+            Lose(loss);
+        });
+        const size_t mark = MessageTexts().size();
+        String receipt;
+        OnCollectionWindow([&](TfrmWuyeFYjsgl* w) {
+            FindHouse(w, house);
+            const int rows = w->QryTable1->RecordCount();
+            TickAllAndReceive(w, house == 1 ? "120.75" : "60");
+            User.Answer(IDYES).Answer(IDNO); // 确认收费; no receipt printed
+            User.Answer(IDOK);               // what went wrong
+            RealClick(w->bSK);
+            EXPECT_TRUE(lost);
+            WalkShot(house == 1 ? "server_restart_in_collection" : "server_session_ended_in_collection");
+            EXPECT_TRUE(w->LastReceipt().empty());
+            EXPECT_EQ(w->QryTable1->RecordCount(), rows) << "the house's rows shown again";
+            TDbEngine::SetStatementObserver(nullptr);
+            User.Answer(IDYES).Answer(IDNO);
+            RealClick(w->bSK);
+            receipt = w->LastReceipt();
+            EXPECT_EQ(w->QFnum(), 0);
+            RealClick(w->Button6);
+        });
+        const std::vector<String> told = ToldSince(mark);
+        ASSERT_EQ(told.size(), 5u) << "two questions, one failure, two questions";
+        EXPECT_EQ(told[2].rfind("保存失败：" + MsgCauseServerLost, 0), 0u) << told[2];
+        // The number the lost collection took was not kept: the next took it again.
+        EXPECT_EQ(receipt, house == 1 ? "20260315001" : "20260315002");
+        EXPECT_EQ(Held("select count(*) from T_wyFKrec where F_mainID = " + IntToStr(house)), "1");
+        EXPECT_EQ(Held("select count(*) from " + IssuedReceiptsTable), house == 1 ? "1" : "2");
+    }
+}
+
+// While the server is down, the search and the collection each tell so once (the window's reload
+// after the collection says nothing more); once it is back, the next search and collection work.
+TEST_F(ServerRestartWalk, WhileTheServerIsDownEachClickTellsSoOnceAndTheStationWorksOnceItIsBack) {
+    StartOnOwnServer();
+    if (HasFatalFailure()) return;
+    size_t mark = 0;
+    OnCollectionWindow([&](TfrmWuyeFYjsgl* w) {
+        FindHouse(w, 1);
+        TickAllAndReceive(w, "120.75");
+        Server->Halt();
+        mark = MessageTexts().size();
+        User.Answer(IDYES).Answer(IDNO); // 确认收费; no receipt printed
+        User.Answer(IDOK);               // the server cannot be reached
+        RealClick(w->bSK);
+        WalkShot("server_down_collection");
+        User.Answer(IDOK);
+        RealClick(w->SpeedButton1); // 查询
+        WalkShot("server_down_search");
+        Server->Resume();
+        FindHouse(w, 1);
+        TickAllAndReceive(w, "120.75");
+        User.Answer(IDYES).Answer(IDNO);
+        RealClick(w->bSK);
+        EXPECT_EQ(w->LastReceipt(), "20260315001");
+        RealClick(w->Button6);
+    });
+    const std::vector<String> told = ToldSince(mark);
+    ASSERT_EQ(told.size(), 6u) << "the collection: two questions and one failure; the search: one; two questions";
+    EXPECT_EQ(told[2].rfind("保存失败：" + MsgCauseServerDown, 0), 0u) << told[2];
+    EXPECT_EQ(told[3].rfind("打开失败：" + MsgCauseServerDown, 0), 0u) << told[3];
+    EXPECT_EQ(Held("select F_code from T_wyFKrec"), "20260315001");
+}
+
+// The network loses the answer to a collection's commit: the receipt is looked up on the connection
+// opened again and the collection told as done; when the server cannot be reached to look it up,
+// the user is told that it may have been saved, and finds it once it can.
+TEST_F(ServerRestartWalk, ACollectionWhoseCommitAnswerIsLostIsToldTruthfully) {
+    StartOnOwnServer();
+    if (HasFatalFailure()) return;
+    const size_t mark = MessageTexts().size();
+    OnCollectionWindow([&](TfrmWuyeFYjsgl* w) {
+        FindHouse(w, 1);
+        TickAllAndReceive(w, "120.75");
+        Relay->LoseNextCommitAnswer();
+        User.Answer(IDYES).Answer(IDNO);
+        RealClick(w->bSK);
+        EXPECT_EQ(Relay->AnswersLost(), 1);
+        EXPECT_EQ(w->LastReceipt(), "20260315001") << "looked up and found";
+        EXPECT_EQ(w->QFnum(), 0);
+
+        FindHouse(w, 3);
+        TickAllAndReceive(w, "60");
+        // The receipt cannot be looked up: the server cannot be reached once the answer is lost.
+        Relay->LoseNextCommitAnswer(true);
+        User.Answer(IDYES).Answer(IDNO);
+        User.Answer(IDOK); // it may have been saved
+        RealClick(w->bSK);
+        EXPECT_EQ(Relay->AnswersLost(), 2);
+        WalkShot("server_commit_answer_lost");
+        EXPECT_TRUE(w->LastReceipt() == "20260315001") << "not told as collected";
+        Relay->SetRefusing(false);
+        RealClick(w->Button6);
+    });
+    const std::vector<String> told = ToldSince(mark);
+    ASSERT_EQ(told.size(), 5u) << "two questions; two questions and that it may have been saved";
+    EXPECT_EQ(told[4].rfind(MsgReceiptMaybeSaved, 0), 0u) << told[4];
+    // It was saved: the receipt query lists it.
+    EXPECT_EQ(Held("select F_code from T_wyFKrec order by F_code"), "20260315001|20260315002");
+    OnActionWindow<TfrmJFSKbillTJ>(402, [&](TfrmJFSKbillTJ* w) {
+        RealClick(w->tbQuery);
+        EXPECT_GE(ScrollToRowWith(w->DBGridGx1, {"20260315002"}), 0);
+        RealClick(w->tbExit);
+    });
+}
+
+} // namespace
