@@ -89,9 +89,12 @@ void TPgDatabase::InstallColumnRules(const String& table, bool temporary) {
     const String name = Qualified(FImpl->Schema, table, temporary);
     std::set<String> present;
     {
-        PGresult* r = ORV_PQ(PQexec)(FImpl->Conn, ("SELECT conname FROM pg_constraint WHERE conrelid = " +
-                                           std::to_string(meta->Oid) + " AND conname LIKE 'orv\\_len\\_%'")
-                                              .c_str());
+        const String oid = std::to_string(meta->Oid);
+        const char* values[] = {oid.c_str()};
+        PGresult* r = ORV_PQ(PQexecParams)(FImpl->Conn,
+                                           "SELECT conname FROM pg_constraint WHERE conrelid = $1::oid "
+                                           "AND conname LIKE 'orv\\_len\\_%'",
+                                           1, nullptr, values, nullptr, nullptr, 0);
         for (int row = 0; r && ORV_PQ(PQresultStatus)(r) == PGRES_TUPLES_OK && row < ORV_PQ(PQntuples)(r); ++row)
             present.insert(ORV_PQ(PQgetvalue)(r, row, 0));
         ORV_PQ(PQclear)(r);

@@ -74,7 +74,7 @@ String HexText(const String& bytes) {
 // A value of a source row as the target takes it for a column of that kind: an amount as the
 // exact Currency, bytes in the form the target reads as bytes, anything else as the source holds
 // it (whole numbers, doubles, texts with dates in the file's form).
-Variant CopiedValue(const TDbStatement& row, int column, TJetColumnKind kind, TSqlEngine target) {
+Variant CopiedValue(const TDbStatement& row, int column, TJetColumnKind kind, const TSqlDialect& target) {
     if (row.ColumnType(column) == TDbStatement::stNull) return Null();
     if (kind == TJetColumnKind::Currency) {
         Currency amount;
@@ -82,7 +82,7 @@ Variant CopiedValue(const TDbStatement& row, int column, TJetColumnKind kind, TS
     }
     if (kind == TJetColumnKind::Blob) {
         String bytes = row.ColumnBlob(column);
-        return target == TSqlEngine::PostgreSql ? Variant(HexText(bytes)) : Variant(std::move(bytes));
+        return target.BytesAsHexText ? Variant(HexText(bytes)) : Variant(std::move(bytes));
     }
     return row.ColumnValue(column);
 }
@@ -226,10 +226,6 @@ String SelectColumns(const TSqlDialect& dialect, const TCopiedTable& table, cons
 // ---- TCopiedRowsWriter ---------------------------------------------------------------------------
 
 namespace {
-// Parameters a statement: what every SQLite build takes; more on the server, where each
-// statement is a round trip.
-constexpr size_t kFileParameters = 999;
-constexpr size_t kServerParameters = 8000;
 constexpr size_t kRowsLimit = 500;
 } // namespace
 
@@ -243,12 +239,12 @@ TCopiedRowsWriter::TCopiedRowsWriter(TDbEngine& target, const String& name, cons
         FKinds.push_back(JetColumnKindOf(c.DeclType, size));
     }
     FHead = "INSERT INTO " + name + " (" + columns + ") VALUES ";
-    const size_t parameters = dialect.Engine == TSqlEngine::Sqlite ? kFileParameters : kServerParameters;
+    const size_t parameters = static_cast<size_t>(dialect.RowsParameters);
     FLimit = std::max<size_t>(1, std::min(kRowsLimit, parameters / std::max<size_t>(1, FKinds.size())));
 }
 
 void TCopiedRowsWriter::Add(const TDbStatement& row) {
-    const TSqlEngine target = FTarget.Dialect().Engine;
+    const TSqlDialect& target = FTarget.Dialect();
     for (size_t c = 0; c < FKinds.size(); ++c)
         FWaiting.push_back(CopiedValue(row, static_cast<int>(c), FKinds[c], target));
     if (FWaiting.size() >= FLimit * FKinds.size()) Write(FLimit);
