@@ -6,6 +6,7 @@
 // still connected) and compacts the server's database.
 #include "DatabaseContents.h"
 #include "StartupFixture.h"
+#include "UnusedPort.h"
 #include "app/RegisterSeed.h"
 #include "app/core/AppConfig.h"
 #include "app/core/AppErrors.h"
@@ -24,24 +25,8 @@
 #include "rtl/StringList.h"
 
 #include <deque>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
-
-// A port of 127.0.0.1 nothing listens on.
-int UnusedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 std::unique_ptr<TADOConnection> StationOn(const String& connInfo) {
     auto cnn = std::make_unique<TADOConnection>();
