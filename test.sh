@@ -33,9 +33,10 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] &&
   export TMPDIR="$tests_tmp"
 fi
 # One PostgreSQL server of the tests' own for the whole run (scripts/pg-test-server.sh), its
-# cluster in the tests' temporary folder; the test programs find it in ORV_TEST_PG and each test
-# makes its databases there (a program run without it starts a server of its own). Should this
-# script be killed outright, the server still stops once it has gone.
+# cluster in the tests' temporary folder; the test programs find it in ORV_TEST_PG (with the
+# password file that only this user may read) and each test makes its databases there (a program
+# run without it starts a server of its own). Should this script be killed outright, the server
+# still stops once it has gone.
 pg_folder="$(scripts/pg-test-server.sh start --watch $$)"
 ORV_TEST_PG="$(cat "$pg_folder/conninfo")"
 export ORV_TEST_PG

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# The tests' own PostgreSQL server: a cluster in a temporary folder, reached over TCP on
-# 127.0.0.1 only, with trust authentication (password authentication for the roles of the group
-# orv_password_logins), on a free port; no other machine and no local
-# socket reach it. ./test.sh starts one for the whole run; a test program run by hand without
-# one starts its own through this script (tests/PgTestServer.cpp).
+# The tests' own PostgreSQL server: a cluster in a temporary folder on a free port of 127.0.0.1
+# (no other machine and no local socket reach it) that only the user who started it may log in
+# to. Every login takes a password (scram-sha-256; nothing is trusted): a random one made for the
+# cluster, kept only in the folder's file "passfile" (libpq's password file, mode 0600, owned by
+# that user). Another user of the machine reaches the port but, unable to read that file, logs in
+# as no role, so no one else gets near the superuser's powers (COPY ... TO PROGRAM runs a command
+# as the server's account). The superuser is the tests' own role, orv_tests; the roles the tests
+# make log in with the same password and are no superusers. ./test.sh starts one server for the
+# whole run; a test program run by hand without one starts its own (tests/PgTestServer.cpp).
 #
 #   scripts/pg-test-server.sh start [--watch PID]
 #       makes and starts a cluster in a new folder under $TMPDIR (or /tmp) and prints the folder;
-#       its file "conninfo" holds the server's libpq connection string
-#       ("host=127.0.0.1 port=N user=postgres", the cluster's superuser). With --watch, the
-#       server is stopped and the folder removed once process PID has ended, however it ended.
+#       its file "conninfo" holds the server's libpq connection string ("host=127.0.0.1 port=N
+#       user=orv_tests passfile='FOLDER/passfile'", the superuser with the password file). With
+#       --watch, the server is stopped and the folder removed once process PID has ended, however
+#       it ended.
 #   scripts/pg-test-server.sh stop FOLDER
 #       stops the server and removes its folder; nothing to do when the folder is gone.
 #   scripts/pg-test-server.sh halt FOLDER
@@ -19,7 +24,8 @@
 #
 # The server refuses to run as root: started by root, the cluster belongs to the unprivileged
 # account "postgres" (made by Debian's postgresql package), or to "nobody" where that is
-# missing, and its programs run as that user. An ordinary user runs them as himself.
+# missing, and its programs run as that user. That account owns only the cluster's data and its
+# log; the folder and the password file stay the caller's. An ordinary user runs them as himself.
 set -euo pipefail
 
 self="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")"
@@ -57,15 +63,16 @@ server_user() {
   fi
 }
 
-# A new folder for the cluster that the server's user may write: under $TMPDIR, or under /tmp
-# when that user cannot reach $TMPDIR (a root-only folder).
+# A new folder for the cluster, the caller's, which others may pass through but not list; in it
+# the cluster's data folder and its log, which the server's user owns. Under $TMPDIR, or under
+# /tmp when that user cannot reach $TMPDIR (a root-only folder).
 make_folder() {
   local user="$1" base dir
   for base in "${TMPDIR:-/tmp}" /tmp; do
     dir="$(mktemp -d "$base/orv-pg-XXXXXX" 2>/dev/null)" || continue
-    chmod 755 "$dir"
-    [ "$(id -u)" -eq 0 ] && chown "$user:" "$dir"
-    if as_owner "$user" test -w "$dir" -a -x "$dir"; then
+    if chmod 711 "$dir" && mkdir -m 700 "$dir/data" && (umask 077 && : >"$dir/server.log") &&
+       { [ "$(id -u)" -ne 0 ] || chown "$user:" "$dir/data" "$dir/server.log"; } &&
+       as_owner "$user" test -w "$dir/data" -a -w "$dir/server.log"; then
       printf '%s\n' "$dir"
       return 0
     fi
@@ -73,6 +80,17 @@ make_folder() {
   done
   echo "pg-test-server: no temporary folder that $user may write" >&2
   return 1
+}
+
+# The password of a new cluster: 192 random bits in hexadecimal.
+new_password() {
+  od -An -N24 -tx1 /dev/urandom | tr -d ' \n'
+}
+
+# A value of a libpq connection string, quoted.
+conn_value() {
+  local value="${1//\\/\\\\}"
+  printf "'%s'" "${value//\'/\\\'}"
 }
 
 # True when something listens on the port of 127.0.0.1 already.
@@ -91,20 +109,24 @@ start() {
   dir="$(make_folder "$user")"
   # Whatever fails from here on leaves no folder behind.
   trap 'stop "$dir"' ERR
+  # The superuser's password, given to initdb in a file only the server's user reads, removed
+  # once read.
+  local password
+  password="$(new_password)"
+  (umask 077 && printf '%s\n' "$password" >"$dir/initdb.pw")
+  [ "$(id -u)" -ne 0 ] || chown "$user:" "$dir/initdb.pw"
   # UTF-8 texts; the C locale orders texts by their bytes and folds the case of ASCII letters
   # only, as the tests' SQLite databases do. No sync of the new files: the cluster is thrown
   # away at the end.
-  if ! as_owner "$user" "$bin/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --locale=C \
-         --no-sync --no-instructions >"$dir/initdb.log" 2>&1; then
+  if ! as_owner "$user" "$bin/initdb" -D "$dir/data" -U orv_tests --pwfile="$dir/initdb.pw" \
+         -A scram-sha-256 -E UTF8 --locale=C --no-sync --no-instructions >"$dir/initdb.log" 2>&1; then
     cat "$dir/initdb.log" >&2
     rm -rf "$dir"
     return 1
   fi
-  # Only 127.0.0.1 reaches the server, and only there is it trusted; the roles of the group
-  # orv_password_logins (tests/PgTestServer.h) log in with their passwords only, for the tests of
-  # a password the server refuses.
-  printf 'host all +orv_password_logins 127.0.0.1/32 scram-sha-256\nhost all all 127.0.0.1/32 trust\n' |
-    as_owner "$user" tee "$dir/data/pg_hba.conf" >/dev/null
+  rm -f "$dir/initdb.pw"
+  # Only 127.0.0.1 reaches the server, and every login there takes its password.
+  printf 'host all all 127.0.0.1/32 scram-sha-256\n' | as_owner "$user" tee "$dir/data/pg_hba.conf" >/dev/null
   # fsync off: the server never waits for the disk (the folder may be on one when the tests' folder
   # is not in memory), while every commit still goes through the write-ahead log and is seen by
   # the other sessions exactly as with fsync on; only an operating system crash could lose what it
@@ -118,6 +140,7 @@ start() {
 # The tests' own server (scripts/pg-test-server.sh)
 listen_addresses = '127.0.0.1'
 unix_socket_directories = ''
+password_encryption = 'scram-sha-256'
 fsync = off
 full_page_writes = off
 max_connections = 200
@@ -149,7 +172,11 @@ EOF
     stop "$dir"
     return 1
   fi
-  printf 'host=127.0.0.1 port=%s user=postgres\n' "$port" >"$dir/conninfo"
+  # libpq's password file: the password for this server's port alone, so that it is never
+  # offered to whatever else listens on another port.
+  (umask 077 && printf '127.0.0.1:%s:*:*:%s\n' "$port" "$password" >"$dir/passfile")
+  printf 'host=127.0.0.1 port=%s user=orv_tests passfile=%s\n' "$port" "$(conn_value "$dir/passfile")" \
+    >"$dir/conninfo"
   chmod 644 "$dir/conninfo"
   if [ -n "$watch" ]; then
     # In a session of its own, so that the terminal's signals to the caller's group do not end
@@ -194,7 +221,7 @@ case "${1:-}" in
   halt) shift; halt "$@" ;;
   resume) shift; resume "$@" ;;
   *)
-    sed -n '2,21p' "$self" | sed 's/^# \{0,1\}//' >&2
+    awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$self" >&2
     exit 2
     ;;
 esac

@@ -5,7 +5,8 @@
 # app/CMakeLists.txt), so its start touches a few hundred kilobytes of its code instead of pieces
 # of most of it. Run it after larger changes to the start; a function missing from the list only
 # costs the start the pages around it.
-#   scripts/start-functions.sh [build folder]    (needs valgrind, Xvfb and the built program)
+#   scripts/start-functions.sh [build folder]    (needs valgrind, Xvfb, the X client library's headers
+#                                                 and the built program)
 # ORV_KEEP=1 keeps its work folder (the profile, valgrind's output) and names it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,7 +15,8 @@ program="$build/app/orvanta"
 work="$(mktemp -d)"
 trap 'kill "${xvfb:-}" 2>/dev/null || true; if [ -n "${ORV_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi' EXIT
 
-cc -O1 -o "$work/LoginDriver" "$root/scripts/start-functions/LoginDriver.c" -lxcb
+# The login driven as the start benchmark drives it (bench/app/display).
+cmake --build "$build" --target orvanta-login-driver > /dev/null
 # The program's own folder: the program, the default database and config.ini remembering admin.
 cp "$program" "$work/orvanta"
 "$build/app/orvanta-newdb" "$work/" > /dev/null
@@ -28,7 +30,7 @@ DISPLAY=":$display" QT_QPA_PLATFORM=xcb ORVANTA_CONFIG_HOME="$work/home" \
   valgrind --tool=callgrind --demangle=no --compress-strings=no --dump-instr=no \
   --callgrind-out-file="$work/callgrind.out.%p" "$work/orvanta" > "$work/valgrind.log" 2>&1 &
 run=$!
-"$work/LoginDriver" ":$display" 300
+"$build/bench/orvanta-login-driver" ":$display" 300
 # The main window's first paints.
 sleep 5
 kill -TERM "$run"

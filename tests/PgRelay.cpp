@@ -1,12 +1,16 @@
 #include "PgRelay.h"
 
+#include "db/ServerConnInfo.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +31,17 @@ String RelayKeyword(const String& connInfo, const String& key) {
         at += key.size();
     }
     return String();
+}
+
+// A keyword's value without the quotes libpq reads it in ('a b\'c' is a b'c).
+String RelayUnquoted(const String& value) {
+    if (value.size() < 2 || value.front() != '\'' || value.back() != '\'') return value;
+    String out;
+    for (size_t i = 1; i + 1 < value.size(); ++i) {
+        if (value[i] == '\\' && i + 2 < value.size()) ++i;
+        out += value[i];
+    }
+    return out;
 }
 
 bool SendAll(int fd, const char* data, size_t size) {
@@ -97,11 +112,29 @@ TPgRelay::TPgRelay(const String& connInfo) {
         ::getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         throw std::runtime_error(String("the relay cannot listen: ") + std::strerror(errno));
     // A later keyword of a libpq connection string overrides an earlier one.
-    FConnInfo = connInfo + " host=127.0.0.1 port=" + std::to_string(ntohs(address.sin_port));
+    const String port = std::to_string(ntohs(address.sin_port));
+    FConnInfo = connInfo + " host=127.0.0.1 port=" + port;
+    // The server's password file names its port: the relay's holds its lines for the relay's.
+    const String serverPasswords = RelayUnquoted(RelayKeyword(connInfo, "passfile"));
+    if (!serverPasswords.empty()) {
+        FPasswordFile = serverPasswords + "-relay-" + port;
+        std::ifstream in(serverPasswords);
+        const mode_t previous = ::umask(077);
+        std::ofstream out(FPasswordFile);
+        ::umask(previous);
+        for (String line; std::getline(in, line);) {
+            const size_t host = line.find(':'), portEnd = host == String::npos ? host : line.find(':', host + 1);
+            if (portEnd != String::npos) line = line.substr(0, host + 1) + port + line.substr(portEnd);
+            out << line << "\n";
+        }
+        if (!out) throw std::runtime_error("the relay cannot write its password file " + FPasswordFile);
+        FConnInfo += " passfile=" + ConnInfoValue(FPasswordFile);
+    }
     FAcceptor = std::thread([this] { Accept(); });
 }
 
 TPgRelay::~TPgRelay() {
+    if (!FPasswordFile.empty()) ::unlink(FPasswordFile.c_str());
     FStopping = true;
     FAcceptor.join();
     std::vector<std::thread> relays;

@@ -28,7 +28,8 @@ public:
     TPgRelay(const TPgRelay&) = delete;
     TPgRelay& operator=(const TPgRelay&) = delete;
 
-    // The connection string given, to the relay instead of the server.
+    // The connection string given, to the relay instead of the server (with a password file of
+    // the relay's own that gives the server's passwords for the relay's port).
     const String& ConnInfo() const { return FConnInfo; }
     // The next COMMIT sent as text (by any connection) reaches the server and its answer is lost;
     // with thenRefuse, new connections are refused from then on (SetRefusing).
@@ -53,6 +54,7 @@ private:
     bool Dropping(const String& message);
 
     String FConnInfo;
+    String FPasswordFile; // the server's password lines for the relay's port, "" when none
     String FServerHost;
     int FServerPort = 0;
     int FListener = -1;

@@ -1,5 +1,7 @@
 #include "PgTestServer.h"
 
+#include "db/ServerConnInfo.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -116,7 +118,7 @@ const String& PsqlProgram() {
 
 const String ServerScript = ORV_SOURCE_DIR "/scripts/pg-test-server.sh";
 
-// A name quoted as an SQL identifier, a text as an SQL literal, a value of a libpq connection string.
+// A name quoted as an SQL identifier, a text as an SQL literal.
 String Identifier(const String& name) {
     String quoted = "\"";
     for (char c : name)
@@ -128,15 +130,6 @@ String Literal(const String& text) {
     String quoted = "'";
     for (char c : text)
         quoted += c == '\'' ? String("''") : String(1, c);
-    return quoted + "'";
-}
-
-String ConnValue(const String& value) {
-    String quoted = "'";
-    for (char c : value) {
-        if (c == '\'' || c == '\\') quoted += '\\';
-        quoted += c;
-    }
     return quoted + "'";
 }
 
@@ -248,8 +241,8 @@ void TPgTestServer::Resume() {
 
 String TPgTestServer::ConnInfoOf(const String& database, const String& role) const {
     // In a libpq connection string a later keyword overrides an earlier one.
-    String conninfo = FConnInfo + " dbname=" + ConnValue(database);
-    if (!role.empty()) conninfo += " user=" + ConnValue(role);
+    String conninfo = FConnInfo + " dbname=" + ConnInfoValue(database);
+    if (!role.empty()) conninfo += " user=" + ConnInfoValue(role);
     return conninfo;
 }
 
@@ -337,6 +330,13 @@ void TPgTestServer::DropDatabase(const String& name) {
     Psql(ConnInfoOf(AdminDatabase), "drop database if exists " + Identifier(name) + " with (force);");
 }
 
+void TPgTestServer::CreateLoginRole(const String& role) {
+    // The superuser's password as the server keeps it (its SCRAM verifier), which the server takes
+    // for the new role as it stands: the password file's one line then serves every role.
+    Psql(ConnInfoOf(AdminDatabase), "select format('create role %I login password %L', " + Literal(role) +
+                                        ", rolpassword) from pg_authid where rolname = current_user\n\\gexec\n");
+}
+
 String TPgTestServer::MakeRole(const String& name, bool readOnly) {
     return MakeRole(name, readOnly ? TRoleRights::Read : TRoleRights::ReadWrite);
 }
@@ -344,28 +344,23 @@ String TPgTestServer::MakeRole(const String& name, bool readOnly) {
 String TPgTestServer::MakeRole(const String& name, TRoleRights rights, const String& password) {
     CheckName(name);
     const String role = UniqueName(name);
+    CreateLoginRole(role);
     const String quoted = Identifier(role);
-    String sql = "create role " + quoted + " login";
-    if (!password.empty()) {
-        // Made once a server, by whichever program comes first.
-        Psql(ConnInfoOf(AdminDatabase),
-             String("do $$ begin create role ") + PasswordLoginGroup +
-                 " nologin; exception when duplicate_object or unique_violation then "
-                 "null; end $$;");
-        sql += " password " + Literal(password) + " in role " + PasswordLoginGroup;
-    }
-    sql += ";";
+    // Given a password of its own, the role logs in with it alone, not with the server's.
+    String sql = password.empty() ? String() : "alter role " + quoted + " password " + Literal(password) + ";";
     // The server's own roles that read and write the rows of every table, so the role needs no
     // grants per table, also on tables made after it.
     if (rights != TRoleRights::None) sql += " grant pg_read_all_data to " + quoted + ";";
     if (rights == TRoleRights::ReadWrite) sql += " grant pg_write_all_data to " + quoted + ";";
+    if (sql.empty()) return role;
     Psql(ConnInfoOf(AdminDatabase), sql);
     return role;
 }
 
 String TPgTestServer::Psql(const String& connInfo, const String& sql) {
+    // Never a password asked for: the connection string's password file has it, or the login fails.
     const TProgramRun run =
-        RunProgram({PsqlProgram(), "--no-psqlrc", "--quiet", "--no-align", "--tuples-only",
+        RunProgram({PsqlProgram(), "--no-psqlrc", "--no-password", "--quiet", "--no-align", "--tuples-only",
                     "--set=ON_ERROR_STOP=1", "--dbname=" + connInfo, "--file=-"},
                    sql);
     if (run.Status != 0)

@@ -1,7 +1,9 @@
-// The tests' own PostgreSQL server: a cluster in a temporary folder that only 127.0.0.1 reaches,
-// with trust authentication (password authentication for the roles MakeRole gives a password),
-// on a free port (scripts/pg-test-server.sh makes, starts and stops it;
-// as root it runs as an unprivileged user). ./test.sh starts one for the whole run and names it in
+// The tests' own PostgreSQL server: a cluster in a temporary folder on a free port of 127.0.0.1
+// that only the user running the tests logs in to (scripts/pg-test-server.sh makes, starts and
+// stops it; as root it runs as an unprivileged user). Every login takes a password, the same for
+// every role of the server, which libpq reads from a password file only that user may read (named
+// by passfile= in the connection string); its superuser is the tests' own role, and the roles the
+// tests make are no superusers. ./test.sh starts one for the whole run and names it in
 // ORV_TEST_PG; a test program run by hand without it starts its own, stopped when it ends.
 //
 // Each test takes a database of its own, a copy of the template the program set (a database
@@ -26,7 +28,8 @@ class TPgTestDatabase;
 
 class TPgTestServer {
 public:
-    // The server of this process: the one ORV_TEST_PG names ("host=127.0.0.1 port=N user=U"),
+    // The server of this process: the one ORV_TEST_PG names ("host=127.0.0.1 port=N user=U
+    // passfile=F"),
     // or one of its own, started at the first call, named in ORV_TEST_PG from then on (so the
     // programs this one starts, a second station, use it too) and stopped when the program ends.
     // Throws, saying why, when its own server does not start (and at every later call).
@@ -34,7 +37,8 @@ public:
 
     // Starts a server of its own, stopped and removed with this object.
     TPgTestServer();
-    // The server the libpq connection string names (host, port, a superuser; no database).
+    // The server the libpq connection string names (host, port, a superuser and its password
+    // file; no database).
     explicit TPgTestServer(const String& connInfo);
     ~TPgTestServer();
     TPgTestServer(const TPgTestServer&) = delete;
@@ -77,12 +81,13 @@ public:
     // Returns the role's name.
     String MakeRole(const String& name, bool readOnly);
     // The same with the rights to the rows of every table: none (it may connect, and read no
-    // table), to read them, to read and write them. Given a password, the role logs in only with
-    // it: a member of PasswordLoginGroup, which the server asks for its password
-    // (scripts/pg-test-server.sh) where it trusts every other role.
+    // table), to read them, to read and write them. Given a password, the role logs in with that
+    // one alone instead of the server's.
     enum class TRoleRights { None, Read, ReadWrite };
     String MakeRole(const String& name, TRoleRights rights, const String& password = {});
-    static constexpr const char* PasswordLoginGroup = "orv_password_logins";
+    // A new login role of that name with no rights but what is granted to it later, which logs in
+    // as the superuser does (the server's password, from the same password file).
+    void CreateLoginRole(const String& role);
 
     // A server of its own stopped at once, as a crash or a power cut stops it (every session
     // ends, nothing is written first; pg_ctl stop -m immediate), and started again on the same

@@ -5,11 +5,13 @@
 // Built where the X client library and the program are (ORV_PROGRAM names the program).
 #pragma once
 
+#include "display/DisplayWatch.h"
 #include "rtl/Types.h"
 
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -20,7 +22,7 @@ double MillisecondsSince(TDisplayClock::time_point start);
 // The middle value (the mean of the two middle ones for an even count); 0 for none.
 double Median(std::vector<double> values);
 
-// Xvfb on a free display, with a connection that hears every top-level window being mapped.
+// Xvfb on a free display, watched by a connection that hears every top-level window being mapped.
 class TVirtualDisplay {
 public:
     TVirtualDisplay();
@@ -28,26 +30,20 @@ public:
     TVirtualDisplay(const TVirtualDisplay&) = delete;
     TVirtualDisplay& operator=(const TVirtualDisplay&) = delete;
 
-    bool Running() const;
+    bool Running() const { return FWatch && FWatch->Connected(); }
     const std::string& Name() const { return FName; }
-
+    // The watch on it (when Running).
+    TDisplayWatch& Watch() { return *FWatch; }
     // Waits for a top-level window to be mapped whose title begins with the text; its id, or 0
     // after ten seconds.
-    xcb_window_t WaitForWindow(const std::string& title);
-    // Enter pressed and released in the window.
-    void PressEnter(xcb_window_t window);
+    xcb_window_t WaitForWindow(const std::string& title) {
+        return FWatch ? FWatch->WaitForWindow(title, std::chrono::seconds(10)) : 0;
+    }
 
 private:
-    xcb_atom_t Atom(const char* name);
-    std::string Title(xcb_window_t window);
-    xcb_keycode_t KeycodeOf(xcb_keysym_t keysym);
-
-    pid_t FServer = 0;
+    pid_t FServer = -1;
     std::string FName;
-    xcb_connection_t* FConnection = nullptr;
-    xcb_window_t FRoot = 0;
-    xcb_atom_t FTitleAtom = 0;
-    xcb_keycode_t FReturnKey = 0;
+    std::unique_ptr<TDisplayWatch> FWatch;
 };
 
 // The run's display, started when first asked for.
@@ -73,9 +69,6 @@ private:
     String FFolder;
 };
 
-// The title of the program's login window.
-extern const std::string LoginTitle;
-
 // A program started on the virtual display: its process, when it was started, the window awaited
 // and the time it took to map (-1 when it did not).
 struct TStarted {
@@ -91,7 +84,7 @@ TStarted Start(const String& program, const std::string& title, const String& ho
 // Ends the process (nothing for a pid that is not one).
 void Stop(pid_t pid);
 
-// Logs in at the program's login window as soon as it is mapped and waits for the main window:
-// Enter in the operator's name (admin, remembered), Enter in the empty password. The milliseconds
-// from the start of the process to the main window mapped, or -1 when it did not show.
+// Logs in at the program's login window as soon as it is mapped and waits for the main window
+// (LogInAsRememberedOperator). The milliseconds from the start of the process to the main window
+// mapped, or -1 when it did not show.
 double LogInToMainWindow(const TStarted& login);

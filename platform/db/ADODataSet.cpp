@@ -65,16 +65,17 @@ TFieldType FieldTypeOf(TJetColumnKind kind) {
     }
 }
 
-// A value as the field of that kind holds it. SQLITE_INTEGER 1, FLOAT 2, TEXT 3, BLOB 4, NULL 5.
+// A value as the field of that kind holds it, by how the engine holds it (TDbStatement::TStorage).
 Variant ReadValue(const TDbStatement& st, int col, TJetColumnKind kind) {
+    using enum TDbStatement::TStorage;
     const int type = st.ColumnType(col);
-    if (type == 5) return Null();
+    if (type == stNull) return Null();
     switch (kind) {
     case TJetColumnKind::String:
     case TJetColumnKind::WideString:
     case TJetColumnKind::Memo:
-        if (type == 1) return Variant(IntToStr(st.ColumnInt64(col)));
-        if (type == 2) return Variant(FloatToStr(st.ColumnDouble(col)));
+        if (type == stInteger) return Variant(IntToStr(st.ColumnInt64(col)));
+        if (type == stFloat) return Variant(FloatToStr(st.ColumnDouble(col)));
         {
             size_t n = 0;
             const char* t = st.ColumnText(col, n);
@@ -82,19 +83,19 @@ Variant ReadValue(const TDbStatement& st, int col, TJetColumnKind kind) {
         }
     case TJetColumnKind::Integer:
     case TJetColumnKind::SmallInt:
-        if (type == 1 || type == 2) {
-            const Int64 v = type == 1 ? st.ColumnInt64(col) : std::llround(st.ColumnDouble(col));
+        if (type == stInteger || type == stFloat) {
+            const Int64 v = type == stInteger ? st.ColumnInt64(col) : std::llround(st.ColumnDouble(col));
             if (v >= std::numeric_limits<Integer>::min() && v <= std::numeric_limits<Integer>::max())
                 return Variant(static_cast<Integer>(v));
             return Variant(v);
         }
         break;
     case TJetColumnKind::LargeInt:
-        if (type == 1) return Variant(st.ColumnInt64(col));
-        if (type == 2) return Variant(static_cast<Int64>(std::llround(st.ColumnDouble(col))));
+        if (type == stInteger) return Variant(st.ColumnInt64(col));
+        if (type == stFloat) return Variant(static_cast<Int64>(std::llround(st.ColumnDouble(col))));
         break;
     case TJetColumnKind::Float:
-        if (type == 1 || type == 2) return Variant(st.ColumnDouble(col));
+        if (type == stInteger || type == stFloat) return Variant(st.ColumnDouble(col));
         break;
     case TJetColumnKind::Currency:
     case TJetColumnKind::Bcd: {
@@ -103,8 +104,8 @@ Variant ReadValue(const TDbStatement& st, int col, TJetColumnKind kind) {
         break;
     }
     case TJetColumnKind::Boolean:
-        if (type == 1 || type == 2) return Variant(st.ColumnDouble(col) != 0);
-        if (type == 3) {
+        if (type == stInteger || type == stFloat) return Variant(st.ColumnDouble(col) != 0);
+        if (type == stText) {
             size_t n = 0;
             const String s(st.ColumnText(col, n), n);
             return Variant(SameText(s, "true") || SameText(s, "yes") || s == "-1" || s == "1");
@@ -113,14 +114,14 @@ Variant ReadValue(const TDbStatement& st, int col, TJetColumnKind kind) {
     case TJetColumnKind::DateTime:
     case TJetColumnKind::Date:
     case TJetColumnKind::Time:
-        if (type == 3) {
+        if (type == stText) {
             size_t n = 0;
             const char* t = st.ColumnText(col, n);
             TDateTime d = 0;
             if (StorageToDateTime(t, n, d)) return VarFromDateTime(d);
             return Variant(String(t, n));
         }
-        if (type == 1 || type == 2) return VarFromDateTime(st.ColumnDouble(col));
+        if (type == stInteger || type == stFloat) return VarFromDateTime(st.ColumnDouble(col));
         break;
     case TJetColumnKind::Blob:
         return Variant(st.ColumnBlob(col));
@@ -855,7 +856,7 @@ String TCustomADODataSet::StillHolds(const TSqlDialect& dialect, const std::vect
             where += "orv_datekey(" + col + ") = orv_datekey(" + dialect.Param(++marker) + ")";
         else if (FCurrencyColumns[i])
             where += "round(" + col + ", 4) = round(" + dialect.Param(++marker) + ", 4)";
-        else if (IsBlobColumn(i) && dialect.Engine == TSqlEngine::Sqlite)
+        else if (IsBlobColumn(i) && dialect.BytesMayBeText)
             // Bytes the file kept as text (bound so before) are the same bytes.
             where += "CAST(" + col + " AS BLOB) = " + dialect.Param(++marker);
         else

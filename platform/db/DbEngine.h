@@ -1,8 +1,10 @@
 // The database engine under TADOConnection: one open database (TDbEngine) and its prepared
 // statements (TDbStatement). The connection, the data sets, TADORowsInsert and ForEachRow's rows
-// use only these types; each engine (the SQLite file, db/SqliteDatabase.h) implements them, so
-// nothing above the data sets learns which engine it runs on. Statements given to an engine are
-// in its own dialect: the connection translates the program's Jet statements first (Translate).
+// use only these types; each engine implements them (a database file, db/SqliteDatabase.h; a
+// database on a PostgreSQL server, db/PgDatabase.h), so nothing above the data sets learns which
+// engine it runs on. Statements given to an engine are in its own dialect (db/SqlDialect.h says
+// where the engines differ): the connection translates the program's Jet statements first
+// (Translate).
 #pragma once
 
 #include "db/DB.h"
@@ -46,13 +48,15 @@ public:
 
     virtual int ColumnCount() const = 0;
     virtual String ColumnName(int column) const = 0;
-    // The column's declared type in the file's declaration text ("VARCHAR(50)", "CURRENCY",
-    // "DATETIME" ...; db/JetSql.h maps it to a field kind), "" for an expression.
+    // The column's declared type as the translation declares columns ("VARCHAR(50)", "CURRENCY",
+    // "DATETIME" ...; db/JetColumnKind.h maps it to a field kind), whatever the engine's own type
+    // of the column; "" for an expression.
     virtual String ColumnDeclType(int column) const = 0;
     virtual String ColumnTable(int column) const = 0;  // the table a column comes from ("" for an expression)
     virtual String ColumnOrigin(int column) const = 0; // its name in that table
-    // How a column's value is held, by the numbers of SQLite's storage classes: whole numbers,
-    // other numbers, text (dates as "yyyy-mm-dd[ hh:nn:ss]"), bytes, Null.
+    // How a column's value is held: a whole number, another number, text (dates as
+    // "yyyy-mm-dd[ hh:nn:ss]"), bytes, or Null. (Numbered as SQLite numbers its storage classes,
+    // so the file's statements give theirs as they are.)
     enum TStorage { stInteger = 1, stFloat = 2, stText = 3, stBlob = 4, stNull = 5 };
     // One of TStorage.
     virtual int ColumnType(int column) const = 0;
@@ -113,11 +117,12 @@ public:
     // only read): it was opened for reading, and a write fails with EDatabaseReadOnly.
     virtual bool ReadOnly() const = 0;
     // What a quick check of the open database finds wrong (its first findings, one a line), ""
-    // when it is sound; read once an opening.
+    // when it is sound, and always on an engine that keeps its own files sound (the server); read
+    // once an opening.
     virtual const String& Damage() = 0;
 
     // Writes one consistent snapshot of what was committed into a database file, given to check
-    // before it replaces the target (db/SqliteDatabase.h tells the road). Refused inside a
+    // before it replaces the target (each engine's header tells its road). Refused inside a
     // transaction of this connection.
     virtual void BackupTo(const String& fileName, const std::function<void(const String& copy)>& check = {}) = 0;
     // Replaces the whole database with a checked database file in one step; EDatabaseInUse when
@@ -180,6 +185,9 @@ public:
     // (TJetStatement::Declarations), kept by an engine whose own types do not tell them.
     virtual void DeclareColumns(const TJetStatement& statement) = 0;
 
+    // The rowid of the row the connection's last INSERT made, on an engine that numbers rows so;
+    // 0 on an engine whose INSERT gives the new row's identity back itself (the dialect's
+    // ReturnsRowIds: the server).
     virtual Int64 LastInsertRowId() const = 0;
     virtual int Changes() const = 0;
     // Rows changed by every statement since the connection opened.

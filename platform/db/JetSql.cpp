@@ -1106,7 +1106,7 @@ TTokens RewriteColumnDef(const TTokens& t, size_t from, size_t to, String& autoI
     declarations.push_back({Unquoted(first), DeclaredTypeOf(declaration)});
     String engineType = dialect.ColumnType(declaration);
     // A default of the column's own replaces the one its type brings (the server takes one only).
-    if (dialect.Engine != TSqlEngine::Sqlite)
+    if (dialect.SingleDefault)
         for (size_t k = i; k < to; ++k)
             if (Is(t[k], "DEFAULT")) {
                 const size_t own = UpperCase(engineType).find(" DEFAULT ");
@@ -1322,7 +1322,7 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
     CollateGroupedTexts(t, dialect);
     if (schema.ColumnKind) RewriteTypedComparisons(t, schema.ColumnKind);
     NumberParams(t, result.ParamNames);
-    if (dialect.Engine != TSqlEngine::Sqlite) {
+    if (dialect.RespellsStatements) {
         if (dialect.NormalizesWrittenValues && schema.ColumnKind) NormalizeWrittenValues(t, schema.ColumnKind);
         if (dialect.NamesExpressions) NameResultColumns(t);
         if (dialect.ExplicitTruth) RewriteTruth(t);
@@ -1381,57 +1381,6 @@ std::shared_ptr<const TJetStatement> TranslateJetSqlCached(const String& jetSql)
     auto made = std::make_shared<const TJetStatement>(TranslateJetSql(jetSql));
     cache.Add(jetSql, made);
     return made;
-}
-
-TJetColumnKind JetColumnKindOf(const String& declaredType, int& size) {
-    size = 0;
-    String up = UpperCase(Trim(declaredType));
-    String base = up;
-    const size_t paren = up.find('(');
-    if (paren != String::npos) {
-        base = Trim(up.substr(0, paren));
-        size = std::atoi(up.c_str() + paren + 1);
-    }
-    if (base.empty()) return TJetColumnKind::Unknown;
-    if (base == "VARCHAR" || base == "CHAR" || base == "CHARACTER" || base == "STRING") {
-        if (size <= 0) size = 255;
-        return TJetColumnKind::String;
-    }
-    if (base == "NVARCHAR" || base == "NCHAR") {
-        if (size <= 0) size = 255;
-        return TJetColumnKind::WideString;
-    }
-    if (base == "TEXT") {
-        if (size > 0) return TJetColumnKind::String;
-        return TJetColumnKind::Memo;
-    }
-    if (base == "LONGTEXT" || base == "MEMO" || base == "CLOB" || base == "NTEXT")
-        return TJetColumnKind::Memo;
-    if (base == "INTEGER" || base == "INT" || base == "LONG" || base == "MEDIUMINT")
-        return TJetColumnKind::Integer;
-    if (base == "SMALLINT" || base == "TINYINT" || base == "SHORT" || base == "BYTE")
-        return TJetColumnKind::SmallInt;
-    if (base == "BIGINT" || base == "INT64" || base == "LARGEINT") return TJetColumnKind::LargeInt;
-    if (base == "DOUBLE" || base == "FLOAT" || base == "REAL" || base == "NUMBER" ||
-        base == "DOUBLE PRECISION")
-        return TJetColumnKind::Float;
-    if (base == "CURRENCY" || base == "MONEY") return TJetColumnKind::Currency;
-    if (base == "DECIMAL" || base == "NUMERIC") return TJetColumnKind::Bcd;
-    if (base == "BOOLEAN" || base == "YESNO" || base == "BIT" || base == "LOGICAL")
-        return TJetColumnKind::Boolean;
-    if (base == "DATETIME" || base == "TIMESTAMP") return TJetColumnKind::DateTime;
-    if (base == "DATE") return TJetColumnKind::Date;
-    if (base == "TIME") return TJetColumnKind::Time;
-    if (base == "BLOB" || base == "LONGBINARY" || base == "BINARY" || base == "VARBINARY" || base == "IMAGE")
-        return TJetColumnKind::Blob;
-    // SQLite's own affinity rules for anything else.
-    if (up.find("INT") != String::npos) return TJetColumnKind::Integer;
-    if (up.find("CHAR") != String::npos || up.find("CLOB") != String::npos) return TJetColumnKind::Memo;
-    if (up.find("TEXT") != String::npos) return TJetColumnKind::Memo;
-    if (up.find("REAL") != String::npos || up.find("FLOA") != String::npos || up.find("DOUB") != String::npos)
-        return TJetColumnKind::Float;
-    if (base == "NUM") return TJetColumnKind::Float;
-    return TJetColumnKind::Unknown;
 }
 
 String JetQuoted(const String& text) {

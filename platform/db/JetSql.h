@@ -145,6 +145,7 @@
 // "yyyy-mm-dd hh:nn:ss".
 #pragma once
 
+#include "db/JetColumnKind.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Types.h"
 
@@ -214,25 +215,6 @@ inline constexpr const char* JetRowIdColumn = "orv$rowid";
 // The name of the rank column of TOP n ... ORDER BY.
 inline constexpr const char* JetRankColumn = "orv$rank";
 
-// The field class a declared SQLite column type stands for (see the table above).
-enum class TJetColumnKind {
-    Unknown, // no declaration (an expression): decided from the values
-    String,  // Size = the declared length
-    WideString,
-    Memo,
-    Integer,
-    SmallInt,
-    LargeInt,
-    Float,
-    Currency,
-    Bcd,
-    Boolean,
-    DateTime,
-    Date,
-    Time,
-    Blob
-};
-TJetColumnKind JetColumnKindOf(const String& declaredType, int& size);
 
 // The kind of a table's column as the database declares it; Unknown when there is no such table
 // or column.

@@ -19,7 +19,7 @@ namespace {
 
 // The catalog's queries, prepared when the connection opens (PgCatalogStatements), each with one
 // parameter given as text.
-enum TCatalogQuery { cqColumns, cqTable, cqType, cqDefaults };
+enum TCatalogQuery { cqColumns, cqTable, cqType, cqDefaults, cqLengthChecks };
 
 // The comments are joined from pg_description: obj_description and col_description would run a
 // query of their own for every column, which takes the server about twice as long.
@@ -43,11 +43,15 @@ constexpr const char* kColumnDefaults =
     "SELECT a.attname, a.attidentity <> '', pg_get_expr(d.adbin, d.adrelid) FROM pg_attribute a "
     "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
     "WHERE a.attrelid = $1::oid AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum";
+// The checks of TEXT(n) lengths the engine made on a table.
+constexpr const char* kLengthChecks =
+    "SELECT conname FROM pg_constraint WHERE conrelid = $1::oid AND conname LIKE 'orv\\_len\\_%'";
 
 constexpr TPgNamedStatement kCatalog[] = {{"orv_catalog_columns", kTableColumns},
                                           {"orv_catalog_table", kTableOid},
                                           {"orv_catalog_type", kTypeBase},
-                                          {"orv_catalog_defaults", kColumnDefaults}};
+                                          {"orv_catalog_defaults", kColumnDefaults},
+                                          {"orv_catalog_lengths", kLengthChecks}};
 
 } // namespace
 
@@ -191,6 +195,15 @@ TPgValueClass TPgCatalog::ClassOf(unsigned typeOid) {
 
 pg_result* TPgCatalog::Defaults(unsigned oid) {
     return FConnection.QueryNamed(kCatalog[cqDefaults], std::to_string(oid));
+}
+
+std::set<String> TPgCatalog::LengthChecks(unsigned oid) {
+    PGresult* r = FConnection.QueryNamed(kCatalog[cqLengthChecks], std::to_string(oid));
+    std::set<String> names;
+    for (int row = 0; row < ORV_PQ(PQntuples)(r); ++row)
+        names.insert(ORV_PQ(PQgetvalue)(r, row, 0));
+    ORV_PQ(PQclear)(r);
+    return names;
 }
 
 void TPgCatalog::ForgetTables() {

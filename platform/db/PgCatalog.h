@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 class TPgConnection;
 struct pg_result;
@@ -49,6 +50,8 @@ public:
     // The columns of a table (by oid) with their defaults: name, whether it is an identity, the
     // default's expression (Null for none); the caller clears the result.
     pg_result* Defaults(unsigned oid);
+    // The names of the TEXT(n) length checks the engine made on a table (by oid).
+    std::set<String> LengthChecks(unsigned oid);
     // Forgets the tables read (after the schema changed, or the connection was opened anew: a
     // temporary table is another then).
     void ForgetTables();

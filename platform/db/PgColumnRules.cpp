@@ -91,11 +91,7 @@ void TPgDatabase::InstallColumnRules(const String& table, bool temporary) {
     const auto meta = FCatalog->TableByName(table, !temporary);
     if (!meta || (temporary && meta->Schema.rfind("pg_temp", 0) != 0)) return;
     const String name = Qualified(FConnection->Schema(), table, temporary);
-    std::set<String> present;
-    for (const std::vector<String>& row : FConnection->Rows("SELECT conname FROM pg_constraint WHERE conrelid = " +
-                                                             std::to_string(meta->Oid) +
-                                                             " AND conname LIKE 'orv\\_len\\_%'"))
-        present.insert(row[0]);
+    const std::set<String> present = FCatalog->LengthChecks(meta->Oid);
     String sql, yesNoWhen, yesNoColumns;
     for (const auto& [number, c] : meta->Columns) {
         int size = 0;

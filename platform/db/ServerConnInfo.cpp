@@ -6,10 +6,7 @@
 
 #include <libpq-fe.h>
 
-namespace {
-
-// A value of a key=value connection string, quoted as libpq reads it.
-String QuotedValue(const String& value) {
+String ConnInfoValue(const String& value) {
     String quoted = "'";
     for (char c : value) {
         if (c == '\'' || c == '\\') quoted += '\\';
@@ -17,8 +14,6 @@ String QuotedValue(const String& value) {
     }
     return quoted + "'";
 }
-
-} // namespace
 
 TServerConnInfo ReadServerConnInfo(const String& connInfo) {
     char* error = nullptr;
@@ -36,7 +31,7 @@ TServerConnInfo ReadServerConnInfo(const String& connInfo) {
             info.HadPassword = true;
             continue;
         }
-        info.WithoutPassword += (info.WithoutPassword.empty() ? "" : " ") + key + "=" + QuotedValue(o->val);
+        info.WithoutPassword += (info.WithoutPassword.empty() ? "" : " ") + key + "=" + ConnInfoValue(o->val);
     }
     for (const char* key : {"host", "hostaddr", "port", "dbname", "user"})
         for (PQconninfoOption* o = options; o->keyword; ++o)

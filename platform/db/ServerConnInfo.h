@@ -16,6 +16,9 @@ struct TServerConnInfo {
     String Place;
 };
 
+// A value of a key=value connection string, quoted as libpq reads it.
+String ConnInfoValue(const String& value);
+
 // Reads a libpq connection string; EDatabaseError with libpq's words when it is not one.
 TServerConnInfo ReadServerConnInfo(const String& connInfo);
 

@@ -1,6 +1,6 @@
 #include "db/SqlDialect.h"
 
-#include "db/JetSql.h"
+#include "db/JetColumnKind.h"
 #include "rtl/StrUtils.h"
 
 namespace {
@@ -28,7 +28,11 @@ const TSqlDialect kSqlite{TSqlEngine::Sqlite,
                           /*NamesExpressions*/ false,
                           /*RowId*/ "rowid",
                           /*KeyIsRowId*/ false,
-                          /*ReturnsRowIds*/ false};
+                          /*ReturnsRowIds*/ false,
+                          /*RespellsStatements*/ false,
+                          /*SingleDefault*/ false,
+                          /*RowsParameters*/ 999,
+                          /*BytesMayBeText*/ true};
 
 const TSqlDialect kPostgreSql{TSqlEngine::PostgreSql,
                               /*FoldsNames*/ true,
@@ -49,7 +53,11 @@ const TSqlDialect kPostgreSql{TSqlEngine::PostgreSql,
                               /*NamesExpressions*/ true,
                               /*RowId*/ kPgPackedCtid,
                               /*KeyIsRowId*/ true,
-                              /*ReturnsRowIds*/ true};
+                              /*ReturnsRowIds*/ true,
+                              /*RespellsStatements*/ true,
+                              /*SingleDefault*/ true,
+                              /*RowsParameters*/ 8000,
+                              /*BytesMayBeText*/ false};
 
 // The column types of the server, by the field kind the SQLite declaration stands for.
 String PgTypeOf(TJetColumnKind kind, const String& declared) {

@@ -37,6 +37,9 @@
 //   +x (keeps an index out)  as written                        x
 //   DISTINCTROW ... JOIN     GROUP BY each left table's rowid  its identity key; without one, its ctid
 //                                                              and the selected values and sort keys
+//   a column's own DEFAULT   after its type's (the last one    alone (the server takes one)
+//   beside its type's        counts)
+//   bytes bound              as bytes                          as bytea's hex text '\x0a1b'
 //   SELECT INTO, UPDATE over a join, functions
 //                            the same statements: the server has the same orv_* functions
 #pragma once
@@ -92,6 +95,18 @@ struct TSqlDialect {
     // A new row's identity comes back from its INSERT (RETURNING), not from LastInsertRowId; an
     // update of a row that has no identity key gives the row a new one, returned likewise.
     bool ReturnsRowIds;
+    // The statement the translation writes in SQLite's spelling is given the engine's own in its
+    // last passes (JetSqlDialect.cpp: literals, parameters, names, LIKE, the text functions).
+    bool RespellsStatements;
+    // A column takes one DEFAULT: a default of the column's own replaces the one its type brings
+    // (a yes/no column's "DEFAULT 0"); SQLite takes the last of several.
+    bool SingleDefault;
+    // The parameters of a statement that writes many rows at once: what every SQLite build takes;
+    // more on the server, where each statement is a round trip.
+    int RowsParameters;
+    // A bytes column may hold bytes given to it as a text (SQLite keeps a value as it was bound):
+    // compared with bytes, it is read as bytes first.
+    bool BytesMayBeText;
 
     // The marker of the parameter of that number (from 1), written where it stands in the
     // statement's order of parameters.

@@ -260,10 +260,6 @@ String SelectColumns(const TSqlDialect& dialect, const TCopiedTable& table, cons
 // ---- TCopiedRowsWriter ---------------------------------------------------------------------------
 
 namespace {
-// Parameters a statement: what every SQLite build takes; more on the server, where each
-// statement is a round trip.
-constexpr size_t kFileParameters = 999;
-constexpr size_t kServerParameters = 8000;
 constexpr size_t kRowsLimit = 500;
 } // namespace
 
@@ -280,7 +276,7 @@ TCopiedRowsWriter::TCopiedRowsWriter(TDbEngine& target, const String& name, cons
     FTable = table.Name;
     if (const TCopiedColumn* key = table.Identity()) FKeyColumn = static_cast<int>(key - table.Columns.data());
     FHead = "INSERT INTO " + name + " (" + columns + ") VALUES ";
-    const size_t parameters = dialect.Engine == TSqlEngine::Sqlite ? kFileParameters : kServerParameters;
+    const size_t parameters = static_cast<size_t>(dialect.RowsParameters);
     FLimit = std::max<size_t>(1, std::min(kRowsLimit, parameters / std::max<size_t>(1, FKinds.size())));
 }
 

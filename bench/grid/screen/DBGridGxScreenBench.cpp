@@ -13,6 +13,7 @@
 #include "grid/DBGridGx.h"
 
 #include "../../BenchJetDatabase.h"
+#include "Xvfb.h"
 
 #include "db/ADODB.h"
 #include "gui/ControlPaint.h"
@@ -29,13 +30,11 @@
 #include <benchmark/benchmark.h>
 #include <xcb/xcb.h>
 
-#include <csignal>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <poll.h>
 #include <string>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -50,26 +49,9 @@ constexpr int FontPoints = 9;
 
 // Xvfb on a free display, started once before the toolkit and stopped with the process.
 bool StartDisplay() {
-    int ready[2];
-    if (pipe(ready) != 0) return false;
-    const pid_t server = fork();
-    if (server == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        close(ready[0]);
-        const std::string fd = std::to_string(ready[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "2200x800x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(ready[1]);
-    std::string number;
-    pollfd p{ready[0], POLLIN, 0};
-    char c;
-    while (poll(&p, 1, 10000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(ready[0]);
-    if (number.empty()) return false;
-    setenv("DISPLAY", (":" + number).c_str(), 1);
+    const TXvfb xvfb = StartXvfb("2200x800x24", std::chrono::steady_clock::now() + std::chrono::seconds(10));
+    if (xvfb.Display.empty()) return false;
+    setenv("DISPLAY", xvfb.Display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     return true;
 }

@@ -6,6 +6,8 @@
 // still connected) and compacts the server's database.
 #include "DatabaseContents.h"
 #include "StartupFixture.h"
+#include "PgPasswordFile.h"
+#include "UnusedPort.h"
 #include "app/RegisterSeed.h"
 #include "app/core/AppConfig.h"
 #include "app/core/AppErrors.h"
@@ -27,63 +29,9 @@
 
 #include <cstdlib>
 #include <deque>
-#include <fstream>
-#include <netinet/in.h>
 #include <optional>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-
-// A port of 127.0.0.1 nothing listens on.
-int UnusedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
-// An environment variable set while the object lives.
-class TEnvSetting {
-public:
-    TEnvSetting(const char* name, const String& value) : FName(name) {
-        if (const char* previous = std::getenv(name)) FPrevious = String(previous);
-        setenv(name, value.c_str(), 1);
-    }
-    ~TEnvSetting() {
-        if (FPrevious)
-            setenv(FName, FPrevious->c_str(), 1);
-        else
-            unsetenv(FName);
-    }
-    TEnvSetting(const TEnvSetting&) = delete;
-    TEnvSetting& operator=(const TEnvSetting&) = delete;
-
-private:
-    const char* FName;
-    std::optional<String> FPrevious;
-};
-
-// libpq's password file holding one line (or none), readable by its owner only as libpq requires.
-String PasswordFile(const String& folder, const String& line) {
-    const String file = IncludeTrailingPathDelimiter(folder) + "pgpass";
-    std::ofstream(file) << line << (line.empty() ? "" : "\n");
-    ::chmod(file.c_str(), 0600);
-    return file;
-}
-
-size_t Occurrences(const String& text, const String& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != String::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
 
 // A start-up message about the server told once: the heading, the server as config.ini names it
 // (place: each of host, port, database and role once in the whole message), what the server said
@@ -190,31 +138,37 @@ TEST_F(ServerStation, EachRefusalIsToldByWhyTheServerRefusedNamingTheServerOnce)
     const size_t port = server.find("port=") + 5;
     const String pgpassLine =
         "127.0.0.1:" + server.substr(port, server.find(' ', port) - port) + ":*:" + keyed + ":";
+    // The tests' server gives its roles the password of its own password file, which the
+    // connection strings name; a case with a password file of its own names that one instead (a
+    // later keyword of a connection string overrides an earlier one).
+    const auto withPasswords = [&](const String& server, const std::optional<String>& line) {
+        return line ? server + " passfile=" + ConnInfoValue(PasswordFile(Prog(), *line)) : server;
+    };
     const struct {
         const char* Name;
         String Server;
-        String PasswordLine; // of .pgpass
+        std::optional<String> PasswordLine; // of the password file; nullopt for the server's
         String Heading;
         String Says; // in the server's (or libpq's) words
     } cases[] = {
-        {"no such role", ServerDatabase->ConnInfoAs("no_such_role"), "", MsgServerRefused, "no_such_role"},
+        {"no such role", ServerDatabase->ConnInfoAs("no_such_role"), std::nullopt, MsgServerRefused,
+         "no_such_role"},
         {"a wrong password", ServerDatabase->ConnInfoAs(keyed), pgpassLine + "wrong", MsgServerRefused,
          keyed},
-        {"no password in .pgpass", ServerDatabase->ConnInfoAs(keyed), "", MsgServerRefused, "password"},
-        {"no such database", tests.ConnInfoOf("no_such_database"), "", MsgServerNoDatabase,
+        {"no password in .pgpass", ServerDatabase->ConnInfoAs(keyed), String(), MsgServerRefused, "password"},
+        {"no such database", tests.ConnInfoOf("no_such_database"), std::nullopt, MsgServerNoDatabase,
          "no_such_database"},
-        {"a role that may not connect to the database", closed.ConnInfoAs(rightless), "", MsgServerNoRights,
-         closed.Name()},
-        {"a role that may read no table", ServerDatabase->ConnInfoAs(rightless), "", MsgServerNoRights,
+        {"a role that may not connect to the database", closed.ConnInfoAs(rightless), std::nullopt,
+         MsgServerNoRights, closed.Name()},
+        {"a role that may read no table", ServerDatabase->ConnInfoAs(rightless), std::nullopt, MsgServerNoRights,
          "tempCode"},
-        {"a role that may not read one of the program's tables", ServerDatabase->ConnInfoAs(allButOne), "",
-         MsgServerNoRights, "T_FCinfo"},
-        {"not the program's", empty.ConnInfo(), "", MsgServerNotProgramDatabase, ""},
+        {"a role that may not read one of the program's tables", ServerDatabase->ConnInfoAs(allButOne),
+         std::nullopt, MsgServerNoRights, "T_FCinfo"},
+        {"not the program's", empty.ConnInfo(), std::nullopt, MsgServerNotProgramDatabase, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        const TEnvSetting passwords("PGPASSFILE", PasswordFile(Prog(), c.PasswordLine));
-        SetServer(c.Server);
+        SetServer(withPasswords(c.Server, c.PasswordLine));
         User.Clear();
         User.Answer(IDNO).Cancel(); // a local file instead: none picked
         EXPECT_FALSE(StartOrvanta());
@@ -239,9 +193,8 @@ TEST_F(ServerStation, EachRefusalIsToldByWhyTheServerRefusedNamingTheServerOnce)
     delete dmData;
     Application()->ResetTerminated();
 
-    // The password .pgpass gives logs the station in, without a word.
-    const TEnvSetting passwords("PGPASSFILE", PasswordFile(Prog(), pgpassLine + secret));
-    SetServer(ServerDatabase->ConnInfoAs(keyed));
+    // The password the password file gives logs the station in, without a word.
+    SetServer(withPasswords(ServerDatabase->ConnInfoAs(keyed), pgpassLine + secret));
     User.Clear();
     User.Form(Login("admin", {""}));
     ASSERT_TRUE(StartOrvanta());

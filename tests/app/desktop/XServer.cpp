@@ -1,22 +1,18 @@
 #include "XServer.h"
 #include "StandardOutputOf.h"
 #include "WindowManagerProbe.h"
+#include "Xvfb.h"
 
 #include "gui/Forms.h"
 #include "rtl/FileUtils.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
-#include <poll.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -41,26 +37,6 @@ TStartTimes& StartTimes() {
 pid_t& WindowManager() {
     static pid_t pid = 0;
     return pid;
-}
-
-// Starts a program that ends with this process (it gets SIGTERM when the test program ends,
-// however it ends). keepFd stays open in the child; what it prints goes to the file named log.
-pid_t Spawn(const std::vector<String>& args, const String& log, int keepFd = -1) {
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    for (int fd = 3; fd < 1024; ++fd)
-        if (fd != keepFd) close(fd);
-    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    dup2(null, 1);
-    dup2(out >= 0 ? out : null, 2);
-    std::vector<char*> argv;
-    for (const String& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
 }
 
 using TClock = std::chrono::steady_clock;
@@ -115,25 +91,6 @@ String GiveUp(pid_t pid, TClock::time_point deadline) {
     return "";
 }
 
-enum class TDisplayNumber { Read, Closed, NotYet };
-
-// Reads the display number Xvfb writes once it takes connections, until the deadline: Closed when
-// Xvfb closed its end without one (it is ending), NotYet when it is still starting.
-TDisplayNumber ReadDisplayNumber(int fd, TClock::time_point deadline, String& number) {
-    for (;;) {
-        pollfd p{fd, POLLIN, 0};
-        const int ready = poll(&p, 1, MsLeft(deadline));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return TDisplayNumber::NotYet;
-        char c;
-        const ssize_t got = read(fd, &c, 1);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return TDisplayNumber::Closed;
-        if (c == '\n') return number.empty() ? TDisplayNumber::Closed : TDisplayNumber::Read;
-        number += c;
-    }
-}
-
 // Starts Xvfb and openbox and waits for each as long as a walk waits for a window: on a machine
 // busy with other work they may take many seconds to come up. False, with the cause in
 // Problem(), when a tool is missing or one of them does not come up by then.
@@ -144,23 +101,16 @@ bool Start() {
             return false;
         }
     const TClock::time_point began = TClock::now();
-    int ready[2];
-    if (pipe(ready) != 0) {
-        Problem() = String("no pipe for Xvfb's display number: ") + std::strerror(errno);
+    const String xvfbLog = LogFile("xvfb");
+    const TClock::time_point deadline = began + std::chrono::milliseconds(WalkDeadlineMs);
+    const TXvfb xvfb = StartXvfb("1366x768x24", deadline, xvfbLog);
+    if (xvfb.Pid < 0) {
+        Problem() = "Xvfb did not start: no process could be made for it";
         return false;
     }
-    const String xvfbLog = LogFile("xvfb");
-    const pid_t xvfb = Spawn(
-        {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1366x768x24", "-nolisten", "tcp"},
-        xvfbLog, ready[1]);
-    close(ready[1]);
-    String number;
-    const TClock::time_point deadline = began + std::chrono::milliseconds(WalkDeadlineMs);
-    const TDisplayNumber reported = ReadDisplayNumber(ready[0], deadline, number);
-    close(ready[0]);
-    if (reported != TDisplayNumber::Read) {
-        // Closed: Xvfb is ending, and says how once it has ended.
-        const String ended = GiveUp(xvfb, reported == TDisplayNumber::Closed ? deadline : TClock::now());
+    if (xvfb.Display.empty()) {
+        // Ended: Xvfb is ending, and says how once it has ended.
+        const String ended = GiveUp(xvfb.Pid, xvfb.Ended ? deadline : TClock::now());
         Problem() = "Xvfb did not start: " +
                     (ended.empty() ? "no display number in " + Seconds(TClock::now() - began) : ended) +
                     LastLines(xvfbLog);
@@ -168,14 +118,14 @@ bool Start() {
     }
     std::remove(xvfbLog.c_str());
     const TClock::time_point displayUp = TClock::now();
-    const String display = ":" + number;
+    const String display = xvfb.Display;
     setenv("DISPLAY", display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     const String openboxLog = LogFile("openbox");
     // Beside heavy load openbox has been seen to end at its start, saying nothing; the display is
     // sound then, so the window manager is started again (a few times, within the same deadline).
     const int openboxStarts = 3;
-    pid_t openbox = Spawn({"openbox", "--sm-disable"}, openboxLog);
+    pid_t openbox = StartTiedProgram({"openbox", "--sm-disable"}, openboxLog);
     int started = 1;
     // The window manager is there once it names its check window on the root window.
     const TClock::time_point managerDeadline = displayUp + std::chrono::milliseconds(WalkDeadlineMs);
@@ -185,7 +135,7 @@ bool Start() {
             break;
         const String ended = Ended(openbox);
         if (!ended.empty() && started < openboxStarts && MsLeft(managerDeadline) > 0) {
-            openbox = Spawn({"openbox", "--sm-disable"}, openboxLog);
+            openbox = StartTiedProgram({"openbox", "--sm-disable"}, openboxLog);
             ++started;
             continue;
         }

@@ -85,7 +85,7 @@ protected:
     // writes, insert, update and delete them (its sequences with them); it may make no table.
     String StationRole(bool writes) {
         const String role = ServerDatabase->Name() + (writes ? "_rows" : "_reads");
-        TPgTestServer::Psql(AppTestServer().ConnInfoOf("postgres"), "CREATE ROLE " + role + " LOGIN;");
+        AppTestServer().CreateLoginRole(role);
         FRoles.push_back(role);
         TPgTestServer::Psql(ServerDatabase->ConnInfo(),
                             "REVOKE CREATE ON SCHEMA public FROM PUBLIC; GRANT " +

@@ -18,6 +18,31 @@ inline String ConnectionStringFor(const String& file, const String& password) {
            ";Persist Security Info=True;Jet OLEDB:Database Password=" + password;
 }
 
+// A query on the connection, its text set, not yet open.
+inline std::unique_ptr<TADOQuery> QueryOn(TADOConnection& cnn, const String& sql, TADOLockType lock = ltOptimistic) {
+    auto q = std::make_unique<TADOQuery>();
+    q->SetConnection(&cnn);
+    q->SetLockType(lock);
+    q->SQL()->SetText(sql);
+    return q;
+}
+
+// The rows of a query on the connection as "a,b;c,d" (fields' AsString, Null as "null").
+inline String RowsOn(TADOConnection& cnn, const String& sql) {
+    auto q = QueryOn(cnn, sql);
+    q->Open();
+    String out;
+    for (q->First(); !q->Eof(); q->Next()) {
+        if (!out.empty()) out += ";";
+        for (int i = 0; i < q->FieldCount(); ++i) {
+            if (i) out += ",";
+            TField* f = q->Fields()[i];
+            out += f->IsNull() ? String("null") : f->AsString();
+        }
+    }
+    return out;
+}
+
 class DbTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -29,30 +54,11 @@ protected:
     }
 
     void Run(const String& sql) { Cnn->Execute(sql); }
-
     std::unique_ptr<TADOQuery> Query(const String& sql, TADOLockType lock = ltOptimistic) {
-        auto q = std::make_unique<TADOQuery>();
-        q->SetConnection(Cnn.get());
-        q->SetLockType(lock);
-        q->SQL()->SetText(sql);
-        return q;
+        return QueryOn(*Cnn, sql, lock);
     }
-
-    // Rows as "a,b;c,d" (fields' AsString, Null as "null").
-    String Rows(const String& sql) {
-        auto q = Query(sql);
-        q->Open();
-        String out;
-        for (q->First(); !q->Eof(); q->Next()) {
-            if (!out.empty()) out += ";";
-            for (int i = 0; i < q->FieldCount(); ++i) {
-                if (i) out += ",";
-                TField* f = q->Fields()[i];
-                out += f->IsNull() ? String("null") : f->AsString();
-            }
-        }
-        return out;
-    }
+    // Rows as "a,b;c,d" (RowsOn).
+    String Rows(const String& sql) { return RowsOn(*Cnn, sql); }
 
     TempDir Dir;
     String FileName;

@@ -10,6 +10,7 @@
 
 #include "DbFixture.h"
 #include "PgTestServer.h"
+#include "db/ServerConnInfo.h"
 #include "db/SqlDialect.h"
 #include "rtl/FileUtils.h"
 
@@ -19,12 +20,10 @@
 #include <memory>
 #include <sstream>
 
-// The connection string that names a database on a server by its libpq connection string.
+// The connection string that names a database on a server by its libpq connection string, its
+// backups made with the password of the fixture's files.
 inline String ServerConnectionString(const String& connInfo) {
-    String quoted;
-    for (char c : connInfo)
-        quoted += c == '"' ? String("\"\"") : String(1, c);
-    return "Provider=Orvanta.PostgreSQL;Data Source=\"" + quoted + "\"";
+    return ServerConnectionString(connInfo, "tomervalix");
 }
 
 // The tests' server, its databases copies of a template that holds what a database of the
@@ -76,30 +75,11 @@ protected:
     }
 
     void Run(const String& sql) { Cnn->Execute(sql); }
-
     std::unique_ptr<TADOQuery> Query(const String& sql, TADOLockType lock = ltOptimistic) {
-        auto q = std::make_unique<TADOQuery>();
-        q->SetConnection(Cnn.get());
-        q->SetLockType(lock);
-        q->SQL()->SetText(sql);
-        return q;
+        return QueryOn(*Cnn, sql, lock);
     }
-
-    // Rows as "a,b;c,d" (fields' AsString, Null as "null").
-    String Rows(const String& sql) {
-        auto q = Query(sql);
-        q->Open();
-        String out;
-        for (q->First(); !q->Eof(); q->Next()) {
-            if (!out.empty()) out += ";";
-            for (int i = 0; i < q->FieldCount(); ++i) {
-                if (i) out += ",";
-                TField* f = q->Fields()[i];
-                out += f->IsNull() ? String("null") : f->AsString();
-            }
-        }
-        return out;
-    }
+    // Rows as "a,b;c,d" (RowsOn).
+    String Rows(const String& sql) { return RowsOn(*Cnn, sql); }
 
     TempDir Dir;
     String FileName;

@@ -2,12 +2,17 @@
 // roles that read or also write, and a server of a program's own that goes when the program goes,
 // however it ends.
 #include "PgTestServer.h"
+#include "TempDir.h"
+#include "WithoutPrivileges.h"
+
+#include "db/ServerConnInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -45,7 +50,7 @@ bool PgEventually(const std::function<bool()>& condition) {
 
 bool Answers(const String& connInfo) {
     try {
-        return PgRows(connInfo + " connect_timeout=10", "select 1;") == "1\n";
+        return PgRows(connInfo + " dbname=postgres connect_timeout=10", "select 1;") == "1\n";
     } catch (const std::runtime_error&) {
         return false;
     }
@@ -62,9 +67,9 @@ uid_t ServerUser(const String& folder) {
     return info.st_uid;
 }
 
-// A server of its own runs as whoever runs the tests, or as root as a user who is not root, and
-// only 127.0.0.1 reaches it.
-void ExpectPrivateServer(const String& folder, const String& connInfo) {
+// A server of its own runs as whoever runs the tests, or as root as a user who is not root; only
+// 127.0.0.1 reaches it, and every login there takes a password.
+void ExpectPrivateServer(const String& folder, const String& admin) {
     const uid_t user = ServerUser(folder);
     if (::geteuid() == 0) {
         EXPECT_NE(user, 0u);
@@ -72,7 +77,45 @@ void ExpectPrivateServer(const String& folder, const String& connInfo) {
     } else {
         EXPECT_EQ(user, ::geteuid());
     }
-    EXPECT_EQ(PgRows(connInfo, "show listen_addresses; show unix_socket_directories;"), "127.0.0.1\n\n");
+    EXPECT_EQ(PgRows(admin, "show listen_addresses; show unix_socket_directories;"), "127.0.0.1\n\n");
+    EXPECT_EQ(PgRows(admin, "select type, address, auth_method from pg_hba_file_rules;"),
+              "host|127.0.0.1|scram-sha-256\n");
+}
+
+// What a pipe brings until its other end is closed; the pipe's end is closed then.
+String ReadToEnd(int fd) {
+    String text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    ::close(fd);
+    return text;
+}
+
+// Runs the SQL through psql in a process of this user that holds no privileges past the files'
+// modes (WithoutPrivileges.h), as a station's process that gave them up does: what psql printed,
+// or its failure's message.
+String PgRowsWithoutPrivileges(const String& connInfo, const String& sql) {
+    int report[2];
+    if (::pipe(report) != 0) return "no pipe";
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        String said;
+        try {
+            const std::string kept = GiveUpPrivileges();
+            said = kept.empty() ? PgRows(connInfo, sql) : "the process keeps its privileges: " + kept;
+        } catch (const std::exception& e) {
+            said = e.what();
+        }
+        (void)::write(report[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    const String said = ReadToEnd(report[0]);
+    ::waitpid(child, nullptr, 0);
+    return said;
 }
 
 } // namespace
@@ -222,9 +265,9 @@ TEST(PgTestServer, ServerOfItsOwnGoesWithItsObject) {
         folder = own.Folder();
         connInfo = own.ConnInfo();
         EXPECT_NE(connInfo, TPgTestServer::Shared().ConnInfo());
-        ExpectPrivateServer(folder, connInfo);
+        ExpectPrivateServer(folder, own.ConnInfoOf("postgres"));
         TPgTestDatabase db = own.NewDatabase();
-        EXPECT_EQ(PgRows(db.ConnInfo(), "select current_user;"), "postgres\n");
+        EXPECT_EQ(PgRows(db.ConnInfo(), "select current_user;"), "orv_tests\n");
     }
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_FALSE(Answers(connInfo));
@@ -252,11 +295,7 @@ TEST(PgTestServer, ServerOfAKilledProgramGoesToo) {
         ::_exit(0);
     }
     ::close(report[1]);
-    String text;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(n));
-    ::close(report[0]);
+    const String text = ReadToEnd(report[0]);
     const String folder = text.substr(0, text.find('\n'));
     const String connInfo =
         text.substr(folder.size() + 1, text.find('\n', folder.size() + 1) - folder.size() - 1);
@@ -267,4 +306,77 @@ TEST(PgTestServer, ServerOfAKilledProgramGoesToo) {
     EXPECT_TRUE(answered);
     EXPECT_TRUE(PgEventually([&] { return !fs::exists(folder); })) << folder;
     EXPECT_FALSE(Answers(connInfo));
+}
+
+// What another user of the machine meets: the server's port, but no password to log in with. The
+// password is in the server's password file alone, which only the tests' user may read; a process
+// of no privileges past the files' modes that has the file only as the mode lets others have it
+// (so, none of it) logs in as no role, as a process without the file at all. With the file itself
+// such a process logs in: the tests' stations that gave up their privileges reach the server.
+TEST(PgTestServer, OnlyTheTestsUserLogsIn) {
+    TPgTestServer own;
+    const String passfile = own.Folder() + "/passfile";
+    struct stat file {};
+    ASSERT_EQ(::stat(passfile.c_str(), &file), 0) << passfile;
+    EXPECT_EQ(file.st_uid, ::geteuid());
+    EXPECT_EQ(file.st_mode & 07777, 0600u);
+    EXPECT_NE(own.ConnInfo().find("passfile="), String::npos) << own.ConnInfo();
+    EXPECT_EQ(own.ConnInfo().find("password"), String::npos) << own.ConnInfo();
+
+    // The file as the others have it: what its mode grants them is what this copy grants its owner.
+    const TempDir dir;
+    const String asOthers = dir.File("passfile");
+    TempDir::WriteAll(asOthers, TempDir::ReadAll(passfile));
+    ASSERT_EQ(::chmod(asOthers.c_str(), (file.st_mode & 07) << 6), 0);
+    const struct {
+        const char* Name;
+        String PasswordFile;
+        bool LogsIn;
+    } cases[] = {
+        {"no password file", dir.File("none"), false},
+        {"the file as others may read it", asOthers, false},
+        {"the file itself", passfile, true},
+    };
+    const String station = own.MakeRole("station", false);
+    for (const auto& c : cases)
+        for (const String& role : {String(), station}) {
+            SCOPED_TRACE(String(c.Name) + " as " + (role.empty() ? String("the superuser") : role));
+            const String said = PgRowsWithoutPrivileges(
+                own.ConnInfoOf("postgres", role) + " passfile=" + ConnInfoValue(c.PasswordFile), "select 1;");
+            if (c.LogsIn)
+                EXPECT_EQ(said, "1\n");
+            else
+                EXPECT_NE(said.find("no password supplied"), String::npos) << said;
+        }
+}
+
+// COPY ... TO PROGRAM runs a command as the server's account: only a superuser, or a member of
+// pg_execute_server_program, may run it, and the tests' superuser is the only such role. The
+// roles the tests make for stations may neither run it nor make themselves such a role.
+TEST(PgTestServer, OnlyTheTestsSuperuserRunsProgramsOnTheServer) {
+    TPgTestServer& server = TPgTestServer::Shared();
+    TPgTestDatabase db = server.NewDatabase();
+    const String roles[] = {server.MakeRole("reader", true), server.MakeRole("cashier", false)};
+    const String admin = server.ConnInfoOf("postgres");
+    EXPECT_EQ(PgRows(admin, "select string_agg(rolname, ',') from pg_roles where rolcanlogin and (rolsuper or "
+                            "pg_has_role(oid, 'pg_execute_server_program', 'member'));"),
+              PgRows(admin, "select current_user;"));
+    // The superuser may: what the roles meet below is their refusal, not the server's.
+    EXPECT_EQ(PgRows(db.ConnInfo(), "copy (select 1) to program 'cat >/dev/null';"), "");
+    const char* const attempts[] = {
+        "copy (select 1) to program 'cat >/dev/null';",
+        "grant pg_execute_server_program to current_user;",
+        "alter role current_user superuser;",
+    };
+    for (const String& role : roles)
+        for (const char* attempt : attempts) {
+            SCOPED_TRACE(role + ": " + attempt);
+            try {
+                PgRows(db.ConnInfoAs(role), String("\\set VERBOSITY verbose\n") + attempt);
+                ADD_FAILURE() << "allowed";
+            } catch (const std::runtime_error& e) {
+                // insufficient_privilege
+                EXPECT_NE(String(e.what()).find("42501"), String::npos) << e.what();
+            }
+        }
 }

@@ -4,7 +4,10 @@
 // there, a role without the rights to it or to a table; each naming the server once, with what
 // the server said alone in Words().
 #include "EngineFixture.h"
+#include "EnvSetting.h"
+#include "PgPasswordFile.h"
 #include "TempDir.h"
+#include "UnusedPort.h"
 
 #include "db/DbEngine.h"
 #include "db/PgDatabase.h"
@@ -14,27 +17,12 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <fstream>
 #include <netinet/in.h>
 #include <optional>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// A port of 127.0.0.1 nothing listens on.
-int PortNobodyListensOn() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 // A port of 127.0.0.1 that takes connections and never answers (the system completes them; no one
 // reads them), while the object lives.
@@ -60,45 +48,6 @@ private:
     int FPort = 0;
 };
 
-// An environment variable set (or unset: nullopt) while the object lives.
-class TEnvSetting {
-public:
-    TEnvSetting(const char* name, std::optional<String> value) : FName(name) {
-        if (const char* previous = std::getenv(name)) FPrevious = String(previous);
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~TEnvSetting() {
-        if (FPrevious)
-            setenv(FName, FPrevious->c_str(), 1);
-        else
-            unsetenv(FName);
-    }
-    TEnvSetting(const TEnvSetting&) = delete;
-    TEnvSetting& operator=(const TEnvSetting&) = delete;
-
-private:
-    const char* FName;
-    std::optional<String> FPrevious;
-};
-
-// libpq's password file holding one line (none when empty), readable by its owner only as libpq
-// requires.
-String PasswordFile(const TempDir& dir, const String& line) {
-    const String file = dir.File("pgpass");
-    std::ofstream(file) << line << (line.empty() ? "" : "\n");
-    ::chmod(file.c_str(), 0600);
-    return file;
-}
-
-size_t Occurrences(const String& text, const String& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != String::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
 
 enum class TWhy { NotReached, Login, NoDatabase, NoRights };
 
@@ -166,13 +115,13 @@ TEST_F(ServerConnectFailures, EachIsToldByTheServersSqlStateWithTheServersWordsA
     TPgTestServer plain(server.ConnInfo());
     const TPgTestDatabase closed = plain.NewDatabase();
     TPgTestServer::Psql(closed.ConnInfo(), "revoke connect on database " + closed.Name() + " from public;");
-    const String freePort = IntToStr(PortNobodyListensOn());
+    const String freePort = IntToStr(UnusedPort());
     const TSilentPort silent;
     const String port = SplitString(server.ConnInfo().substr(server.ConnInfo().find("port=") + 5), " ")[0];
     const struct {
         const char* Name;
         String ConnInfo;
-        String PasswordLine; // of the password file; "" for an empty file
+        std::optional<String> PasswordLine; // of the password file (empty: none); nullopt: the server's
         TWhy Why;
         String State; // the server's SQLSTATE, "" for libpq's own failure
         String Says;  // in the server's (or libpq's) words
@@ -182,19 +131,26 @@ TEST_F(ServerConnectFailures, EachIsToldByTheServersSqlStateWithTheServersWordsA
         {"no answer within connect_timeout",
          "host=127.0.0.1 port=" + IntToStr(silent.Port()) + " dbname=wuyegl connect_timeout=2", "",
          TWhy::NotReached, "", "connect_timeout"},
-        {"no such role", Database->ConnInfoAs("no_such_role"), "", TWhy::Login, "28000", "no_such_role"},
+        // A server that asks for passwords refuses a role it does not have as a wrong password,
+        // telling nothing of which roles it has.
+        {"no such role", Database->ConnInfoAs("no_such_role"), std::nullopt, TWhy::Login, "28P01",
+         "no_such_role"},
         {"a wrong password", Database->ConnInfoAs(withPassword),
          "127.0.0.1:" + port + ":*:" + withPassword + ":wrong", TWhy::Login, "28P01", withPassword},
-        {"no password to give", Database->ConnInfoAs(withPassword), "", TWhy::Login, "", "password"},
-        {"no such database", server.ConnInfoOf("no_such_database"), "", TWhy::NoDatabase, "3D000",
+        {"no password to give", Database->ConnInfoAs(withPassword), String(), TWhy::Login, "", "password"},
+        {"no such database", server.ConnInfoOf("no_such_database"), std::nullopt, TWhy::NoDatabase, "3D000",
          "no_such_database"},
-        {"no right to the database", closed.ConnInfoAs(withoutRights), "", TWhy::NoRights, "42501",
+        {"no right to the database", closed.ConnInfoAs(withoutRights), std::nullopt, TWhy::NoRights, "42501",
          closed.Name()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        const TEnvSetting passwords("PGPASSFILE", PasswordFile(Dir, c.PasswordLine));
-        const TOpeningFailure failure = OpenFailure(c.ConnInfo);
+        // A later keyword of a connection string overrides an earlier one: the case's own password
+        // file instead of the tests' server's.
+        const String connInfo =
+            c.PasswordLine ? c.ConnInfo + " passfile=" + ConnInfoValue(PasswordFile(Dir.Path(), *c.PasswordLine))
+                           : c.ConnInfo;
+        const TOpeningFailure failure = OpenFailure(connInfo);
         ASSERT_TRUE(failure.Why.has_value()) << failure.Message;
         EXPECT_EQ(*failure.Why, c.Why) << failure.Message;
         EXPECT_NE(failure.Words.find(c.Says), String::npos) << failure.Words;
@@ -206,10 +162,11 @@ TEST_F(ServerConnectFailures, EachIsToldByTheServersSqlStateWithTheServersWordsA
 
     // The password that the file gives opens; a role without rights to the tables connects, and a
     // query of a table is refused as its rights, not as a read-only station's write.
-    const TEnvSetting passwords("PGPASSFILE",
-                                PasswordFile(Dir, "127.0.0.1:" + port + ":*:" + withPassword + ":" + secret));
+    const String keyedPasswords =
+        PasswordFile(Dir.Path(), "127.0.0.1:" + port + ":*:" + withPassword + ":" + secret);
     TADOConnection keyed;
-    keyed.SetConnectionString(ServerConnectionString(Database->ConnInfoAs(withPassword)));
+    keyed.SetConnectionString(
+        ServerConnectionString(Database->ConnInfoAs(withPassword) + " passfile=" + ConnInfoValue(keyedPasswords)));
     keyed.Open();
     EXPECT_TRUE(keyed.Connected());
     TPgTestServer::Psql(Database->ConnInfo(), "create table t_rec (f_code text);");
@@ -249,7 +206,7 @@ TEST(ServerConnectFailuresInOtherLanguages, AreToldByTheSqlStateAlone) {
     ASSERT_NE(std::setlocale(LC_MESSAGES, "C.UTF-8"), nullptr);
     const TScopeExit localeBack([&previousLocale] { std::setlocale(LC_MESSAGES, previousLocale.c_str()); });
     const TEnvSetting language("LANGUAGE", String("de"));
-    const String freePort = IntToStr(PortNobodyListensOn());
+    const String freePort = IntToStr(UnusedPort());
     const struct {
         const char* Name;
         String ConnInfo;
@@ -258,7 +215,7 @@ TEST(ServerConnectFailuresInOtherLanguages, AreToldByTheSqlStateAlone) {
         String Says;
     } cases[] = {
         {"not reached", "host=127.0.0.1 port=" + freePort + " dbname=wuyegl", TWhy::NotReached, "", ""},
-        {"no such role", database.ConnInfoAs("no_such_role"), TWhy::Login, "28000", "no_such_role"},
+        {"no such role", database.ConnInfoAs("no_such_role"), TWhy::Login, "28P01", "no_such_role"},
         {"no such database", server->ConnInfoOf("no_such_database"), TWhy::NoDatabase, "3D000",
          "no_such_database"},
     };

@@ -1,15 +1,12 @@
 // What only the server road has: a role that may only read, a server that cannot be reached or
 // refuses the login, a connection the server ends, and how the stations are named.
 #include "EngineFixture.h"
+#include "UnusedPort.h"
 
 #include "db/DbEngine.h"
 #include "db/PgDatabase.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -77,23 +74,10 @@ TEST_F(ServerEngine, ALongColumnRefusesANumberBeyondItsRangeWithJetsOverflow) {
     }
 }
 
-// A port nothing listens on.
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 // A server that cannot be reached is named with its host, port and the cause; one that refuses the
 // login is told apart from a lost connection.
 TEST_F(ServerEngine, AServerThatCannotBeReachedIsNamedWithItsCause) {
-    const String port = IntToStr(FreePort());
+    const String port = IntToStr(UnusedPort());
     TADOConnection cnn;
     cnn.SetConnectionString(ServerConnectionString("host=127.0.0.1 port=" + port + " dbname=wuyegl connect_timeout=5"));
     try {
