@@ -38,7 +38,7 @@ bool IsPlainColumn(const TTokens& t, size_t b, size_t e) {
     return e - b == 3 && IsNoCaseName(t[b]) && IsOp(t[b + 1], ".") && (IsNoCaseName(t[b + 2]) || IsOp(t[b + 2], "*"));
 }
 
-bool IsLiteral(const TTokens& t, size_t b, size_t e) {
+bool IsLiteralOperand(const TTokens& t, size_t b, size_t e) {
     return e - b == 1 && (t[b].Kind == TTok::Num || t[b].Kind == TTok::Str || t[b].Kind == TTok::Date ||
                           Is(t[b], "NULL"));
 }
@@ -112,7 +112,7 @@ bool KeyIsPlain(const TTokens& t, size_t b, size_t e, size_t select) {
     const bool number = e - b == 1 && t[b].Kind == TTok::Num && t[b].Text.find_first_not_of("0123456789") == String::npos;
     const bool name = e - b == 1 && IsNoCaseName(t[b]);
     if (!number && !name && IsPlainColumn(t, b, e)) return true;
-    if (!number && !name) return IsLiteral(t, b, e);
+    if (!number && !name) return IsLiteralOperand(t, b, e);
     if (select >= t.size()) return true;
     const std::vector<TListItem> items = NamedSelectItems(t, select);
     const TListItem* item = nullptr;
@@ -124,7 +124,7 @@ bool KeyIsPlain(const TTokens& t, size_t b, size_t e, size_t select) {
             if (it.Aliased && SameText(it.Alias, Unquoted(t[b]))) item = &it;
         if (!item) return true; // a column of a table
     }
-    return !item || IsPlainColumn(t, item->Begin, item->End) || IsLiteral(t, item->Begin, item->End);
+    return !item || IsPlainColumn(t, item->Begin, item->End) || IsLiteralOperand(t, item->Begin, item->End);
 }
 
 } // namespace
@@ -137,7 +137,7 @@ void CollateGroupedTexts(TTokens& t, const TSqlDialect& dialect) {
     for (size_t i = 0; i < t.size(); ++i) {
         if (Is(t[i], "SELECT") && i + 1 < t.size() && Is(t[i + 1], "DISTINCT")) {
             for (const TListItem& item : NamedSelectItems(t, i))
-                if (!IsPlainColumn(t, item.Begin, item.End) && !IsLiteral(t, item.Begin, item.End))
+                if (!IsPlainColumn(t, item.Begin, item.End) && !IsLiteralOperand(t, item.Begin, item.End))
                     at.push_back(item.End);
             continue;
         }
@@ -165,7 +165,7 @@ void CollateGroupedTexts(TTokens& t, const TSqlDialect& dialect) {
             if (close >= t.size()) continue;
             const auto args = ListItems(t, i + 2, close);
             if (args.size() == 1 && !IsPlainColumn(t, args[0].first, args[0].second) &&
-                !IsLiteral(t, args[0].first, args[0].second) &&
+                !IsLiteralOperand(t, args[0].first, args[0].second) &&
                 !StartsText("COLLATE ", t[args[0].second - 1].Text))
                 at.push_back(close);
         }
