@@ -169,6 +169,10 @@ void TPgConnection::Reopen() {
     DropConnection();
     try {
         Connect();
+    } catch (const EDatabaseServerNotReached& error) {
+        // The station's user knows which server it works on: the server's (or libpq's) words
+        // alone say why it cannot be reached now.
+        throw EDatabaseServerDown(error.Words());
     } catch (const EDatabaseConnectionLost& error) {
         throw EDatabaseServerDown(error.Message());
     }

@@ -105,7 +105,7 @@ TEST_F(ServerEngine, AConnectionTheServerEndsIsToldAsLost) {
     auto admin = Connect(Database->ConnInfo());
     Cnn->BeginTrans();
     Cnn->Execute("insert into T_rec (F_code) values ('lost')");
-    admin->Database().ExecuteSql("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+    admin->Database().ExecuteSql("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = "
                                  "current_database() AND pid <> pg_backend_pid()");
     try {
         Cnn->Execute("insert into T_rec (F_code) values ('after')");

@@ -100,8 +100,10 @@ protected:
     void Lose(TLoss loss) {
         switch (loss) {
         case TLoss::SessionEnded:
-            Held("select pg_terminate_backend(pid) from pg_stat_activity where datname = current_database() "
-                 "and pid <> pg_backend_pid()");
+            // Ended once the call returns (it waits for the sessions to be gone): a commit sent
+            // while the session was still ending could have been committed first.
+            Held("select pg_terminate_backend(pid, 10000) from pg_stat_activity where datname = "
+                 "current_database() and pid <> pg_backend_pid()");
             break;
         case TLoss::Restarted:
             OwnServer().Halt();
@@ -203,6 +205,9 @@ TEST_F(ServerReconnect, WhileTheServerIsDownEachStatementSaysSoAndTheFirstAfterI
             ADD_FAILURE() << "done without the server";
         } catch (const EDatabaseError& e) {
             EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::ServerDown) << e.Message();
+            // The server's (or libpq's) words alone: the station knows its server.
+            EXPECT_EQ(e.Message().find("Cannot connect"), String::npos) << e.Message();
+            EXPECT_EQ(e.Message().find("dbname="), String::npos) << e.Message();
         }
         EXPECT_TRUE(Cnn->Connected());
         EXPECT_FALSE(Cnn->InTransaction());
