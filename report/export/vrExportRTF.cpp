@@ -11,8 +11,9 @@
 //                CRLF ["\lndscpsxn" CRLF]
 //   header     = "{\header " CRLF row* tiny "\par}" CRLF, footer likewise (HeaderFooterMode
 //                hfPrint: the objects of the first page's header and of the last page's footer; the
-//                body then takes the others, and each section's top and bottom margins add the
-//                header's and the footer's height to the page's, at whose edges they stand)
+//                body then takes the others and leaves out their rows, and each section's top and
+//                bottom margins add the header's and the footer's rows to the page's, at whose
+//                edges they stand, raised by the two twips their groups end in)
 //   body       = (row | tiny "\sect" CRLF section tiny "\par" CRLF)*   a section where a page begins
 //   tiny       = "\pard\plain\fs1\sl-1\slmult0"   a paragraph of the least height (TinyParagraph)
 //   row        = definition "\pard\intbl" CRLF cell+ "\pard\intbl{" definition "\row}" CRLF
@@ -294,8 +295,11 @@ private:
     std::map<std::pair<const TvrIEMStyle*, bool>, String> FHeads;
     std::vector<TKeptCell> FKeptCells;
     // With the page header and footer as the document's (HeaderFooterMode hfPrint), the twips of
-    // their rows and the paragraph that ends them: each section's margins hold them.
+    // their rows: each section's margins hold them.
     Integer FHeaderTwips = 0, FFooterTwips = 0;
+    // The twips a header's or footer's group takes below its rows: the paragraph of the least
+    // height that ends it and the one the group's end leaves after it.
+    static constexpr Integer GroupEndTwips = 2;
 
     // The colour's entry in the colour table (from 1), added when new.
     Integer ColorIndex(TColor color) {
@@ -317,8 +321,9 @@ private:
 
     // Opens the section of a page: its size, margins and orientation. With the page header and
     // footer as the document's, the header stands at the page's top margin and the footer at its
-    // bottom margin ("headery", "footery"), and the body's margins take their height too, so that
-    // the body has the room the report's page left its other bands.
+    // bottom margin ("headery", "footery", raised by the paragraphs that end their groups), and
+    // the body's margins take their rows' height too, so that the body has the room the report's
+    // page left its other bands.
     void OpenSection(TvrExportOut& out, Integer page) {
         const TvrIEMatrix& m = FMatrix;
         const TvrIEMPage& p = *m.PageByIndex(page);
@@ -335,9 +340,9 @@ private:
         }
         if (FFilter.HeaderFooterMode == hfPrint) {
             out.Put("\\headery");
-            out.Put(top);
+            out.Put(std::max<Integer>(top - GroupEndTwips, 0));
             out.Put("\\footery");
-            out.Put(bottom);
+            out.Put(std::max<Integer>(bottom - GroupEndTwips, 0));
         }
         out.Put(p.Orientation == poLandscape ? "\r\n\\lndscpsxn\r\n" : "\r\n");
     }
@@ -802,11 +807,12 @@ void TRTFDocument::Write(TStream& stream) {
             if (pass == passBody) out.FlushWhenFull();
         }
         if (pass == passBody) continue;
-        // The group ends in a paragraph of the least height (a word processor ends a header's
-        // table with a paragraph of the default font's height, which would take the body's room).
+        // The group ends in paragraphs of the least height (GroupEndTwips): a word processor ends
+        // a header's table with a paragraph of the default font's height, which would take the
+        // body's room.
         to.Put(TinyParagraph);
         to.Put("\\par}\r\n");
-        (pass == passHeader ? FHeaderTwips : FFooterTwips) = passTwips + 1;
+        (pass == passHeader ? FHeaderTwips : FFooterTwips) = passTwips;
     }
     out.Put(TinyParagraph);
     out.Line("\\par");
