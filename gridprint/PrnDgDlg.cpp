@@ -81,6 +81,7 @@ TfPrnDBGridGxSetupDialog::TfPrnDBGridGxSetupDialog(TComponent* AOwner) : TForm(A
     bPrintFont->SetParent(this);
     bPrintFont->SetBounds(152, 92, 24, 21);
     bPrintFont->SetCaption("...");
+    bPrintFont->SetHint("选择打印字体"); // what a screen reader calls it
     bPrintFont->Font()->SetStyle(TFontStyles{fsBold});
     bPrintFont->OnClick = [this](TObject*) { bPrintFontClick(); };
     bPrinterSetupDialog = new TButton(this);

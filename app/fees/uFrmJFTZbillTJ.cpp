@@ -51,8 +51,9 @@ TfrmJFTZbillTJ::TfrmJFTZbillTJ(TComponent* AOwner) : TStatisticsWindow(AOwner, "
     dtpMonth->SetFormat("yyyy-MM");
     dtpMonth->SetDateMode(dmUpDown);
     dtpMonth->SetDate(Date());
-    // No label names the picker: the box beside it says which month it is.
-    SetAccessibleName(dtpMonth, CheckBox1->Caption());
+    // No label names the picker: the box beside it says which month it is, and is its label
+    // (not the group 查询条件 it stands in).
+    TieCaptionToBox(CheckBox1, dtpMonth);
     // The picker follows the box once it is clicked; until then it stays enabled.
     CheckBox1->OnClick = [this](TObject*) { dtpMonth->SetEnabled(CheckBox1->Checked()); };
     dtpFromDate = AddDatePicker("dtpFromDate", "交费限期：自", 190, 16, true);

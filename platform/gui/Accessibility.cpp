@@ -1,6 +1,7 @@
 // The accessible objects of controls that draw their own cells, and the reading back of what the
 // toolkit's accessibility tells the desktop's service.
 #include "gui/Accessibility.h"
+#include "gui/AccessibleName.h"
 
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
@@ -380,11 +381,11 @@ QLabel* BuddyStandIn(QWidget* box) {
     return nullptr;
 }
 
-void SetLabel(QWidget* box, const TLabel* label, bool explicitTie) {
-    const QString caption = LabelCaption(label);
+// Ties the box to the caption of the label's widget (a label, or a check box that says what the
+// box holds).
+void SetLabel(QWidget* box, const QString& caption, QWidget* labelWidget, bool explicitTie) {
     box->setProperty(LabelTextProperty, caption);
-    box->setProperty(LabelWidgetProperty,
-                     QVariant::fromValue(static_cast<QObject*>(TControlAccess::Widget(label))));
+    box->setProperty(LabelWidgetProperty, QVariant::fromValue(static_cast<QObject*>(labelWidget)));
     box->setProperty(LabelExplicitProperty, explicitTie);
     QLabel* standIn = BuddyStandIn(box);
     if (!standIn && box->parentWidget()) {
@@ -439,8 +440,15 @@ void RefreshAccessibleName(TControl* Control) {
 void TieLabelToBox(TLabel* Label, TWinControl* Box) {
     QWidget* w = TControlAccess::Widget(Box);
     if (!w || !Label) return;
-    SetLabel(w, Label, true);
+    SetLabel(w, LabelCaption(Label), TControlAccess::Widget(Label), true);
     RefreshAccessibleName(Box);
+}
+
+void TieCaptionToBox(TControl* captioned, TWinControl* box) {
+    QWidget* w = TControlAccess::Widget(box);
+    if (!w || !captioned) return;
+    SetLabel(w, ToQString(StripHotkey(captioned->Caption())).trimmed(), TControlAccess::Widget(captioned), true);
+    RefreshAccessibleName(box);
 }
 
 void UntieLabelFromBox(TWinControl* Box) {
@@ -464,7 +472,7 @@ void TieLabelsToBoxes(TWinControl* Root) {
         QWidget* w = TControlAccess::Widget(box);
         if (!w || w->property(LabelExplicitProperty).toBool()) continue;
         if (TLabel* label = LabelBeside(box, labels, boxes))
-            SetLabel(w, label, false);
+            SetLabel(w, LabelCaption(label), TControlAccess::Widget(label), false);
         else
             ClearLabel(w);
         RefreshAccessibleName(box);

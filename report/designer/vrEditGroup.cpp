@@ -50,6 +50,7 @@ TvrGroupEditorForm::TvrGroupEditorForm(TComponent* AOwner) : TForm(AOwner) {
     ExpressionE = GroupControl<TEdit>(ConditionGB, this, 26, 108, 222, 21);
     ExpressionB = GroupControl<TButton>(ConditionGB, this, 250, 108, 24, 21);
     ExpressionB->SetCaption("...");
+    ExpressionB->SetHint(r.GetString("dsEditExpression")); // what a screen reader calls it
     DataFieldRB->SetChecked(true);
     DataFieldRB->OnClick = [this](TObject*) { UpdateControls(); };
     ExpressionRB->OnClick = [this](TObject*) { UpdateControls(); };

@@ -25,6 +25,7 @@ TvrHighlightEditorForm::TvrHighlightEditorForm(TComponent* AOwner) : TForm(AOwne
     ConditionE = vrPlaceEditControl<TEdit>(this, ConditionGB, "ConditionE", 8, 18, 270, 21);
     ConditionB = vrPlaceEditControl<TSpeedButton>(this, ConditionGB, "ConditionB", 282, 18, 22, 21);
     ConditionB->SetCaption("...");
+    ConditionB->SetHint(GetResources().GetString("dsEditCondition")); // what a screen reader calls it
     FontGB = vrPlaceEditControl<TGroupBox>(this, this, "FontGB", 4, 56, 154, 128);
     BoldCB = vrPlaceEditControl<TCheckBox>(this, FontGB, "BoldCB", 8, 18, 138, 17);
     ItalicCB = vrPlaceEditControl<TCheckBox>(this, FontGB, "ItalicCB", 8, 38, 138, 17);

@@ -94,6 +94,7 @@ TvrReportEditorForm::TvrReportEditorForm(TComponent* AOwner)
     };
     FolderB = vrPlaceEditControl<TButton>(this, InheritSheet, "FolderB", 348, 252, 24, 21);
     FolderB->SetCaption("...");
+    FolderB->SetHint(GetResources().GetString("dsTemplateFolder")); // what a screen reader calls it
     FolderB->OnClick = [this](TObject*) { BrowseFolder(); };
 
     ReportGB = vrPlaceEditControl<TGroupBox>(this, DescriptionSheet, "ReportGB", 6, 4, 366, 134);

@@ -50,6 +50,7 @@ TvrSysMemoEditorForm::TvrSysMemoEditorForm(TComponent* AOwner) : TForm(AOwner) {
     ExprE = vrPlaceEditControl<TEdit>(this, AggrGB, "ExprE", 112, 110, 186, 21);
     ExprB = vrPlaceEditControl<TSpeedButton>(this, AggrGB, "ExprB", 302, 110, 22, 21);
     ExprB->SetCaption("...");
+    ExprB->SetHint(GetResources().GetString("dsEditExpression")); // what a screen reader calls it
     InvisibleCB = vrPlaceEditControl<TCheckBox>(this, AggrGB, "InvisibleCB", 8, 136, 156, 17);
     RunningCB = vrPlaceEditControl<TCheckBox>(this, AggrGB, "RunningCB", 168, 136, 156, 17);
     SampleL = vrPlaceEditControl<TLabel>(this, AggrGB, "SampleL", 8, 158, 316, 20);

@@ -169,6 +169,7 @@ TvrObjectInspector::TvrObjectInspector(TComponent* AOwner) : TForm(AOwner) {
     EditBtn->SetParent(EditPanel);
     EditBtn->SetAlign(alClient);
     EditBtn->SetCaption("...");
+    EditBtn->SetHint(GetResources().GetString("oiEditValue")); // what a screen reader calls it
     EditBtn->OnClick = [this](TObject*) { EditDialog(); };
     ComboPanel = new TPanel(InnerPanel);
     ComboPanel->SetParent(InnerPanel);
@@ -178,6 +179,7 @@ TvrObjectInspector::TvrObjectInspector(TComponent* AOwner) : TForm(AOwner) {
     ComboBtn->SetParent(ComboPanel);
     ComboBtn->SetAlign(alClient);
     ComboBtn->SetCaption(String("\xE2\x96\xBE"));
+    ComboBtn->SetHint(GetResources().GetString("oiListValues")); // what a screen reader calls it
     ComboBtn->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int, int) {
         if (b == mbLeft) ComboBtnClick();
     };

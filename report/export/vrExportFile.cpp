@@ -123,6 +123,7 @@ void vrAddPageRecord(TvrIEMatrix& matrix, TvrComponent* page, Integer index) {
     TvrIEMPage* record = matrix.PageByIndex(n);
     record->Name = rp->Name();
     record->PrintOnPreviousPage = rp->PrintOnPreviousPage;
+    record->PaperSize = rp->PaperSize();
 }
 
 void vrOpenExportedFile(TvrReport* report, const String& fileName) {

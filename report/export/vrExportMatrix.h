@@ -130,6 +130,7 @@ public:
     // Filled by the exports that need them after AddPage.
     bool PrintOnPreviousPage = false;
     String Name;
+    Integer PaperSize = 0; // the paper's number (DMPAPER_*; 256 a size of its own), 0 when unknown
 };
 
 class TvrIEMatrix : public TObject {

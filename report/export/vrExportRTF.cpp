@@ -7,9 +7,13 @@
 //                before 255 bytes; the fonts and colours in the order the cells first bring them
 //   colortable = "{\colortbl;" ("\red" r "\green" g "\blue" b ";")* "}" CRLF, lines cut likewise
 //   info       = "{\info{\title " title "}{\author " Creator "}{\creatim\yr" .. "\min" nn "}}" CRLF
-//   section    = "\pgwsxn" w "\pghsxn" h "\marglsxn" .. "\margbsxn" b CRLF ["\lndscpsxn" CRLF]
-//   header     = "{\header " CRLF row* "}" CRLF, footer likewise (HeaderFooterMode hfPrint: the
-//                page header's and footer's objects; the body then takes the others)
+//   section    = "\pgwsxn" w "\pghsxn" h "\marglsxn" .. "\margbsxn" b ["\headery" t "\footery" b]
+//                CRLF ["\lndscpsxn" CRLF]
+//   header     = "{\header " CRLF row* tiny "\par}" CRLF, footer likewise (HeaderFooterMode
+//                hfPrint: the objects of the first page's header and of the last page's footer; the
+//                body then takes the others and leaves out their rows, and each section's top and
+//                bottom margins add the header's and the footer's rows to the page's, at whose
+//                edges they stand, raised by the two twips their groups end in)
 //   body       = (row | tiny "\sect" CRLF section tiny "\par" CRLF)*   a section where a page begins
 //   tiny       = "\pard\plain\fs1\sl-1\slmult0"   a paragraph of the least height (TinyParagraph)
 //   row        = definition "\pard\intbl" CRLF cell+ "\pard\intbl{" definition "\row}" CRLF
@@ -243,7 +247,12 @@ void TvrRTFExport::ExportObject(TvrComponent* Obj) {
 }
 
 void TvrRTFExport::FinishPage(TvrComponent* Page, Integer Index) {
-    if (FMatrix) vrAddPageRecord(*FMatrix, Page, Index);
+    if (!FMatrix) return;
+    vrAddPageRecord(*FMatrix, Page, Index);
+    // A page's header and footer name the objects of that page alone: the page and its bands go
+    // once it is exported, and a band of a later page may be made where one of them was.
+    FMatrix->SetHeaderBand(nullptr);
+    FMatrix->SetFooterBand(nullptr);
 }
 
 namespace {
@@ -285,6 +294,12 @@ private:
     static constexpr Extended TwipsPerUnit = 15.0;
     std::map<std::pair<const TvrIEMStyle*, bool>, String> FHeads;
     std::vector<TKeptCell> FKeptCells;
+    // With the page header and footer as the document's (HeaderFooterMode hfPrint), the twips of
+    // their rows: each section's margins hold them.
+    Integer FHeaderTwips = 0, FFooterTwips = 0;
+    // The twips a header's or footer's group takes below its rows: the paragraph of the least
+    // height that ends it and the one the group's end leaves after it.
+    static constexpr Integer GroupEndTwips = 2;
 
     // The colour's entry in the colour table (from 1), added when new.
     Integer ColorIndex(TColor color) {
@@ -304,19 +319,42 @@ private:
         return static_cast<Integer>(FFonts.size()) - 1;
     }
 
-    // Opens the section of a page: its size, margins and orientation.
+    // Opens the section of a page: its size, margins and orientation. With the page header and
+    // footer as the document's, the header stands at the page's top margin and the footer at its
+    // bottom margin ("headery", "footery", raised by the paragraphs that end their groups), and
+    // the body's margins take their rows' height too, so that the body has the room the report's
+    // page left its other bands.
     void OpenSection(TvrExportOut& out, Integer page) {
         const TvrIEMatrix& m = FMatrix;
         const TvrIEMPage& p = *m.PageByIndex(page);
-        const std::pair<const char*, Extended> words[] = {
-            {"\\pgwsxn", p.Width * 15.02},          {"\\pghsxn", p.Height * 15.02},
-            {"\\marglsxn", p.LeftMargin * 56.48},  {"\\margrsxn", p.RightMargin * 56.48},
-            {"\\margtsxn", p.TopMargin * 56.48},   {"\\margbsxn", p.BottomMargin * 56.48}};
+        const Integer top = vrNearestInteger(p.TopMargin * 56.48), bottom = vrNearestInteger(p.BottomMargin * 56.48);
+        const std::pair<const char*, Integer> words[] = {{"\\pgwsxn", vrNearestInteger(p.Width * 15.02)},
+                                                         {"\\pghsxn", vrNearestInteger(p.Height * 15.02)},
+                                                         {"\\marglsxn", vrNearestInteger(p.LeftMargin * 56.48)},
+                                                         {"\\margrsxn", vrNearestInteger(p.RightMargin * 56.48)},
+                                                         {"\\margtsxn", top + FHeaderTwips},
+                                                         {"\\margbsxn", bottom + FFooterTwips}};
         for (const auto& [word, value] : words) {
             out.Put(word);
-            out.Put(vrNearestInteger(value));
+            out.Put(value);
+        }
+        if (FFilter.HeaderFooterMode == hfPrint) {
+            out.Put("\\headery");
+            out.Put(std::max<Integer>(top - GroupEndTwips, 0));
+            out.Put("\\footery");
+            out.Put(std::max<Integer>(bottom - GroupEndTwips, 0));
         }
         out.Put(p.Orientation == poLandscape ? "\r\n\\lndscpsxn\r\n" : "\r\n");
+    }
+
+    // Whether a cell of row r belongs to an object of the page header or footer.
+    bool HoldsHeaderOrFooter(Integer r) const {
+        for (Integer c = 0; c < FMatrix.ColumnCount - 1; ++c) {
+            bool inHeader = false, inFooter = false;
+            FMatrix.ObjectBand(FMatrix.CellAt(c, r), inHeader, inFooter);
+            if (inHeader || inFooter) return true;
+        }
+        return false;
     }
 
     // Adds the cell border control words of a style to out, a side at a time.
@@ -635,7 +673,6 @@ void TRTFDocument::Write(TStream& stream) {
                                 true);
     }
     Integer section = 0; // the page whose section is open
-    if (m.PageCount() > 0) OpenSection(out, 0);
     // The left edge of the open section's page (of the last page past the last section).
     const auto leftEdge = [&m, &section] {
         const Integer page = std::min<Integer>(section, std::max<Integer>(0, m.PageCount() - 1));
@@ -659,18 +696,32 @@ void TRTFDocument::Write(TStream& stream) {
     std::vector<TCellDef> defs, defsBefore;
     Integer heightBefore = -1;
     TvrExportBytes cells, open, close;
+    // The header and footer groups (hfPrint), made aside before the first section opens: its
+    // margins hold their height. The header is the first page's, the footer the last page's (a
+    // page's own band repeats on every page of the document).
+    TvrExportBytes bands;
+    const Integer lastPage = m.PageCount() - 1;
     for (const TPass pass : {passHeader, passFooter, passBody}) {
         if (pass != passBody && f.HeaderFooterMode != hfPrint) continue;
         // The header and footer passes take their bands' objects, the body the others.
         const bool bandsApart = pass != passBody || f.HeaderFooterMode != hfText;
+        TvrExportBytes& to = pass == passBody ? static_cast<TvrExportBytes&>(out) : bands;
+        Integer passTwips = 0;
         metIn.assign(metIn.size(), TMet());
-        if (pass == passHeader) out.Line("{\\header ");
-        if (pass == passFooter) out.Line("{\\footer ");
+        if (pass == passHeader) to.Put("{\\header \r\n");
+        if (pass == passFooter) to.Put("{\\footer \r\n");
+        if (pass == passBody) {
+            if (m.PageCount() > 0) OpenSection(out, 0);
+            out.Put(bands);
+        }
         for (Integer r = 0; r < m.RowCount - 1; ++r) {
             if (progress) {
                 progress->StepProgress();
                 if (progress->CancelRequested()) break;
             }
+            if ((pass == passHeader && lastPage > 0 && m.RowPos(r) >= m.PageBottom(0)) ||
+                (pass == passFooter && lastPage > 0 && m.RowPos(r) < m.PageBottom(lastPage - 1)))
+                continue;
             if (pass == passBody && f.ExportPageBreaks && section < m.PageCount() &&
                 m.RowPos(r) >= m.PageBottom(section)) {
                 out.Put(TinyParagraph);
@@ -685,6 +736,12 @@ void TRTFDocument::Write(TStream& stream) {
                 // A cell merged down across a section break cannot be laid out (the backdrop's
                 // strips between columns run down every page): the section opens its own.
                 metIn.assign(metIn.size(), TMet());
+            }
+            // A row of the header or the footer printed as the document's is theirs: the body
+            // leaves it out, with what else lies there (the backdrop beside a short header).
+            if (pass == passBody && f.HeaderFooterMode == hfPrint && HoldsHeaderOrFooter(r)) {
+                metIn.assign(metIn.size(), TMet());
+                continue;
             }
             const Extended rowHeight = (m.RowPos(r + 1) - m.RowPos(r)) * TwipsPerUnit;
             const Integer height = vrNearestInteger(rowHeight);
@@ -742,13 +799,20 @@ void TRTFDocument::Write(TStream& stream) {
                     defsBefore.swap(defs);
                     heightBefore = height;
                 }
-                out.Put(open);
-                out.Put(cells);
-                out.Put(close);
+                to.Put(open);
+                to.Put(cells);
+                to.Put(close);
+                passTwips += height;
             }
-            out.FlushWhenFull();
+            if (pass == passBody) out.FlushWhenFull();
         }
-        if (pass != passBody) out.Line("}");
+        if (pass == passBody) continue;
+        // The group ends in paragraphs of the least height (GroupEndTwips): a word processor ends
+        // a header's table with a paragraph of the default font's height, which would take the
+        // body's room.
+        to.Put(TinyParagraph);
+        to.Put("\\par}\r\n");
+        (pass == passHeader ? FHeaderTwips : FFooterTwips) = passTwips;
     }
     out.Put(TinyParagraph);
     out.Line("\\par");

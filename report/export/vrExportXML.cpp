@@ -14,8 +14,10 @@
 //   sheet     := <Worksheet ss:Name="name"> <Table ss:ExpandedColumnCount ss:ExpandedRowCount ...>
 //                Column* Row* </Table> WorksheetOptions [PageBreaks] </Worksheet>
 //                the counts are the matrix's; the name is the first page's of the sheet, made valid
-//                and unique (SheetName); WorksheetOptions hold the first page's orientation and
-//                margins; PageBreaks (ExportPageBreaks with EmptyLines) a RowBreak per page end
+//                and unique (SheetName); WorksheetOptions hold the orientation and margins of the
+//                sheet's first page (PageSetup) and its paper where the paper has a number (Print:
+//                ValidPrinterInfo, PaperSizeIndex); PageBreaks (ExportPageBreaks with EmptyLines) a
+//                RowBreak per page end
 //   Column    := <Column ss:AutoFitWidth="0" ss:Width="w"/>     each matrix column but the last
 //   Row       := <Row ss:Height="h"> Cell* </Row>               each matrix row but the last
 //   Cell      := <Cell ss:Index="i" />              no object at the cell
@@ -43,6 +45,7 @@
 #include "report/export/vrExportXML.h"
 
 #include "classes/MetaBuilder.h"
+#include "gui/Printers.h"
 #include "report/export/vrExportFile.h"
 #include "report/export/vrExportMatrixInline.h"
 #include "report/export/vrExportOut.h"
@@ -402,14 +405,15 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
     }
 
     FSheetNames.clear();
-    // Every sheet is set up as the first page (a blank record without pages).
+    // Every sheet is set up as the page it begins with (a blank record past the pages).
     const TvrIEMPage blank;
-    const TvrIEMPage& setup = m.PageCount() > 0 ? *m.PageByIndex(0) : blank;
     std::vector<Integer> breaks;
     String sheetRawName;
-    Integer sheetRow = 0; // the row the sheet begins with
+    Integer sheetRow = 0;  // the row the sheet begins with
+    Integer sheetPage = 0; // the page the sheet begins with
     const auto openSheet = [&](const String& raw, Integer q) {
         sheetRawName = raw;
+        sheetPage = q;
         out.Line("<Worksheet ss:Name=\"" + EscapeText(SheetName(raw, q)) + "\">");
         out.Line("<Table ss:ExpandedColumnCount=\"" + IntToStr(m.ColumnCount) + "\" ss:ExpandedRowCount=\"" +
                  IntToStr(m.RowCount) + "\" x:FullColumns=\"1\" x:FullRows=\"1\">");
@@ -420,6 +424,8 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
         }
     };
     const auto closeSheet = [&]() {
+        const TvrIEMPage* first = m.PageByIndex(sheetPage);
+        const TvrIEMPage& setup = first ? *first : blank;
         out.Line("</Table>");
         out.Line("<WorksheetOptions xmlns=\"urn:schemas-microsoft-com:office:excel\">");
         out.Line("<PageSetup>");
@@ -432,6 +438,13 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
         }
         out.Line("\"/>");
         out.Line("</PageSetup>");
+        // The paper by the platform's number, as the page names it (not a size of its own).
+        if (setup.PaperSize > 0 && setup.PaperSize < DMPAPER_USER) {
+            out.Line("<Print>");
+            out.Line("<ValidPrinterInfo/>");
+            out.Line("<PaperSizeIndex>" + IntToStr(setup.PaperSize) + "</PaperSizeIndex>");
+            out.Line("</Print>");
+        }
         out.Line("</WorksheetOptions>");
         if (ExportPageBreaks && EmptyLines) {
             out.Line("<PageBreaks xmlns=\"urn:schemas-microsoft-com:office:excel\">");

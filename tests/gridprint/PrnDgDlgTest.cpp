@@ -3,10 +3,14 @@
 #include "gridprint/PrnDgDlg.h"
 #include "gridprint/PrnDbggx.h"
 
+#include "gui/Accessibility.h"
 #include "gui/Interaction.h"
 #include "rtl/Format.h"
 
 #include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -82,3 +86,20 @@ TEST(SetupDialog, BadMarginWritesNothing) {
 }
 
 } // namespace
+
+// What a screen reader says for the dialog's buttons: the "..." beside the print font is named by
+// what it picks.
+TEST(SetupDialog, EveryButtonSaysWhatItDoes) {
+    TPrintDBGridGx c(nullptr);
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    std::vector<String> names;
+    user.Form([&](TCustomForm* f) {
+        auto* d = Dlg(f);
+        for (TControl* button : std::initializer_list<TControl*>{d->bPrintFont, d->bPrinterSetupDialog, d->bOk, d->bCancel})
+            names.push_back(AccessibleTree(button).Name);
+        return mrCancel;
+    });
+    EXPECT_FALSE(c.ShowSetupDialog());
+    EXPECT_EQ(names, (std::vector<String>{"选择打印字体", "打印机设置", "确定", "取消"}));
+}

@@ -9,7 +9,9 @@
 #include "../gridprint/GridPrintFixture.h"
 #include "../platform/gui/CupsTestServer.h"
 
+#include "gridprint/PrnDgDlg.h"
 #include "gridprint/PrvFrmGx.h"
+#include "gui/Accessibility.h"
 #include "gui/ControlShot.h"
 #include "gui/DialogWatch.h"
 #include "gui/Input.h"
@@ -312,14 +314,14 @@ TEST_F(PreviewWindowTest, ThePrintDialogOfAPreviewOpenedFromAModalWindowBelongsT
 
 // 打印设置 in a preview opened from a modal window (a list window prints its grid) opens the setup
 // dialog over the preview, transient for it: the list window stays behind the preview, also when
-// the dialog has closed.
+// the dialog has closed. A screen reader names the dialog's "..." by the print font it picks.
 TEST_F(PreviewWindowTest, TheSetupDialogKeepsThePreviewInFrontOfTheModalWindow) {
     ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     form.SetCaption("车位管理");
     form.SetBounds(100, 100, 600, 400);
     TScriptedResponder user;
     TInteractionScope scope(user);
-    String owner, previewId, modalId, dialogId;
+    String owner, previewId, modalId, dialogId, fontButton;
     std::vector<String> stacking;
     bool seen = false;
     user.Form([&](TCustomForm* modal) {
@@ -340,6 +342,8 @@ TEST_F(PreviewWindowTest, TheSetupDialogKeepsThePreviewInFrontOfTheModalWindow) 
             EXPECT_TRUE(WaitFor([&] { return dialog->Visible() && Managed(dialog); }));
             dialogId = HexId(WindowSystemId(dialog));
             owner = XProp(WindowSystemId(dialog), "WM_TRANSIENT_FOR");
+            if (auto* setup = dynamic_cast<TfPrnDBGridGxSetupDialog*>(dialog))
+                fontButton = AccessibleTree(setup->bPrintFont).Name;
             SaveScreenAsPng(ScreenshotFolder() + "grid_preview_setup_dialog_over_modal.png");
             return int(mrCancel);
         });
@@ -356,6 +360,7 @@ TEST_F(PreviewWindowTest, TheSetupDialogKeepsThePreviewInFrontOfTheModalWindow) 
     });
     EXPECT_EQ(form.ShowModal(), mrCancel);
     ASSERT_TRUE(seen) << "打印设置 opened no dialog";
+    EXPECT_EQ(fontButton, "选择打印字体");
     EXPECT_EQ(owner, "WM_TRANSIENT_FOR(WINDOW): window id # " + previewId + "\n")
         << "the modal window is " << modalId;
     const auto place = [&](const String& id) { return std::find(stacking.begin(), stacking.end(), id) - stacking.begin(); };

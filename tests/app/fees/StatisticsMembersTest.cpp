@@ -7,6 +7,7 @@
 #include "app/fees/uFrmKCPJdetailTJ.h"
 #include "app/fees/uFrmWYQKbillTJ.h"
 
+#include "gui/Accessibility.h"
 #include "gui/StdCtrls.h"
 
 #include <functional>
@@ -54,6 +55,15 @@ TEST_P(Notices, TheMonthKeepsPeriodsThatOverlapIt) {
     window->dtpMonth->SetDate(EncodeDate(2028, 2, 3));
     window->QueryClick();
     EXPECT_EQ(Rooms(*window), (std::vector<String>{"leap-day"}));
+}
+
+// A screen reader names the month picker by the box that switches it on and is told that box is
+// its label, before the group 查询条件 it stands in (which alone labelled it before).
+TEST_P(Notices, TheMonthPickerIsLabelledByItsBox) {
+    auto window = Open<TfrmJFTZbillTJ>();
+    const TAccessibleNode picker = AccessibleTree(window->dtpMonth);
+    EXPECT_EQ(picker.Name, "指定月份");
+    EXPECT_EQ(picker.LabelledBy, (std::vector<String>{"指定月份", "查询条件"}));
 }
 
 TEST_P(Notices, EachFilterMatchesByItsRule) {

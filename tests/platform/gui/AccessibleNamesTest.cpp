@@ -247,3 +247,27 @@ TEST(AccessibleNames, ANameGivenToABoxGoesBeforeItsLabel) {
     SetAccessibleName(box, "");
     EXPECT_EQ(NameOf(box), "到");
 }
+
+// A box in a group with no label of its own is labelled by the group alone; tied to the check box
+// that says what it holds, it is named by that box's caption and labelled by it before the group,
+// and the window's own tying of labels when it shows keeps the tie.
+TEST(AccessibleNames, ABoxTiedToACheckBoxIsLabelledByItBeforeItsGroup) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 500, 300);
+    auto* group = new TGroupBox(&form);
+    group->SetParent(&form);
+    group->SetBounds(10, 10, 400, 100);
+    group->SetCaption("查询条件");
+    auto* check = new TCheckBox(&form);
+    check->SetParent(group);
+    check->SetBounds(10, 18, 76, 17);
+    check->SetCaption("指定月份(&M)");
+    auto* picker = new TDateTimePicker(&form);
+    picker->SetParent(group);
+    picker->SetBounds(88, 16, 88, 21);
+    EXPECT_EQ(LabelsOf(picker), "查询条件") << "labelled by its group alone";
+    TieCaptionToBox(check, picker);
+    form.Show();
+    EXPECT_EQ(NameOf(picker), "指定月份(M)");
+    EXPECT_EQ(LabelsOf(picker), "指定月份(M)|查询条件");
+}

@@ -18,7 +18,7 @@ namespace {
 
 // The named keys of the designer table, in table order.
 const char* const DesignerKeys =
-    "oiProp, oiEvent, oiObjects, dtNoData, dtNoData1, dtData, dtSysVar, dtVar, dtFunc, dsCm, dsInch, dsPix, "
+    "oiProp, oiEvent, oiObjects, oiEditValue, oiListValues, dsEditExpression, dsEditCondition, dsTemplateFolder, dtNoData, dtNoData1, dtData, dtSysVar, dtVar, dtFunc, dsCm, dsInch, dsPix, "
     "dsChars, dsCode, dsData, dsPage, dsRepFilter, dsComprRepFilter, dsSavePreviewChanges, "
     "dsSaveChangesTo, dsCantLoad, dsStyleFile, dsCantFindProc, dsClearScript, dsNoStyle, "
     "dsStyleSample, dsTextNotFound, dsReplace, vaNoVar, vaVar, vaDupName, dbNotAssigned, agAggregate, "
@@ -148,7 +148,7 @@ protected:
 TEST_F(DesignerTablesTest, EveryListedNameIsInItsTableAndNoOtherIs) {
     const std::vector<String> designer = DesignerNames();
     const std::vector<String> hints = Split(HintKeys);
-    ASSERT_EQ(designer.size(), 541u + 304u);
+    ASSERT_EQ(designer.size(), 541u + 309u);
     ASSERT_EQ(hints.size(), 271u);
     // Each table on its own, so that neither borrows a text of the other or of the engine.
     struct TCase {

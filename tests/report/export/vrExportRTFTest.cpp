@@ -240,6 +240,46 @@ TEST(vrRTFExport, HeaderAndFooterModes) {
     }
 }
 
+// The header band of the first page names that page's objects alone: an object of the second
+// page whose band stands where the first page's header was (the prepared page and its bands go
+// once exported, and a band of a later page may be made at the same place) is the body's. It used
+// to go into the header printed on every page.
+TEST(vrRTFExport, AHeaderNamesTheObjectsOfItsOwnPage) {
+    THandPages pages;
+    TvrReportPage* first = pages.AddPage("P1", {{0, 40, 100, 20, "body1"}});
+    TvrReportPage* second = pages.AddPage("P2", {{0, 40, 100, 20, "body2"}});
+    auto* header = new TvrPageHeader(first);
+    header->SetBounds(0, 0, 718, 20);
+    auto* head = new TvrMemoView(header);
+    head->SetBounds(0, 0, 100, 20);
+    head->SetText(u"HEAD");
+    // (The band of the second page's text: the first page's header, taken as any band's place.)
+    auto* later = new TvrMemoView(header);
+    later->SetBounds(200, 0, 100, 20);
+    later->SetText(u"LATER");
+    auto rtf = NewRtf();
+    rtf->HeaderFooterMode = hfPrint;
+    TempDir dir;
+    rtf->FileName = dir.File("h.rtf");
+    ASSERT_TRUE(rtf->Start());
+    rtf->StartPage(first, 0);
+    rtf->ExportObject(header);
+    rtf->ExportObject(head);
+    rtf->FinishPage(first, 0);
+    rtf->StartPage(second, 1);
+    rtf->ExportObject(later);
+    for (TvrMemoView* memo : pages.Texts) rtf->ExportObject(memo);
+    rtf->FinishPage(second, 1);
+    rtf->Finish();
+    const String out = TempDir::ReadAll(rtf->FileName);
+    const size_t footerAt = out.find("{\\footer ");
+    ASSERT_NE(footerAt, String::npos) << out;
+    EXPECT_LT(out.find("HEAD\\cell}"), footerAt);
+    const size_t laterAt = out.find("LATER\\cell}");
+    ASSERT_NE(laterAt, String::npos) << out;
+    EXPECT_GT(laterAt, footerAt) << out;
+}
+
 TEST(vrRTFExport, FontTableLinesStayWithin254) {
     std::vector<TTextSpec> texts;
     for (int i = 0; i < 12; ++i) texts.push_back({0, 20.0L * i, 100, 20, "f" + IntToStr(i)});
@@ -344,6 +384,77 @@ TEST(vrRTFExport, OpensInAWordProcessorWithAsManyPagesAsTheReport) {
                 pages += width > height ? 'L' : 'P';
         }
         EXPECT_EQ(pages, cases[k].Pages) << cases[k].Name;
+    }
+}
+
+// Lists of full pages under a page header and over a page footer, exported with the header and
+// footer printed as the document's (the dialog also leaves them out of the pages but the first and
+// the last; a program may not) and as texts: LibreOffice lays each out on as many pages as the
+// report has, each holding rows, and the header on every page. The header's group used to take
+// a later page's footer (whose band was made where the first page's header had been), and the body
+// under a header and footer of a word processor's own margins ran over its pages.
+TEST(vrRTFExport, AHeaderAndFooterOfTheDocumentKeepTheReportsPages) {
+    const struct {
+        const char* Name;
+        TvrHeaderFooterMode Mode;
+        bool Suppress;
+    } cases[] = {
+        {"texts", hfText, false},
+        {"printed, as the dialog sets it", hfPrint, true},
+        {"printed, headers on every page", hfPrint, false},
+    };
+    TExportReport made;
+    TvrReportPage* page = made.AddListPage("List", 130);
+    auto* header = new TvrPageHeader(page);
+    header->SetName("ListHeader");
+    header->SetBounds(0, 0, 718, 40);
+    auto* head = new TvrMemoView(header);
+    head->SetName("ListHead");
+    head->SetBounds(0, 0, 400, 40);
+    head->SetText(u"页眉 HEAD");
+    auto* footer = new TvrPageFooter(page);
+    footer->SetName("ListFooter");
+    footer->SetBounds(0, 900, 718, 30);
+    auto* foot = new TvrMemoView(footer);
+    foot->SetName("ListFoot");
+    foot->SetBounds(0, 0, 300, 30);
+    foot->SetText(u"第 [Page#] 页");
+    made.Prepare();
+    const Integer pages = made.Pages()->GetPageCount();
+    ASSERT_GE(pages, 3);
+    TempDir dir;
+    String files;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        auto rtf = NewRtf();
+        rtf->HeaderFooterMode = cases[k].Mode;
+        rtf->SuppressPageHeadersFooters = cases[k].Suppress;
+        const String file = dir.File("case" + IntToStr(static_cast<Integer>(k)) + ".rtf");
+        ASSERT_TRUE(ExportWithoutDialog(made.Report, *rtf, file)) << cases[k].Name;
+        files += " '" + file + "'";
+    }
+    String output;
+    ASSERT_EQ(RunProgram("soffice -env:UserInstallation=file://" + dir.File("profile") +
+                             " --headless --convert-to pdf --outdir '" + dir.File("out") + "'" + files,
+                         &output),
+              0)
+        << output;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].Name);
+        const String pdf = dir.File("out/case" + IntToStr(static_cast<Integer>(k)) + ".pdf");
+        ASSERT_EQ(RunProgram("pdfinfo '" + pdf + "'", &output), 0) << output;
+        Integer laidOut = 0;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            std::sscanf(line.c_str(), "Pages: %d", &laidOut);
+        EXPECT_EQ(laidOut, pages);
+        // Each page's text: a row of the list and the header.
+        for (Integer p = 1; p <= laidOut; ++p) {
+            ASSERT_EQ(RunProgram("pdftotext -f " + IntToStr(p) + " -l " + IntToStr(p) + " '" + pdf + "' -", &output),
+                      0)
+                << output;
+            EXPECT_NE(output.find("收费项目"), String::npos) << "page " << p << " holds no row:\n" << output;
+            EXPECT_NE(output.find("HEAD"), String::npos) << "page " << p << " has no header";
+        }
     }
 }
 

@@ -7,10 +7,12 @@
 // equal.
 #include "../platform/db/DbFixture.h"
 #include "ExportEveryFilter.h"
+#include "ExportFixture.h"
 #include "TempDir.h"
 #include "TestWhenSet.h"
 
 #include "report/vrClassObjects.h"
+#include "report/export/vrExportXML.h"
 #include "report/vrDBSet.h"
 #include "rtl/DateUtils.h"
 #include "rtl/Format.h"
@@ -90,6 +92,56 @@ protected:
     std::vector<std::unique_ptr<TADOQuery>> Queries;
     std::vector<std::unique_ptr<TvrDBDataset>> DataSets;
 };
+
+// The stock summary and the paid-fee detail, laid out on A4 landscape, prepared over rows of texts
+// and exported to the spreadsheet XML: each sheet is set up as landscape A4, as Python's XML
+// reader finds it in the spreadsheet's namespace. (LibreOffice 7.4 reads no page set-up of this
+// format: it opens every sheet of it on its own default paper, upright, and takes over no row
+// break; the workbook is read here as it is written.)
+TEST_F(ExportReference, TheLandscapeListsAreLandscapeInTheirWorkbooks) {
+    TClockOverride clock(EncodeDate(2026, 12, 1) + EncodeTime(12, 0, 0, 0));
+    vrStartUp();
+    TempDir dir;
+    const String script = dir.File("setup.py");
+    std::ofstream(script) << R"PY(
+import sys, xml.etree.ElementTree as ET
+ss = '{urn:schemas-microsoft-com:office:spreadsheet}'
+x = '{urn:schemas-microsoft-com:office:excel}'
+book = ET.parse(sys.argv[1]).getroot()
+for sheet in book.iter(ss + 'Worksheet'):
+    options = sheet.find(x + 'WorksheetOptions')
+    layout = options.find(x + 'PageSetup/' + x + 'Layout')
+    paper = options.find(x + 'Print/' + x + 'PaperSizeIndex')
+    print(layout.get(x + 'Orientation') if layout is not None else '-', paper.text if paper is not None else '-')
+print(len(list(book.iter(x + 'RowBreak'))) + 1, 'pages')
+)PY";
+    int tableNo = 0;
+    for (const char* stem : {"frKCPJdetailTJ", "frZHJFdetailTJ"}) {
+        SCOPED_TRACE(stem);
+        const std::filesystem::path file = std::filesystem::path(ORV_SOURCE_DIR) / "app/Qr" / (String(stem) + ".di3");
+        const String text = ReadFile(file);
+        DataSets.clear();
+        Queries.clear();
+        ++tableNo;
+        MakeData("L" + IntToStr(tableNo), "vrDM", FieldsOf(text, "vrDM"), 70);
+        TvrReport report(nullptr);
+        ASSERT_TRUE(report.LoadFromFile(file.string()));
+        report.EngineOptions()->NewSilentMode = simSilent;
+        report.EngineOptions()->HeadlessMode = true;
+        report.PrintOptions()->ShowDialog = false;
+        ASSERT_TRUE(report.PrepareReport(true)) << report.ErrorList()->Text();
+        const Integer pages = report.PreparedPages()->GetPageCount();
+        ASSERT_GT(pages, 1);
+        auto xml = TvrCustomExportFilter::CreateNoRegister<TvrXMLExport>();
+        xml->ShowDialog = false;
+        xml->ShowProgress = false;
+        const String book = dir.File(String(stem) + ".xls");
+        ASSERT_TRUE(ExportWithoutDialog(report, *xml, book));
+        String output;
+        ASSERT_EQ(RunProgram(SystemPython() + " '" + script + "' '" + book + "'", &output), 0) << output;
+        EXPECT_EQ(output, "Landscape 9\n" + IntToStr(pages) + " pages\n");
+    }
+}
 
 // Run by scripts/export-reference.sh, which names the folder.
 TEST_F_WHEN_SET("ORV_EXPORT_REFERENCE", ExportReference, EveryShippedLayoutThroughEveryFilter) {

@@ -3,12 +3,14 @@
 // lines, the rows count past the last page, failures).
 #include "ExportFixture.h"
 
+#include "gui/Printers.h"
 #include "report/export/vrExportFile.h"
 #include "report/export/vrExportXML.h"
 #include "rtl/DateUtils.h"
 #include "rtl/StrUtils.h"
 
 #include <gtest/gtest.h>
+#include <fstream>
 #include <regex>
 #include <stdlib.h>
 #include <time.h>
@@ -364,6 +366,55 @@ TEST(vrXMLExport, LengthsAndMarginsAreInTheSheetsUnits) {
     EXPECT_NE(doc.find("<PageMargins x:Bottom=\"1.00\" x:Left=\"0.94\" x:Right=\"0.19\" x:Top=\"0.38\"/>"),
               String::npos);
     EXPECT_NE(doc.find("<Layout x:Orientation=\"Landscape\"/>"), String::npos);
+}
+
+// Each sheet is set up as the page it begins with, where the format has it: the orientation in
+// WorksheetOptions/PageSetup/Layout and a paper with a number in WorksheetOptions/Print, all in
+// the spreadsheet's own namespace, as Python's XML reader finds them. Sheets after the first were
+// set up as the first page, and no sheet said its paper (an A3 page printed on the printer's).
+TEST(vrXMLExport, EachSheetIsSetUpAsItsFirstPage) {
+    const struct {
+        const char* Name;
+        Integer Paper;
+        TPrinterOrientation Orientation;
+        const char* Read; // sheet, orientation, paper number as the reader finds them
+    } cases[] = {
+        {"Portrait", DMPAPER_A4, poPortrait, "Portrait - 9"},
+        {"Landscape", DMPAPER_A4, poLandscape, "Landscape Landscape 9"},
+        {"Wide", DMPAPER_A3, poLandscape, "Wide Landscape 8"},
+        {"Own", DMPAPER_USER, poLandscape, "Own Landscape -"},
+    };
+    THandPages pages;
+    String expected;
+    for (const auto& c : cases) {
+        TvrReportPage* page = pages.AddPage(c.Name, {{0, 0, 100, 20, c.Name}});
+        page->SetPaperSize(c.Paper);
+        if (c.Paper == DMPAPER_USER) {
+            page->SetPaperWidth(250);
+            page->SetPaperHeight(150);
+        }
+        page->SetOrientation(c.Orientation);
+        expected += String(c.Read) + "\n";
+    }
+    auto xml = NewXml();
+    xml->Split = ssRPages;
+    TempDir dir;
+    ASSERT_TRUE(pages.Drive(*xml, dir.File("book.xls")));
+    const String script = dir.File("setup.py");
+    std::ofstream(script) << R"PY(
+import sys, xml.etree.ElementTree as ET
+ss = '{urn:schemas-microsoft-com:office:spreadsheet}'
+x = '{urn:schemas-microsoft-com:office:excel}'
+for sheet in ET.parse(sys.argv[1]).getroot().iter(ss + 'Worksheet'):
+    options = sheet.find(x + 'WorksheetOptions')
+    layout = options.find(x + 'PageSetup/' + x + 'Layout')
+    paper = options.find(x + 'Print/' + x + 'PaperSizeIndex')
+    print(sheet.get(ss + 'Name'), layout.get(x + 'Orientation') if layout is not None else '-',
+          paper.text if paper is not None else '-')
+)PY";
+    String output;
+    ASSERT_EQ(RunProgram(SystemPython() + " '" + script + "' '" + dir.File("book.xls") + "'", &output), 0) << output;
+    EXPECT_EQ(output, expected);
 }
 
 TEST(vrXMLExport, ReportTextsAreEscapedAndTheCreationTimeIsUtc) {
