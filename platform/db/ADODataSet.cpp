@@ -121,7 +121,8 @@ Variant ReadValue(const TDbStatement& st, int col, TJetColumnKind kind) {
             if (StorageToDateTime(t, n, d)) return VarFromDateTime(d);
             return Variant(String(t, n));
         }
-        if (type == stInteger || type == stFloat) return VarFromDateTime(st.ColumnDouble(col));
+        // A number there is a statement's day number.
+        if (type == stInteger || type == stFloat) return VarFromDateTime(DateTimeOfDayNumber(st.ColumnDouble(col)));
         break;
     case TJetColumnKind::Blob:
         return Variant(st.ColumnBlob(col));

@@ -6,6 +6,7 @@
 
 namespace {
 constexpr long kDaysTo1970 = 25569; // 1899-12-30 .. 1970-01-01
+constexpr long long kMSecsDay = 86400000;
 
 long DaysFromCivil(long y, unsigned m, unsigned d) {
     y -= m <= 2;
@@ -78,18 +79,42 @@ TDateTime StorageEncodeDate(int year, int month, int day) {
         DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kDaysTo1970);
 }
 
-void StorageDecodeDate(TDateTime value, int& year, int& month, int& day) {
+void StorageDecodeDate(double dayNumber, int& year, int& month, int& day) {
     long y;
     unsigned m, d;
-    CivilFromDays(static_cast<long>(std::floor(value)) - kDaysTo1970, y, m, d);
+    CivilFromDays(static_cast<long>(std::floor(dayNumber)) - kDaysTo1970, y, m, d);
     year = static_cast<int>(y);
     month = static_cast<int>(m);
     day = static_cast<int>(d);
 }
 
+// Both count milliseconds as the runtime does (rtl/DateUtils.cpp): a value is first rounded to the
+// millisecond, and its day is the whole-day part (towards zero), its time the absolute rest.
+TDateTime DateTimeOfDayNumber(double dayNumber) {
+    if (!(dayNumber < 0) || !(dayNumber > -700000.0)) return dayNumber;
+    const long long ms = static_cast<long long>(std::nearbyint(dayNumber * static_cast<double>(kMSecsDay)));
+    long long day = ms / kMSecsDay;
+    if (day * kMSecsDay > ms) --day; // the day it falls in
+    const long long time = ms - day * kMSecsDay;
+    const double fraction = static_cast<double>(time) / static_cast<double>(kMSecsDay);
+    return day >= 0 ? static_cast<double>(day) + fraction : static_cast<double>(day) - fraction;
+}
+
+double DayNumberOfDateTime(TDateTime value) {
+    if (!(value < 0) || !(value > -700000.0)) return value;
+    const long long ms = static_cast<long long>(std::nearbyint(value * static_cast<double>(kMSecsDay)));
+    const long long day = ms / kMSecsDay; // towards zero: the whole-day part
+    const long long time = day * kMSecsDay - ms;
+    return static_cast<double>(day) + static_cast<double>(time) / static_cast<double>(kMSecsDay);
+}
+
 String DateTimeToStorage(TDateTime value) {
-    double day = std::floor(value);
-    long secs = std::lround((value - day) * 86400.0);
+    return DayNumberToStorage(DayNumberOfDateTime(value));
+}
+
+String DayNumberToStorage(double dayNumber) {
+    double day = std::floor(dayNumber);
+    long secs = std::lround((dayNumber - day) * 86400.0);
     if (secs >= 86400) {
         day += 1;
         secs -= 86400;
@@ -123,7 +148,9 @@ String DateTimeToStorage(TDateTime value) {
     return String(buf, 19);
 }
 
-bool StorageToDateTime(const char* text, size_t length, TDateTime& value) {
+namespace {
+// The stored text's day (days since 1899-12-30; 0 for a time alone) and its time of day.
+bool ReadStorage(const char* text, size_t length, double& day, double& fraction) {
     const char* p = text;
     const char* end = text + length;
     while (p < end && *p == ' ')
@@ -135,12 +162,9 @@ bool StorageToDateTime(const char* text, size_t length, TDateTime& value) {
     const char* q = p;
     int first = 0;
     ReadNumber(q, end, 4, first);
-    if (q < end && *q == ':' && q - p <= 2) {
-        double fraction = 0;
-        if (!ReadTime(p, end, fraction) || p != end) return false;
-        value = fraction;
-        return true;
-    }
+    day = 0;
+    fraction = 0;
+    if (q < end && *q == ':' && q - p <= 2) return ReadTime(p, end, fraction) && p == end;
     int y = 0, m = 0, d = 0;
     if (!ReadNumber(p, end, 4, y) || p >= end || (*p != '-' && *p != '/')) return false;
     const char sep = *p++;
@@ -148,14 +172,29 @@ bool StorageToDateTime(const char* text, size_t length, TDateTime& value) {
     ++p;
     if (!ReadNumber(p, end, 2, d)) return false;
     if (!StorageIsValidDate(y, m, d)) return false;
-    double fraction = 0;
     if (p < end) {
         if (*p != ' ' && *p != 'T') return false;
         while (p < end && (*p == ' ' || *p == 'T'))
             ++p;
         if (!ReadTime(p, end, fraction) || p != end) return false;
     }
-    value = StorageEncodeDate(y, m, d) + fraction;
+    day = StorageEncodeDate(y, m, d);
+    return true;
+}
+} // namespace
+
+bool StorageToDateTime(const char* text, size_t length, TDateTime& value) {
+    double day = 0, fraction = 0;
+    if (!ReadStorage(text, length, day, fraction)) return false;
+    // The runtime takes the time of a day before 1899-12-30 away from the day.
+    value = day >= 0 ? day + fraction : day - fraction;
+    return true;
+}
+
+bool StorageToDayNumber(const char* text, size_t length, double& dayNumber) {
+    double day = 0, fraction = 0;
+    if (!ReadStorage(text, length, day, fraction)) return false;
+    dayNumber = day + fraction;
     return true;
 }
 

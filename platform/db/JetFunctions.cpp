@@ -1,6 +1,7 @@
 // The Jet functions the translated statements call, registered on each connection. Dates come
 // in as the stored ISO text (or a day number) and go out as ISO text; numbers format through the
-// runtime's formatting module.
+// runtime's formatting module. Inside them a date is a day number counted on through the day, as
+// the server's timestamps count (db/DateStorage.h): 1899-12-29 18:00 is -0.25.
 #include "db/DateStorage.h"
 #include "db/MoneyStorage.h"
 #include "db/SqliteDatabase.h"
@@ -66,7 +67,7 @@ bool InDateRange(double d) {
 // A date result, or Jet's "Overflow" outside the dates it holds.
 void ResultDate(sqlite3_context* ctx, double d) {
     if (!InDateRange(d)) return Overflow(ctx);
-    const String s = DateTimeToStorage(d);
+    const String s = DayNumberToStorage(d);
     sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
@@ -85,7 +86,11 @@ bool DateOf(sqlite3_value* v, TDateTime& d) {
         return true;
     case SQLITE_TEXT: {
         const String s = TextOf(v);
-        return StorageToDateTime(s, d) || TryStrToDateTime(s, d);
+        if (StorageToDayNumber(s, d)) return true;
+        // A date typed another way, read by the runtime.
+        if (!TryStrToDateTime(s, d)) return false;
+        d = DayNumberOfDateTime(d);
+        return true;
     }
     default:
         return false;
@@ -163,7 +168,7 @@ TOperand OperandOf(sqlite3_value* v, double& number) {
         size_t n = static_cast<size_t>(sqlite3_value_bytes(v));
         const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
         TDateTime d = 0;
-        if (t && StorageToDateTime(t, n, d)) {
+        if (t && StorageToDayNumber(t, n, d)) {
             number = d;
             return TOperand::Date;
         }
@@ -495,7 +500,7 @@ void FnDateNorm(sqlite3_context* ctx, int, TArgs argv) {
         const char* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
         const int n = sqlite3_value_bytes(argv[0]);
         if ((n == 10 || (n == 19 && t[10] == ' ' && t[13] == ':' && t[16] == ':')) && t[4] == '-' &&
-            t[7] == '-' && StorageToDateTime(t, static_cast<size_t>(n), d) && InDateRange(d))
+            t[7] == '-' && StorageToDayNumber(t, static_cast<size_t>(n), d) && InDateRange(d))
             return sqlite3_result_value(ctx, argv[0]);
     }
     if (sqlite3_value_type(argv[0]) == SQLITE_BLOB || !DateOf(argv[0], d)) return Mismatch(ctx);
@@ -728,7 +733,7 @@ void FnCDate(sqlite3_context* ctx, int, TArgs argv) {
     if (IsNullArg(argv[0])) return sqlite3_result_null(ctx);
     TDateTime d = 0;
     if (!DateOf(argv[0], d)) return Mismatch(ctx);
-    ResultText(ctx, DateTimeToStorage(d));
+    ResultText(ctx, DayNumberToStorage(d));
 }
 
 void FnInt(sqlite3_context* ctx, int, TArgs argv) {
@@ -766,15 +771,15 @@ void FnIsNull(sqlite3_context* ctx, int, TArgs argv) {
 // ---- dates ---------------------------------------------------------------------------------------
 
 void FnDate(sqlite3_context* ctx, int, TArgs) {
-    ResultText(ctx, DateTimeToStorage(std::floor(StorageNow())));
+    ResultText(ctx, DayNumberToStorage(std::floor(StorageNow())));
 }
 void FnNow(sqlite3_context* ctx, int, TArgs) {
-    ResultText(ctx, DateTimeToStorage(StorageNow()));
+    ResultText(ctx, DayNumberToStorage(StorageNow()));
 }
 
 void FnTime(sqlite3_context* ctx, int, TArgs) {
     const TDateTime now = StorageNow();
-    const String s = DateTimeToStorage(now);
+    const String s = DayNumberToStorage(now);
     ResultText(ctx, s.size() > 11 ? s.substr(11) : String("00:00:00"));
 }
 
@@ -946,14 +951,6 @@ bool LooksLikeDateFormat(const String& fmt) {
            (f.find('m') != String::npos && f.find_first_of("0#") == String::npos);
 }
 
-// A day number as the database counts it (on through the day: 1899-12-29 18:00 is -0.25, as the
-// server's timestamps count) in the runtime's way, which takes the time of a day before
-// 1899-12-30 away from the day (-1.75), for the runtime's date formatting.
-TDateTime RuntimeDateOf(double dayNumber) {
-    const double day = std::floor(dayNumber);
-    return day < 0 ? day - (dayNumber - day) : dayNumber;
-}
-
 // Format(value [, format]). The named formats come first, then a pattern: a date pattern through
 // FormatDateTime, a number pattern through FormatFloat (FormatCurr for an exact amount, given
 // when the value is money).
@@ -1018,13 +1015,13 @@ void FormatValue(sqlite3_context* ctx, int argc, TArgs argv, const Currency* amo
     if (named == "medium time") fmt = "hh:nn AM/PM", dateFormat = true;
     if (named == "long time") fmt = "hh:nn:ss", dateFormat = true;
     if (isDate) {
-        const TDateTime shown = RuntimeDateOf(d);
+        const TDateTime shown = DateTimeOfDayNumber(d);
         return ResultText(ctx, fmt.empty() ? DateTimeToStr(shown) : FormatDateTime(fmt, shown));
     }
     if (!NumberOf(argv[0], n)) return ResultText(ctx, TextOf(argv[0]));
     if (dateFormat || (!fmt.empty() && LooksLikeDateFormat(fmt))) {
         if (!InDateRange(n)) return Overflow(ctx);
-        const TDateTime shown = RuntimeDateOf(n);
+        const TDateTime shown = DateTimeOfDayNumber(n);
         return ResultText(ctx, fmt.empty() ? DateTimeToStr(shown) : FormatDateTime(fmt, shown));
     }
     if (fmt.empty())
@@ -1063,7 +1060,7 @@ void FnDateKey(sqlite3_context* ctx, int, TArgs argv) {
     TDateTime d = 0;
     if (IsNullArg(argv[0])) return sqlite3_result_null(ctx);
     if (!DateOf(argv[0], d)) return sqlite3_result_value(ctx, argv[0]);
-    ResultText(ctx, DateTimeToStorage(d));
+    ResultText(ctx, DayNumberToStorage(d));
 }
 
 struct TFn {

@@ -47,7 +47,7 @@ String JetDateToIso(const String& raw) {
     auto fail = [&]() -> String {
         throw EJetSqlError("Syntax error in date in query expression '#" + raw + "#'.");
     };
-    TDateTime value = 0;
+    double value = 0; // a day number, counted on through the day
     if (datePart.find(':') != String::npos && timePart.empty()) {
         timePart = datePart;
         datePart.clear();
@@ -81,8 +81,8 @@ String JetDateToIso(const String& raw) {
         int pm = 0;
         if (EndsStr("PM", t)) pm = 1;
         if (EndsStr("AM", t) || pm) t = Trim(t.substr(0, t.size() - 2));
-        TDateTime fraction = 0;
-        if (!StorageToDateTime(t, fraction) || fraction >= 1) fail();
+        double fraction = 0;
+        if (!StorageToDayNumber(t, fraction) || fraction >= 1) fail();
         long secs = std::lround(fraction * 86400.0);
         if (pm && secs < 12 * 3600) secs += 12 * 3600;
         if (!pm && EndsText("AM", timePart) && secs >= 12 * 3600) secs -= 12 * 3600;
@@ -96,7 +96,7 @@ String JetDateToIso(const String& raw) {
         std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", secs / 3600, secs / 60 % 60, secs % 60);
         return buf;
     }
-    return DateTimeToStorage(value);
+    return DayNumberToStorage(value);
 }
 
 // A letter right before a quote (X'41', B'1', E'a', N'a') makes a blob, bits or another kind of

@@ -106,6 +106,29 @@ std::vector<std::vector<String>> FileRows(TDbEngine& file, const String& sql, co
     return rows;
 }
 
+// The Jet type of a column the file declares without a type, in which SQLite keeps every value as
+// it came (whole numbers, doubles, texts, bytes): one that keeps every value the column holds.
+// Bytes among them make it LONGBINARY (a text or number beside them kept as the bytes of its
+// text); a text, MEMO (numbers beside it kept as their text); doubles, DOUBLE (MEMO where a whole
+// number beside them lies beyond a double's exact ones); whole numbers alone, LONG, or BIGINT
+// beyond 32 bits. A column without a value is MEMO, which takes whatever comes later.
+String TypeOfValues(TDbEngine& file, const String& table, const String& column) {
+    const String c = SqliteName(column);
+    const auto found = FileRows(file, "SELECT max(typeof(" + c + ") = 'blob'), max(typeof(" + c +
+                                          ") = 'text'), max(typeof(" + c + ") = 'real'), max(typeof(" + c +
+                                          ") = 'integer'), max(typeof(" + c + ") = 'integer' AND " + c +
+                                          " NOT BETWEEN -2147483648 AND 2147483647), max(typeof(" + c +
+                                          ") = 'integer' AND " + c +
+                                          " NOT BETWEEN -9007199254740992 AND 9007199254740992) FROM " +
+                                          SqliteName(table));
+    auto any = [&found](size_t kind) { return !found.empty() && found[0][kind] == "1"; };
+    if (any(0)) return "LONGBINARY";
+    if (any(1)) return "MEMO";
+    if (any(2)) return any(5) ? "MEMO" : "DOUBLE";
+    if (any(3)) return any(4) ? "BIGINT" : "LONG";
+    return "MEMO";
+}
+
 } // namespace
 
 const TCopiedColumn* TCopiedTable::Identity() const {
@@ -135,6 +158,7 @@ std::vector<TCopiedTable> FileTables(TDbEngine& file) {
             TCopiedColumn column;
             column.Name = c[1];
             column.DeclType = c[2];
+            if (Trim(column.DeclType).empty()) column.DeclType = TypeOfValues(file, name, column.Name);
             column.NotNull = c[3] != "0";
             column.Default = c[4];
             column.PrimaryKey = c[5] != "0";

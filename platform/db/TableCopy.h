@@ -1,10 +1,11 @@
 // Copying the tables of a database from one engine into another: a server's into a backup file,
 // a file's onto a server. Each table is read as a definition of its own (columns with the types
-// the file declares, defaults, the auto-number key, indexes), made again on the target through the
-// Jet translation, so that the target's own declarations and column rules come with it, as when
-// the program made the table; its rows are copied value by value as the program reads and writes
-// them (money exact, dates, texts and numbers whole), and its auto-number goes on after the highest
-// key it ever gave. Internal to platform/db.
+// the file declares, or where it declares none the type their values ask for; defaults, the
+// auto-number key, indexes), made again on the target through the Jet translation, so that the
+// target's own declarations and column rules come with it, as when the program made the table;
+// its rows are copied value by value as the program reads and writes them (money exact, dates,
+// texts and numbers whole), and its auto-number goes on after the highest key it ever gave.
+// Internal to platform/db.
 #pragma once
 
 #include "db/DbEngine.h"
@@ -14,7 +15,9 @@
 
 struct TCopiedColumn {
     String Name;      // as declared
-    String DeclType;  // the declared type as the file gives it ("VARCHAR(50)"), "" for none
+    // The declared type as the file gives it ("VARCHAR(50)"); for a column declared without one,
+    // the Jet type that keeps the values it holds ("MEMO", "DOUBLE", ...).
+    String DeclType;
     bool NotNull = false;
     bool PrimaryKey = false;
     bool Identity = false; // the auto-number key

@@ -1,5 +1,6 @@
 #include "db/ValueCompare.h"
 
+#include "db/DateStorage.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
@@ -12,8 +13,11 @@ bool IsNumberLike(const Variant& v) {
     return VarIsNumeric(v) || t == varDate || t == varBoolean;
 }
 
+// A date counts on through the day, so that the times of a day before 1899-12-30 (which the
+// runtime takes away from the day) keep their order.
 double NumberOf(const Variant& v) {
     if (VarType(v) == varBoolean) return v.AsBoolean() ? 1 : 0;
+    if (VarType(v) == varDate) return DayNumberOfDateTime(v.AsDateTime());
     return v.AsDouble();
 }
 

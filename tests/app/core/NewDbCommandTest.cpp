@@ -206,4 +206,46 @@ TEST(NewDbCommand, AMovedFileNamesATextTooLongAndTellsTheColumnsTheProgramDoesNo
     EXPECT_EQ(ServerCount(moved.ConnInfo(), "select f_note from t_xqinfo where f_id = 1"), "kept");
 }
 
+// A table whose columns the file declares without a type (SQLite keeps each value as it came) moves
+// with every value: each column takes the type that keeps what it holds.
+TEST(NewDbCommand, AColumnWithoutATypeMovesWithItsValues) {
+    TPgTestServer plain(TPgTestServer::Shared().ConnInfo());
+    const TPgTestDatabase moved = plain.NewDatabase();
+    TempDir dir;
+    ASSERT_TRUE(CreateDefaultDatabase(dir.Path() + "/office/"));
+    {
+        TADOConnection office;
+        office.SetConnectionString(ConnectionStringFor(dir.Path() + "/office/"));
+        office.Database().ExecuteSql("CREATE TABLE T_loose (n INTEGER, whole, large, mixed, fraction, bytes, "
+                                     "never, named TEXT)");
+        office.Database().ExecuteSql("INSERT INTO T_loose VALUES (1, 7, 5000000000, 'x', 2.5, x'00ff', NULL, 'a'),"
+                                     "(2, -3, 1, 12, 1, 'text', NULL, 'b'), (3, NULL, NULL, 0.25, NULL, 4, NULL, 'c')");
+    }
+    const TRun run =
+        RunNewDb(dir.Path(), "--server \"" + moved.ConnInfo() + "\" --from '" + dir.Path() + "/office/wuyegl.mdb'");
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    const struct {
+        const char* Column;
+        const char* Type;   // on the server
+        const char* Values; // by n, Null as "-"
+    } columns[] = {
+        {"whole", "integer", "7,-3,-"},
+        {"large", "bigint", "5000000000,1,-"},
+        {"mixed", "citext", "x,12,0.25"},
+        {"fraction", "double precision", "2.5,1,-"},
+        {"bytes", "bytea", "\\x00ff,\\x74657874,\\x34"},
+        {"never", "citext", "-,-,-"},
+    };
+    for (const auto& c : columns) {
+        SCOPED_TRACE(c.Column);
+        EXPECT_EQ(ServerCount(moved.ConnInfo(), String("select format_type(atttypid, atttypmod) from pg_attribute "
+                                                       "where attrelid = 't_loose'::regclass and attname = '") +
+                                                    c.Column + "'"),
+                  c.Type);
+        EXPECT_EQ(ServerCount(moved.ConnInfo(), String("select string_agg(coalesce(") + c.Column +
+                                                    "::text, '-'), ',' order by n) from t_loose"),
+                  c.Values);
+    }
+}
+
 #endif

@@ -178,11 +178,23 @@ inline constexpr TJetFunctionCase kJetFunctionCases[] = {
     {"Format(F_price * 0.006, 'Percent')", "1.50%"},
     {"Format(F_price * 0.006)", "0.015"},
     {"Format(CCur(0.015), '0.00')", "0.02"},
-    // Before 1899-12-30 the time goes on through the day (-0.25 is 1899-12-29 18:00), as a date
-    // column holds it.
+    // Before 1899-12-30 a statement's day number goes on through the day (-0.25 is 1899-12-29
+    // 18:00), as the server's timestamps count; a date read into a field is the runtime's value of
+    // the same date and time (db/DateStorage.h).
     {"Format(CDate('1899-12-29 18:00'), 'dd hh')", "29 18"},
     {"Format(-0.25, 'dd hh')", "29 18"},
     {"Format(-1.75, 'dd hh')", "28 06"},
+    {"CDate(-0.25)", "1899-12-29 18:00:00"},
+    {"CDate('1899-12-29 6:00 PM')", "1899-12-29 18:00:00"},
+    {"#1899-12-29 18:00# - #1899-12-30#", "-0.25"},
+    {"#1899-12-29 18:00# + 0.25", "1899-12-30"},
+    {"#1899-12-29 18:00# - #1899-12-29 06:00#", "0.5"},
+    {"DateAdd('d', -1, #1899-12-30 06:00#)", "1899-12-29 06:00:00"},
+    {"DateAdd('h', 6, #1899-12-29 18:00#)", "1899-12-30"},
+    {"DateDiff('h', #1899-12-29 18:00#, #1899-12-30 06:00#)", "12"},
+    {"DateDiff('d', #1800-01-01 06:00#, #1899-12-30#)", "36522"},
+    {"Format(#1800-01-01 06:00#, 'yyyy.mm.dd hh:nn')", "1800.01.01 06:00"},
+    {"Hour(#1899-12-29 18:00#) & ' ' & Day(#1899-12-29 18:00#)", "18 29"},
     // Text functions count characters, not bytes.
     {"Val(' 12 3abc')", "123"},
     {"Val('abc')", "0"},
