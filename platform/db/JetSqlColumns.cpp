@@ -14,6 +14,21 @@ bool IsColumnName(const TToken& t) {
 
 } // namespace
 
+std::vector<std::pair<size_t, size_t>> ItemRanges(const TTokens& t, size_t b, size_t e) {
+    std::vector<std::pair<size_t, size_t>> items;
+    size_t start = b;
+    int depth = 0;
+    for (size_t i = b; i <= e; ++i) {
+        if (i < e && IsOp(t[i], "(")) ++depth;
+        if (i < e && IsOp(t[i], ")")) --depth;
+        if (i == e || (depth == 0 && IsOp(t[i], ","))) {
+            items.push_back({start, i});
+            start = i + 1;
+        }
+    }
+    return items;
+}
+
 std::vector<std::pair<size_t, size_t>> SelectItems(const TTokens& t, size_t select) {
     std::vector<std::pair<size_t, size_t>> items;
     size_t start = select + 1;

@@ -329,21 +329,6 @@ void WrapValue(TTokens& t, size_t b, size_t e, const char* fn) {
     t.insert(t.begin() + static_cast<std::ptrdiff_t>(b), {Make(TTok::Ident, fn, lead), Make(TTok::Op, "(", "")});
 }
 
-// The items of [b, e) separated by "," at its level, as ranges.
-std::vector<std::pair<size_t, size_t>> ItemRanges(const TTokens& t, size_t b, size_t e) {
-    std::vector<std::pair<size_t, size_t>> items;
-    size_t start = b;
-    int depth = 0;
-    for (size_t i = b; i <= e; ++i) {
-        if (i < e && IsOp(t[i], "(")) ++depth;
-        if (i < e && IsOp(t[i], ")")) --depth;
-        if (i == e || (depth == 0 && IsOp(t[i], ","))) {
-            items.push_back({start, i});
-            start = i + 1;
-        }
-    }
-    return items;
-}
 
 } // namespace
 

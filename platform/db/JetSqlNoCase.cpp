@@ -43,21 +43,6 @@ bool IsLiteralOperand(const TTokens& t, size_t b, size_t e) {
                           Is(t[b], "NULL"));
 }
 
-// The items of a list [b, e) separated by "," at its own level.
-std::vector<std::pair<size_t, size_t>> ListItems(const TTokens& t, size_t b, size_t e) {
-    std::vector<std::pair<size_t, size_t>> items;
-    size_t start = b;
-    int depth = 0;
-    for (size_t i = b; i <= e; ++i) {
-        if (i < e && IsOp(t[i], "(")) ++depth;
-        if (i < e && IsOp(t[i], ")")) --depth;
-        if (i == e || (depth == 0 && IsOp(t[i], ","))) {
-            if (start < i) items.push_back({start, i});
-            start = i + 1;
-        }
-    }
-    return items;
-}
 
 // The end of a clause that starts at b: the first of the words at its own level, an unmatched
 // ")" or the end.
@@ -147,7 +132,7 @@ void CollateGroupedTexts(TTokens& t, const TSqlDialect& dialect) {
             const size_t end = ClauseEnd(t, i + 2,
                                          {"HAVING", "LIMIT", "UNION", "WINDOW", "OFFSET", "FETCH", "EXCEPT",
                                           "INTERSECT", order ? "ROWS" : "ORDER"});
-            for (auto [kb, ke] : ListItems(t, i + 2, end)) {
+            for (auto [kb, ke] : ItemRanges(t, i + 2, end)) {
                 while (ke > kb && (Is(t[ke - 1], "ASC") || Is(t[ke - 1], "DESC") || Is(t[ke - 1], "FIRST") ||
                                    Is(t[ke - 1], "LAST") || Is(t[ke - 1], "NULLS")))
                     --ke;
@@ -163,8 +148,8 @@ void CollateGroupedTexts(TTokens& t, const TSqlDialect& dialect) {
             !(i > 0 && IsOp(t[i - 1], "."))) {
             const size_t close = MatchParen(t, i + 1);
             if (close >= t.size()) continue;
-            const auto args = ListItems(t, i + 2, close);
-            if (args.size() == 1 && !IsPlainColumn(t, args[0].first, args[0].second) &&
+            const auto args = ItemRanges(t, i + 2, close);
+            if (args.size() == 1 && args[0].first < args[0].second && !IsPlainColumn(t, args[0].first, args[0].second) &&
                 !IsLiteralOperand(t, args[0].first, args[0].second) &&
                 !StartsText("COLLATE ", t[args[0].second - 1].Text))
                 at.push_back(close);

@@ -57,6 +57,8 @@ bool SameTokens(const TTokens& a, const TTokens& b);
 [[noreturn]] void PlainRoadDiffers(const char* pass, const String& plain, const String& fast);
 #endif
 
+// The items of [b, e) separated by "," at its own level, as ranges (an empty one too).
+std::vector<std::pair<size_t, size_t>> ItemRanges(const TTokens& t, size_t b, size_t e);
 // The items of the SELECT at index `select`, up to its FROM (or the end of its parentheses): the
 // ranges [first, last) between the commas of its level.
 std::vector<std::pair<size_t, size_t>> SelectItems(const TTokens& t, size_t select);

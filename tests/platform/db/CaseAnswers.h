@@ -2,6 +2,7 @@
 // JetTextCases.h, JetStatementCases.h), and the check of it against the case's answer.
 #pragma once
 
+#include "DbFixture.h"
 #include "JetStatementCases.h"
 
 #include "db/ADODB.h"
@@ -24,22 +25,11 @@ inline String CaseText(const char* text) {
 // rows changed, or "error: " and the message it fails with. param, when given, is bound to ":p".
 inline String CaseAnswer(TADOConnection& cnn, const String& sql, const char* param = nullptr) {
     try {
-        auto q = std::make_unique<TADOQuery>();
-        q->SetConnection(&cnn);
-        q->SQL()->SetText(sql);
+        auto q = QueryOn(cnn, sql);
         if (param) q->Parameters()->ParamByName("p")->SetValue(Variant(CaseText(param)));
         if (!StartsText("select", sql) || sql.find(" into ") != String::npos) return IntToStr(q->ExecSQL());
         q->Open();
-        String out;
-        for (q->First(); !q->Eof(); q->Next()) {
-            if (!out.empty()) out += ";";
-            for (int i = 0; i < q->FieldCount(); ++i) {
-                if (i) out += ",";
-                TField* f = q->Fields()[i];
-                out += f->IsNull() ? String("null") : f->AsString();
-            }
-        }
-        return out;
+        return RowsOf(*q);
     } catch (const Exception& e) {
         return "error: " + e.Message();
     }
@@ -49,9 +39,7 @@ inline String CaseAnswer(TADOConnection& cnn, const String& sql, const char* par
 // the query's first column as "a;b" (Null as "null"), or "error: " and the message.
 inline String StatementCaseAnswer(TADOConnection& cnn, const TJetStatementCase& c) {
     const auto statement = [&](const char* sql) {
-        auto q = std::make_unique<TADOQuery>();
-        q->SetConnection(&cnn);
-        q->SQL()->SetText(sql);
+        auto q = QueryOn(cnn, sql);
         for (int i = 0; i < q->Parameters()->Count(); ++i)
             q->Parameters()->Items(i)->SetValue(Variant(String(c.Param ? c.Param : "")));
         return q;

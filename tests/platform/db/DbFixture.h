@@ -27,20 +27,25 @@ inline std::unique_ptr<TADOQuery> QueryOn(TADOConnection& cnn, const String& sql
     return q;
 }
 
-// The rows of a query on the connection as "a,b;c,d" (fields' AsString, Null as "null").
-inline String RowsOn(TADOConnection& cnn, const String& sql) {
-    auto q = QueryOn(cnn, sql);
-    q->Open();
+// The rows of an open query as "a,b;c,d" (fields' AsString, Null as "null").
+inline String RowsOf(TADOQuery& q) {
     String out;
-    for (q->First(); !q->Eof(); q->Next()) {
+    for (q.First(); !q.Eof(); q.Next()) {
         if (!out.empty()) out += ";";
-        for (int i = 0; i < q->FieldCount(); ++i) {
+        for (int i = 0; i < q.FieldCount(); ++i) {
             if (i) out += ",";
-            TField* f = q->Fields()[i];
+            TField* f = q.Fields()[i];
             out += f->IsNull() ? String("null") : f->AsString();
         }
     }
     return out;
+}
+
+// The rows of a query on the connection, as RowsOf gives them.
+inline String RowsOn(TADOConnection& cnn, const String& sql) {
+    auto q = QueryOn(cnn, sql);
+    q->Open();
+    return RowsOf(*q);
 }
 
 class DbTest : public ::testing::Test {
