@@ -270,27 +270,8 @@ TTokens Walk(const TTokens& t, size_t b, size_t e) {
 
 // The items of the statement's outer SELECT list (its first, in a union).
 std::vector<std::pair<size_t, size_t>> OuterItems(const TTokens& t) {
-    std::vector<std::pair<size_t, size_t>> items;
-    if (t.empty() || !Is(t[0], "SELECT")) return items;
-    size_t start = 1;
-    while (start < t.size() && (Is(t[start], "DISTINCT") || Is(t[start], "ALL")))
-        ++start;
-    int depth = 0;
-    size_t i = start;
-    for (; i < t.size(); ++i) {
-        if (IsOp(t[i], "(")) ++depth;
-        if (IsOp(t[i], ")")) --depth;
-        if (depth != 0) continue;
-        if (Is(t[i], "FROM") || Is(t[i], "UNION") || Is(t[i], "WHERE") || Is(t[i], "ORDER") || Is(t[i], "GROUP") ||
-            Is(t[i], "INTO") || Is(t[i], "LIMIT") || Is(t[i], "FETCH"))
-            break;
-        if (IsOp(t[i], ",")) {
-            items.push_back({start, i});
-            start = i + 1;
-        }
-    }
-    if (start < i) items.push_back({start, i});
-    return items;
+    if (t.empty() || !Is(t[0], "SELECT")) return {};
+    return SelectItems(t, 0);
 }
 
 TToken AliasToken(const String& name, const String& lead) {
