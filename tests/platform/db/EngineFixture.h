@@ -26,6 +26,14 @@ inline String ServerConnectionString(const String& connInfo) {
     return ServerConnectionString(connInfo, "tomervalix");
 }
 
+// A connection opened on the server database a libpq connection string names.
+inline std::unique_ptr<TADOConnection> OpenedOnServer(const String& connInfo) {
+    auto cnn = std::make_unique<TADOConnection>();
+    cnn->SetConnectionString(ServerConnectionString(connInfo));
+    cnn->Open();
+    return cnn;
+}
+
 // The tests' server, its databases copies of a template that holds what a database of the
 // program holds on the server before its tables: the server's functions (PgServerObjects.sql).
 inline TPgTestServer& EngineTestServer() {

@@ -22,12 +22,7 @@ protected:
         Cnn.reset();
         Database.reset();
     }
-    static std::unique_ptr<TADOConnection> Connect(const String& connInfo) {
-        auto cnn = std::make_unique<TADOConnection>();
-        cnn->SetConnectionString(ServerConnectionString(connInfo));
-        cnn->Open();
-        return cnn;
-    }
+    static std::unique_ptr<TADOConnection> Connect(const String& connInfo) { return OpenedOnServer(connInfo); }
     static String Count(TADOConnection& cnn) {
         TADOQuery q;
         q.SetConnection(&cnn);

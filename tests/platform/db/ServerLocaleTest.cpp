@@ -49,12 +49,7 @@ protected:
         }
     }
 
-    static std::unique_ptr<TADOConnection> Opened(const TPgTestDatabase& db) {
-        auto cnn = std::make_unique<TADOConnection>();
-        cnn->SetConnectionString(ServerConnectionString(db.ConnInfo()));
-        cnn->Open();
-        return cnn;
-    }
+    static std::unique_ptr<TADOConnection> Opened(const TPgTestDatabase& db) { return OpenedOnServer(db.ConnInfo()); }
 
     // Every case of both tables gives the file's answer.
     static void ExpectTheFilesAnswers(TADOConnection& cnn) {

@@ -65,12 +65,7 @@ protected:
         Cnn.reset();
         Database.reset();
     }
-    static std::unique_ptr<TADOConnection> Connect(const String& connInfo) {
-        auto cnn = std::make_unique<TADOConnection>();
-        cnn->SetConnectionString(ServerConnectionString(connInfo));
-        cnn->Open();
-        return cnn;
-    }
+    static std::unique_ptr<TADOConnection> Connect(const String& connInfo) { return OpenedOnServer(connInfo); }
     static String Value(TADOConnection& cnn, const String& sql) {
         String value;
         cnn.ForEachRow(sql, {}, [&value](const TDbStatement& row) {
