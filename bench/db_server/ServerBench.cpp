@@ -5,7 +5,7 @@
 // send the statements as the translation writes them, each unprepared (PQexecParams), inside the
 // same BEGIN, writers' lock and COMMIT; the engine adds what it keeps the file's behaviour with
 // (a savepoint around each statement of a transaction, the fields). Goal: within 1.5x.
-#include "PgTestServer.h"
+#include "BenchServer.h"
 #include "db/ADODB.h"
 #include "db/DbEngine.h"
 #include "db/JetSql.h"
@@ -14,9 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -27,16 +24,7 @@ struct TServerDatabase {
     TPgTestDatabase Database;
     String ConnInfo;
 
-    static TPgTestServer& Server() {
-        TPgTestServer& server = TPgTestServer::Shared();
-        std::ifstream in(ORV_SOURCE_DIR "/platform/db/PgServerObjects.sql");
-        std::stringstream sql;
-        sql << in.rdbuf();
-        server.SetTemplateSql("orv_engine", sql.str());
-        return server;
-    }
-
-    TServerDatabase() : Database(Server().NewDatabase()), ConnInfo(Database.ConnInfo()) {
+    TServerDatabase() : Database(BenchEngineServer().NewDatabase()), ConnInfo(Database.ConnInfo()) {
         TADOConnection cnn;
         cnn.SetConnectionString(ConnectionString());
         cnn.Execute("create table T_fee (F_ID counter, F_mainID long, F_code text(20), F_name text(50), "
@@ -60,39 +48,13 @@ struct TServerDatabase {
         cnn.CommitTrans();
         cnn.Execute("analyze");
     }
-    String ConnectionString() const { return "Provider=Orvanta.PostgreSQL;Data Source=\"" + ConnInfo + "\""; }
+    String ConnectionString() const { return BenchServerConnectionString(ConnInfo); }
 };
 
 TServerDatabase& Db() {
     static TServerDatabase db;
     return db;
 }
-
-// A bare connection to the same database, with the session settings the engine uses.
-struct TBare {
-    PGconn* Conn;
-    TBare() : Conn(PQconnectdb(Db().ConnInfo.c_str())) {
-        if (PQstatus(Conn) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(Conn));
-        Exec("SET lock_timeout = 8000; SET DateStyle = 'ISO, YMD'; SET extra_float_digits = 3");
-    }
-    ~TBare() { PQfinish(Conn); }
-    void Exec(const char* sql) { PQclear(Checked(PQexec(Conn, sql))); }
-    PGresult* Checked(PGresult* r) {
-        const ExecStatusType s = PQresultStatus(r);
-        if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
-            const String message = PQresultErrorMessage(r);
-            PQclear(r);
-            throw std::runtime_error(message);
-        }
-        return r;
-    }
-    PGresult* Params(const String& sql, const std::vector<String>& values) {
-        std::vector<const char*> v;
-        for (const String& s : values)
-            v.push_back(s.c_str());
-        return Checked(PQexecParams(Conn, sql.c_str(), static_cast<int>(v.size()), nullptr, v.data(), nullptr, nullptr, 0));
-    }
-};
 
 // The server's text of a Jet statement, as the engine translates it.
 String ServerSql(TADOConnection& cnn, const String& jet) {
@@ -124,7 +86,7 @@ void BM_BareOpenQuery(benchmark::State& state) {
     TADOConnection cnn;
     cnn.SetConnectionString(Db().ConnectionString());
     const String sql = ServerSql(cnn, kHouseRows);
-    TBare bare;
+    TBareConnection bare(Db().ConnInfo);
     for (auto _ : state) {
         PGresult* r = bare.Params(sql, {IntToStr(kHouses / 2)});
         // Every value read as the cursor reads it: numbers parsed, texts copied.
@@ -195,7 +157,7 @@ void BM_BareCollection(benchmark::State& state) {
     cnn.SetConnectionString(Db().ConnectionString());
     const String balanceSql = ServerSql(cnn, kBalance), receiptSql = ServerSql(cnn, kReceipt),
                  paySql = ServerSql(cnn, kPay), settledSql = ServerSql(cnn, kSettled);
-    TBare bare;
+    TBareConnection bare(Db().ConnInfo);
     int house = 0;
     for (auto _ : state) {
         house = house % kHouses + 1;
@@ -247,7 +209,7 @@ void BM_BareGeneration(benchmark::State& state) {
             sql += (c ? ", $" : "$") + std::to_string(r * 6 + c + 1);
         sql += ")";
     }
-    TBare bare;
+    TBareConnection bare(Db().ConnInfo);
     for (auto _ : state) {
         bare.Exec("BEGIN");
         bare.Exec("SELECT pg_advisory_xact_lock(5938473265013391)");

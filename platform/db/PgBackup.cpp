@@ -51,19 +51,11 @@ TCopiedTable ServerTable(TPgDatabase& engine, TPgConnection& connection, TPgCata
         table.Columns.push_back(column);
     }
     // The indexes a CREATE INDEX made (not the key's, nor a constraint's), by their columns.
-    const String oid = std::to_string(meta->Oid);
-    for (const auto& index : connection.Rows(
-             "SELECT ic.relname, i.indisunique, string_agg(a.attname, ',' ORDER BY k.ord) FROM pg_index i "
-                 "JOIN pg_class ic ON ic.oid = i.indexrelid "
-                 "CROSS JOIN LATERAL unnest(i.indkey) WITH ORDINALITY AS k(attnum, ord) "
-                 "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.attnum "
-                 "WHERE i.indrelid = " + oid + " AND NOT i.indisprimary AND i.indexprs IS NULL AND i.indpred IS NULL "
-                 "AND NOT EXISTS (SELECT 1 FROM pg_constraint c WHERE c.conindid = i.indexrelid) "
-                 "GROUP BY ic.relname, i.indisunique ORDER BY ic.relname")) {
+    for (const TPgIndexMeta& index : catalog.Indexes(meta->Oid)) {
         TCopiedIndex copied;
-        copied.Name = index[0];
-        copied.Unique = index[1] == "t";
-        for (const String& column : SplitString(index[2], ",")) {
+        copied.Name = index.Name;
+        copied.Unique = index.Unique;
+        for (const String& column : index.Columns) {
             const TPgColumnMeta* c = meta->Find(column);
             copied.Columns.push_back(c ? c->Declared : column);
         }
@@ -156,10 +148,14 @@ private:
 
 // The highest key a table's auto-number gave, kept in the file as the file keeps it.
 void KeepHighestKey(TSqliteDatabase& file, const TCopiedTable& table) {
-    const String name = QuotedStr(table.Name), seq = std::to_string(table.HighestKey);
-    file.ExecuteSql("UPDATE sqlite_sequence SET seq = max(seq, " + seq + ") WHERE name = " + name +
-                    "; INSERT INTO sqlite_sequence (name, seq) SELECT " + name + ", " + seq +
-                    " WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = " + name + ")");
+    for (const char* sql : {"UPDATE sqlite_sequence SET seq = max(seq, ?1) WHERE name = ?2",
+                            "INSERT INTO sqlite_sequence (name, seq) SELECT ?2, ?1 "
+                            "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?2)"}) {
+        auto statement = file.Prepare(sql);
+        statement->Bind(1, Variant(table.HighestKey));
+        statement->Bind(2, Variant(table.Name));
+        statement->Step();
+    }
 }
 
 } // namespace
@@ -218,10 +214,14 @@ void TPgDatabase::RestoreFrom(const String& fileName, const TRestoreComplete& co
             // The auto-number goes on after the highest key the file's gave.
             if (const TCopiedColumn* key = table.Identity()) {
                 const String name = SchemaTable(*FConnection, table.Name), column = PgName(key->Name);
-                FConnection->Value("SELECT setval(pg_get_serial_sequence(" + PgLiteral(name) + ", " +
-                             PgLiteral(LowerCase(key->Name)) + "), top) FROM (SELECT greatest(coalesce(max(" + column +
-                             "), 0), " + std::to_string(table.HighestKey) + ") AS top FROM " + name +
-                             ") t WHERE top > 0");
+                auto follow = Prepare("SELECT setval(pg_get_serial_sequence($1, $2), top) FROM (SELECT "
+                                      "greatest(coalesce(max(" + column + "), 0), $3) AS top FROM " + name +
+                                      ") t WHERE top > 0");
+                follow->Bind(1, Variant(name));
+                follow->Bind(2, Variant(LowerCase(key->Name)));
+                follow->Bind(3, Variant(table.HighestKey));
+                while (follow->Step()) {
+                }
             }
         }
         // What the caller adds to an older backup, part of the restore.

@@ -19,7 +19,7 @@ namespace {
 
 // The catalog's queries, prepared when the connection opens (PgCatalogStatements), each with one
 // parameter given as text.
-enum TCatalogQuery { cqColumns, cqTable, cqType, cqDefaults, cqLengthChecks };
+enum TCatalogQuery { cqColumns, cqTable, cqType, cqDefaults, cqLengthChecks, cqIndexes };
 
 // The comments are joined from pg_description: obj_description and col_description would run a
 // query of their own for every column, which takes the server about twice as long.
@@ -47,11 +47,23 @@ constexpr const char* kColumnDefaults =
 constexpr const char* kLengthChecks =
     "SELECT conname FROM pg_constraint WHERE conrelid = $1::oid AND conname LIKE 'orv\\_len\\_%'";
 
+// The indexes a CREATE INDEX made on a table (not its key's, nor a constraint's): a row for each
+// column of each, in the index's order.
+constexpr const char* kIndexes =
+    "SELECT ic.relname, i.indisunique, a.attname FROM pg_index i "
+    "JOIN pg_class ic ON ic.oid = i.indexrelid "
+    "CROSS JOIN LATERAL unnest(i.indkey) WITH ORDINALITY AS k(attnum, ord) "
+    "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.attnum "
+    "WHERE i.indrelid = $1::oid AND NOT i.indisprimary AND i.indexprs IS NULL AND i.indpred IS NULL "
+    "AND NOT EXISTS (SELECT 1 FROM pg_constraint c WHERE c.conindid = i.indexrelid) "
+    "ORDER BY ic.relname, k.ord";
+
 constexpr TPgNamedStatement kCatalog[] = {{"orv_catalog_columns", kTableColumns},
                                           {"orv_catalog_table", kTableOid},
                                           {"orv_catalog_type", kTypeBase},
                                           {"orv_catalog_defaults", kColumnDefaults},
-                                          {"orv_catalog_lengths", kLengthChecks}};
+                                          {"orv_catalog_lengths", kLengthChecks},
+                                          {"orv_catalog_indexes", kIndexes}};
 
 } // namespace
 
@@ -204,6 +216,22 @@ std::set<String> TPgCatalog::LengthChecks(unsigned oid) {
         names.insert(ORV_PQ(PQgetvalue)(r, row, 0));
     ORV_PQ(PQclear)(r);
     return names;
+}
+
+std::vector<TPgIndexMeta> TPgCatalog::Indexes(unsigned oid) {
+    PGresult* r = FConnection.QueryNamed(kCatalog[cqIndexes], std::to_string(oid));
+    std::vector<TPgIndexMeta> indexes;
+    for (int row = 0; row < ORV_PQ(PQntuples)(r); ++row) {
+        const String name = ORV_PQ(PQgetvalue)(r, row, 0);
+        if (indexes.empty() || indexes.back().Name != name) {
+            indexes.emplace_back();
+            indexes.back().Name = name;
+            indexes.back().Unique = *ORV_PQ(PQgetvalue)(r, row, 1) == 't';
+        }
+        indexes.back().Columns.push_back(ORV_PQ(PQgetvalue)(r, row, 2));
+    }
+    ORV_PQ(PQclear)(r);
+    return indexes;
 }
 
 void TPgCatalog::ForgetTables() {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 class TPgConnection;
 struct pg_result;
@@ -36,6 +37,13 @@ struct TPgTableMeta {
     const TPgColumnMeta* Find(const String& column) const;
 };
 
+// An index a CREATE INDEX made on a table (not its key's, nor a constraint's).
+struct TPgIndexMeta {
+    String Name;
+    bool Unique = false;
+    std::vector<String> Columns; // the server's names, in the index's order
+};
+
 class TPgCatalog {
 public:
     explicit TPgCatalog(TPgConnection& connection) : FConnection(connection) {}
@@ -52,6 +60,8 @@ public:
     pg_result* Defaults(unsigned oid);
     // The names of the TEXT(n) length checks the engine made on a table (by oid).
     std::set<String> LengthChecks(unsigned oid);
+    // The indexes a CREATE INDEX made on a table (by oid), in the order of their names.
+    std::vector<TPgIndexMeta> Indexes(unsigned oid);
     // Forgets the tables read (after the schema changed, or the connection was opened anew: a
     // temporary table is another then).
     void ForgetTables();

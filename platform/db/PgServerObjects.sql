@@ -1462,6 +1462,58 @@ END $$;
 CREATE OR REPLACE FUNCTION orv__cmul(amount numeric, quantity numeric) RETURNS orv_currency
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT orv__money_result(round(amount * quantity, 4)) $$;
 
+-- Sums, differences and products where an operand is already money (orv_currency, exact to the
+-- ten-thousandth, which orv__money_of would give back as it is): PostgreSQL chooses these over the
+-- overloads made at the end of this file for an argument of exactly that type, and they give those
+-- overloads' answers without converting the amount again. The translation writes a run of sums as
+-- orv_cadd(orv_cadd(orv_cadd(a, b), c), d)...; through the general overloads, SQL functions each
+-- inlined into its caller, the planner simplified the whole run below every level again and tried
+-- again at every level to inline orv__round_even over it (a run of 650 amounts took minutes to
+-- plan, 200 thirteen seconds). Money with money, which such a run is made of, is therefore
+-- PL/pgSQL, which the planner does not inline; the call costs about what the orv__money_result
+-- call it replaces costs. Two amounts in range add to less than numeric(19,4) holds, so the
+-- domain's check on the result raises the money overflow. With another number the function stays
+-- SQL, inlined as before (as cheap for a + 1 over many rows), its result checked by
+-- orv__money_result; the run below it is simplified once more for it, not again and again.
+CREATE OR REPLACE FUNCTION orv_cadd(a orv_currency, b orv_currency) RETURNS orv_currency
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$ BEGIN RETURN a + b; END $$;
+CREATE OR REPLACE FUNCTION orv_csub(a orv_currency, b orv_currency) RETURNS orv_currency
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$ BEGIN RETURN a - b; END $$;
+DO $$
+DECLARE
+    k record;
+BEGIN
+    -- Each number's type, and the type orv__money_of and orv__quantity take it as.
+    FOR k IN SELECT * FROM (VALUES ('int2', 'int8'), ('int4', 'int8'), ('int8', 'int8'),
+                                   ('numeric', 'numeric'), ('float8', 'float8')) t(arg, conv) LOOP
+        EXECUTE format('CREATE OR REPLACE FUNCTION orv_cadd(a orv_currency, b %1$s) RETURNS orv_currency '
+                       'LANGUAGE sql IMMUTABLE PARALLEL SAFE AS '
+                       '$f$ SELECT orv__money_result(a + orv__money_of(b::%2$s)) $f$;'
+                       'CREATE OR REPLACE FUNCTION orv_cadd(a %1$s, b orv_currency) RETURNS orv_currency '
+                       'LANGUAGE sql IMMUTABLE PARALLEL SAFE AS '
+                       '$f$ SELECT orv__money_result(orv__money_of(a::%2$s) + b) $f$;'
+                       'CREATE OR REPLACE FUNCTION orv_csub(a orv_currency, b %1$s) RETURNS orv_currency '
+                       'LANGUAGE sql IMMUTABLE PARALLEL SAFE AS '
+                       '$f$ SELECT orv__money_result(a - orv__money_of(b::%2$s)) $f$;'
+                       'CREATE OR REPLACE FUNCTION orv_csub(a %1$s, b orv_currency) RETURNS orv_currency '
+                       'LANGUAGE sql IMMUTABLE PARALLEL SAFE AS '
+                       '$f$ SELECT orv__money_result(orv__money_of(a::%2$s) - b) $f$;'
+                       'CREATE OR REPLACE FUNCTION orv_cmul(a orv_currency, b %1$s) RETURNS orv_currency '
+                       'LANGUAGE sql IMMUTABLE PARALLEL SAFE AS '
+                       '$f$ SELECT orv__cmul(a, orv__quantity(b::%2$s)) $f$',
+                       k.arg, k.conv);
+    END LOOP;
+END $$;
+CREATE OR REPLACE FUNCTION orv_cmul(a orv_currency, b orv_currency) RETURNS orv_currency
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+DECLARE
+    v numeric := round(a * b, 4);
+BEGIN
+    IF v > -100000000000 AND v < 100000000000 THEN RETURN v; END IF;
+    PERFORM orv__money_overflow(v);
+    RETURN NULL;
+END $$;
+
 -- The value a money column stores for what is written (the translation puts each value written
 -- into a money column through orv_money): a whole number as it is, any other number (or a text
 -- that reads as one) rounded to the ten-thousandth as CCur rounds it, a half away from zero (a

@@ -103,6 +103,16 @@ inline constexpr TJetFunctionCase kJetFunctionCases[] = {
     {"F_price + 99999999999",
      "error: Overflow: the amount 100000000001.5 is beyond what a money column holds (99999999999.9999 at "
      "most, either way)."},
+    // Money with money: a Null is Null, an amount beyond the column's on the way is the overflow.
+    {"F_price + F_price * 1.15 - F_price", "2.875"},
+    {"1 + F_price", "3.5"},
+    {"F_price * F_price", "6.25"},
+    {"F_price + F_nomoney", "null"},
+    {"F_price * 30000000000 + F_price * 30000000000",
+     "error: Overflow: the amount 150000000000 is beyond what a money column holds (99999999999.9999 at most, "
+     "either way)."},
+    {"F_price * -30000000000 - F_price * 30000000000",
+     "error: Overflow: the amount -150000000000 is beyond what a money column holds"},
     {"Sum(F_price)", "2.5"},
     {"Sum(F_nomoney)", "null"},
     {"Sum(F_price * F_n)", "7.5"},

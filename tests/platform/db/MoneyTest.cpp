@@ -6,6 +6,8 @@
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
+#include <vector>
+
 namespace {
 
 class MoneyTest : public EngineTest {
@@ -106,6 +108,47 @@ TEST_P(MoneyTest, SumsAndIntegerArithmeticStayExactMoney) {
     q->Open();
     EXPECT_EQ(q->Fields()[0]->DataType(), ftFloat);
     EXPECT_EQ(q->Fields()[1]->DataType(), ftFloat);
+}
+
+// A long run of sums and differences over money (a layout's total of many columns) is the exact
+// total, money: columns, products with a whole number, a whole-number column and parenthesised
+// differences. The file's SQLite parses calls nested about 30 deep at most (its parser's stack), so
+// there the run is 30 terms; the server takes 200 and 650 as well, planned as fast as a short one.
+TEST_P(MoneyTest, ALongRunOfSumsIsTheExactTotal) {
+    Run("create table T_run (F_ID counter, F_m1 currency, F_m2 currency, F_m3 currency, F_m4 currency, "
+        "F_m5 currency, F_n long)");
+    Run("insert into T_run (F_m1, F_m2, F_m3, F_m4, F_m5, F_n) values (0.0001, 12.3456, -7.0005, 99999.9999, 2.5, 3)");
+    const Int64 raw[] = {1, 123456, -70005, 999999999, 25000}; // F_m1 to F_m5 in ten-thousandths
+    for (int terms : Server() ? std::vector<int>{30, 200, 650} : std::vector<int>{30}) {
+        SCOPED_TRACE(terms);
+        String jet = "select ";
+        Int64 total = 0;
+        for (int i = 0; i < terms; ++i) {
+            const int column = i % 5;
+            const String name = "F_m" + IntToStr(column + 1);
+            String term;
+            Int64 amount = 0;
+            switch (i % 4) {
+            case 0:
+                term = name, amount = raw[column];
+                break;
+            case 1:
+                term = name + " * 3", amount = raw[column] * 3;
+                break;
+            case 2:
+                term = "F_n", amount = 30000;
+                break;
+            default:
+                term = "(" + name + " - 1)", amount = raw[column] - 10000;
+                break;
+            }
+            const bool minus = i % 7 == 6;
+            jet += i == 0 ? term : (minus ? " - " : " + ") + term;
+            total += minus ? -amount : amount;
+        }
+        auto q = Query(jet + " as F_total from T_run");
+        EXPECT_EQ(Single(*q)->AsCurrency().Value, total);
+    }
 }
 
 TEST_P(MoneyTest, CurrencyParametersBindExactlyAndFindTheirRows) {

@@ -21,8 +21,8 @@ namespace {
 
 const String kBackupPassword = "tomervalix";
 
-// The tables of the tests: every kind of column the program declares, defaults, indexes, a table
-// without a key.
+// The tables of the tests: every kind of column the program declares, defaults, indexes (one on a
+// column whose name holds a comma), a table without a key.
 const std::vector<String> kBackupSchema = {
     "create table T_house (F_ID counter primary key, F_code text(20), F_owner text(50), F_area double default 0, "
     "F_rooms long default 0, F_floor short, F_sold yesno default False, F_kept yesno default True, "
@@ -31,7 +31,8 @@ const std::vector<String> kBackupSchema = {
     "create table T_fee (F_ID counter primary key, F_mainID long, F_amount currency default 0, F_paid yesno, "
     "F_due datetime, F_item text(30))",
     "create index ix_fee_main on T_fee (F_mainID, F_item)",
-    "create table T_log (F_who text(50), F_what text(255), F_when text(20))",
+    "create table T_log (F_who text(50), F_what text(255), F_when text(20), [F_day,time] text(20))",
+    "create index ix_log_when on T_log ([F_day,time], F_who)",
 };
 
 const std::vector<String> kBackupRows = {

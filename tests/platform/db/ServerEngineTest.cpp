@@ -1,12 +1,17 @@
 // What only the server road has: a role that may only read, a server that cannot be reached or
-// refuses the login, a connection the server ends, and how the stations are named.
+// refuses the login, a connection the server ends, how the stations are named, and the server's
+// functions for amounts of the money type.
 #include "EngineFixture.h"
+#include "PgTestServer.h"
 #include "UnusedPort.h"
 
 #include "db/DbEngine.h"
 #include "db/PgDatabase.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -138,6 +143,55 @@ TEST_F(ServerEngine, AStationIsNamedByItsUserAndMachine) {
     q.SQL()->SetText("select application_name from pg_stat_activity where pid = pg_backend_pid()");
     q.Open();
     EXPECT_NE(q.Fields()[0]->AsString().find('@'), String::npos) << q.Fields()[0]->AsString();
+}
+
+// The functions for amounts already of the money type (orv_cadd, orv_csub, orv_cmul over
+// orv_currency, which a long run of sums needs to be planned quickly) give the answers, values and
+// errors alike, of the general overloads the same calls take with the amounts as plain numbers.
+TEST_F(ServerEngine, MoneyFunctionsAnswerAsTheGeneralOverloads) {
+    const char* const amounts[] = {"2.5", "-0.0001", "99999999999.9999", "-99999999999.9999", "60000000000", "0"};
+    const char* const numbers[] = {"3::int2", "-7", "NULL::int4", "9000000000000000000", "99999999999", "1.23445",
+                                   "1.23455", "-1.00005", "1e20", "NULL::numeric", "0.1::float8",
+                                   "12.34565::float8", "2.675::float8", "0.00005::float8", "1e300::float8",
+                                   "'NaN'::float8", "NULL::float8"};
+    std::vector<String> money;
+    for (const char* amount : amounts)
+        money.push_back("'" + String(amount) + "'::orv_currency");
+    money.push_back("NULL::orv_currency");
+    // Each call, and the same call with the money as numeric.
+    std::vector<std::pair<String, String>> calls;
+    const auto add = [&calls](const String& name, const String& a, const String& b, const String& plainA,
+                              const String& plainB) {
+        calls.emplace_back(name + "(" + a + ", " + b + ")", name + "(" + plainA + ", " + plainB + ")");
+    };
+    for (const String& a : money) {
+        const String plainA = "(" + a + ")::numeric";
+        for (const char* name : {"orv_cadd", "orv_csub", "orv_cmul"}) {
+            for (const String& b : money)
+                add(name, a, b, plainA, "(" + b + ")::numeric");
+            for (const char* n : numbers)
+                add(name, a, n, plainA, n);
+        }
+        for (const char* name : {"orv_cadd", "orv_csub"})
+            for (const char* n : numbers)
+                add(name, n, a, n, plainA);
+    }
+    String values;
+    for (const auto& [call, plain] : calls)
+        values += String(values.empty() ? "" : ", ") + "(" + QuotedStr(call) + ", " + QuotedStr(plain) + ")";
+    const String sql =
+        "CREATE FUNCTION pg_temp.answer(q text) RETURNS text LANGUAGE plpgsql AS $$\n"
+        "DECLARE r text;\n"
+        "BEGIN\n"
+        "    EXECUTE 'SELECT (' || q || ')::text' INTO r;\n"
+        "    RETURN coalesce(r, 'null');\n"
+        "EXCEPTION WHEN OTHERS THEN\n"
+        "    RETURN 'error: ' || SQLERRM;\n"
+        "END $$;\n"
+        "SELECT count(*) FROM (VALUES " + values + ") c(call, plain);\n"
+        "SELECT call || ' = ' || pg_temp.answer(call) || ', not ' || pg_temp.answer(plain) "
+        "FROM (VALUES " + values + ") c(call, plain) WHERE pg_temp.answer(call) <> pg_temp.answer(plain);\n";
+    EXPECT_EQ(TPgTestServer::Psql(Database->ConnInfo(), sql), IntToStr(static_cast<int>(calls.size())) + "\n");
 }
 
 } // namespace
