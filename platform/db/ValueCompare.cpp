@@ -12,7 +12,7 @@ bool IsNumberLike(const Variant& v) {
     return VarIsNumeric(v) || t == varDate || t == varBoolean;
 }
 
-double NumberOf(const Variant& v) {
+double VariantNumber(const Variant& v) {
     if (VarType(v) == varBoolean) return v.AsBoolean() ? 1 : 0;
     return v.AsDouble();
 }
@@ -75,18 +75,18 @@ int CompareFieldValues(const Variant& a, const Variant& b, bool caseInsensitive)
     const bool an = VarIsNull(a) || VarIsEmpty(a), bn = VarIsNull(b) || VarIsEmpty(b);
     if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
     if (IsNumberLike(a) && IsNumberLike(b)) {
-        const double x = NumberOf(a), y = NumberOf(b);
+        const double x = VariantNumber(a), y = VariantNumber(b);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     if (IsNumberLike(a) || IsNumberLike(b)) {
         Extended x = 0, y = 0;
         const String sa = VarToStr(a), sb = VarToStr(b);
         if (IsNumberLike(a) && TryStrToFloat(sb, y)) {
-            x = NumberOf(a);
+            x = VariantNumber(a);
             return x < y ? -1 : (x > y ? 1 : 0);
         }
         if (IsNumberLike(b) && TryStrToFloat(sa, x)) {
-            y = NumberOf(b);
+            y = VariantNumber(b);
             return x < y ? -1 : (x > y ? 1 : 0);
         }
     }
