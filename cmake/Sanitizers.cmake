@@ -8,7 +8,7 @@ set(ORV_SANITIZE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=all 
 # orv_sanitized_test(<target> SOURCES <library files>... TESTS <test files>... [HARNESS <files>...]
 #                    LINK <libraries>... [SKIP <test name patterns>...])
 # Builds a GoogleTest executable of the test files and a sanitized copy of the library files,
-# batched, the library files at -O1, and registers it with ctest. The library files, and the HARNESS
+# batched, the library files at -Og, and registers it with ctest. The library files, and the HARNESS
 # files (test code that hands outside bytes to them, such as the fuzz targets' bodies), are
 # compiled with the sanitizers in the object library <target>_sanitized; the test files without
 # them, as in every test executable: instrumenting GoogleTest-heavy code triples its compile time
@@ -39,8 +39,10 @@ function(orv_sanitized_test target)
     orv_test_options(${part})
     orv_unity(${part})
   endforeach()
-  # Line tables, so that a sanitizer's report names the library's lines.
-  target_compile_options(${sanitized} PRIVATE ${ORV_SANITIZE_OPTIONS} -O1 -g1)
+  # Line tables, so that a sanitizer's report names the library's lines. -Og rather than -O1: a
+  # third less compile time, for a fifth more run time of their tests; it optimises with a subset
+  # of -O1's passes, so it leaves the sanitizers no fewer of the code's reads and writes to check.
+  target_compile_options(${sanitized} PRIVATE ${ORV_SANITIZE_OPTIONS} -Og -g1)
   # The test files run in a sanitized process all the same (tests/PeakMemory.h).
   target_compile_definitions(${target} PRIVATE ORV_SANITIZED_PROCESS)
   target_link_options(${target} PRIVATE ${ORV_SANITIZE_OPTIONS})

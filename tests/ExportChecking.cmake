@@ -48,7 +48,8 @@ foreach(part test_export_checking_sanitized test_export_checking)
   orv_test_options(${part})
   orv_unity(${part})
 endforeach()
-target_compile_options(test_export_checking_sanitized PRIVATE ${checking_sanitize} -O1 -g1)
+# At -Og with line tables, as orv_sanitized_test compiles its library files (cmake/Sanitizers.cmake).
+target_compile_options(test_export_checking_sanitized PRIVATE ${checking_sanitize} -Og -g1)
 # The test files run in a sanitized process all the same (tests/PeakMemory.h).
 target_compile_definitions(test_export_checking PRIVATE ORV_SANITIZED_PROCESS)
 target_link_options(test_export_checking PRIVATE ${checking_sanitize})
