@@ -54,12 +54,12 @@ endfunction()
 # cannot share a batch gets the source property SKIP_UNITY_BUILD_INCLUSION. Turn it off to compile
 # file by file, e.g. while editing one file again and again. Each batch merged into another saves
 # its headers and the inline code they share (two batches of 16 made one: 7 to 20% less CPU time),
-# which on a machine of two cores is the build's time; batches of 32 and 64 stay within about
-# 1.8 GB for the largest compile (docs/BUILD.md).
+# which on a machine of two cores is the build's time. Test executables (81 files at most) are
+# one batch each; the largest compile takes about 1.8 GB (docs/BUILD.md).
 option(ORV_UNITY "Compile the sources of each target in batches" ON)
 set(ORV_UNITY_BATCH_SIZE 32 CACHE STRING "Source files per unity batch")
 
-set(ORV_TEST_UNITY_BATCH_SIZE 64 CACHE STRING "Source files per unity batch of the test executables")
+set(ORV_TEST_UNITY_BATCH_SIZE 128 CACHE STRING "Source files per unity batch of the test executables")
 
 # orv_unity(<target> [TEST]): compile the target in batches when ORV_UNITY is on; a test
 # executable's in the larger batches of ORV_TEST_UNITY_BATCH_SIZE.
