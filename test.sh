@@ -8,12 +8,17 @@ orv_build
 # A unity batch must not change what its files mean: no two of its files share a file-local name.
 python3 scripts/check-unity-names.py build
 # Each source file the change touched compiles on its own, not only inside its batch (and with
-# clang, when installed, as with GCC).
-python3 scripts/check-own-includes.py build
+# clang, when installed, as with GCC). It runs beside the tests, at a lower priority, on the
+# processor time they leave while they wait (after a merge it may compile a hundred files); its
+# verdict and what it said come after theirs.
+includes_log="$ORV_BUILD_DIR/check-own-includes.log"
+nice -n 10 python3 scripts/check-own-includes.py build > "$includes_log" 2>&1 &
+includes_check=$!
 export QT_QPA_PLATFORM=offscreen
 # What the run leaves is removed at its end, also when a test fails or the run is interrupted.
 tests_tmp="" pg_folder=""
 cleanup() {
+  if [ -n "$includes_check" ]; then kill "$includes_check" 2>/dev/null || true; fi
   if [ -n "$pg_folder" ]; then "$ORV_ROOT/scripts/pg-test-server.sh" stop "$pg_folder" || true; fi
   if [ -n "$tests_tmp" ]; then rm -rf "$tests_tmp"; fi
 }
@@ -41,6 +46,14 @@ pg_folder="$(scripts/pg-test-server.sh start --watch $$)"
 ORV_TEST_PG="$(cat "$pg_folder/conninfo")"
 export ORV_TEST_PG
 cd build
-# One test more than the cores: the walks spend much of their time waiting for the display and
-# the print server, and the extra test keeps the cores busy meanwhile.
-ctest --output-on-failure --timeout 1200 -j "$(( $(nproc 2>/dev/null || echo 2) + 1 ))"
+# Twice as many tests as cores, and one more: the walks, the database tests and the programs that
+# start others spend most of their time waiting (for the display, the print server, a lock, a
+# killed worker), so with one test per core the cores stood idle for a third of the run.
+tests_status=0
+ctest --output-on-failure --timeout 1200 -j "$(( 2 * $(nproc 2>/dev/null || echo 2) + 1 ))" || tests_status=$?
+includes_status=0
+wait "$includes_check" || includes_status=$?
+includes_check=""
+cat "$includes_log"
+[ "$includes_status" -eq 0 ] || echo "check-own-includes.py failed (status $includes_status)" >&2
+[ "$tests_status" -eq 0 ] && [ "$includes_status" -eq 0 ]

@@ -52,11 +52,14 @@ endfunction()
 # share once per batch instead of once per file. File-local names stay unique within a target, so
 # a batch never changes what a file means (scripts/check-unity-names.py checks it); a file that
 # cannot share a batch gets the source property SKIP_UNITY_BUILD_INCLUSION. Turn it off to compile
-# file by file, e.g. while editing one file again and again.
+# file by file, e.g. while editing one file again and again. Each batch merged into another saves
+# its headers and the inline code they share (two batches of 16 made one: 7 to 20% less CPU time),
+# which on a machine of two cores is the build's time. Test executables (81 files at most) are
+# one batch each; the largest compile takes about 1.8 GB (docs/BUILD.md).
 option(ORV_UNITY "Compile the sources of each target in batches" ON)
-set(ORV_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch")
+set(ORV_UNITY_BATCH_SIZE 32 CACHE STRING "Source files per unity batch")
 
-set(ORV_TEST_UNITY_BATCH_SIZE 32 CACHE STRING "Source files per unity batch of the test executables")
+set(ORV_TEST_UNITY_BATCH_SIZE 128 CACHE STRING "Source files per unity batch of the test executables")
 
 # orv_unity(<target> [TEST]): compile the target in batches when ORV_UNITY is on; a test
 # executable's in the larger batches of ORV_TEST_UNITY_BATCH_SIZE.
@@ -74,6 +77,97 @@ endfunction()
 # outside the batches (for a file whose file-local names match another file's).
 function(orv_unity_skip)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# orv_unity_set_apart(<set> <source>...): these files of a library (absolute paths) are batched
+# only among themselves, apart from the library's other files, because a test executable links
+# other copies of exactly these files in their place (cmake/Sanitizers.cmake): a batch object of
+# the library holding only files of the set defines nothing the copies do not, so the linker never
+# takes it there, while every other executable links it as any batch. A file already set apart for
+# another set is compiled on its own instead, which serves both. orv_group_unity_batches makes the
+# batches once every target is known.
+function(orv_unity_set_apart set)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(folder ${source} DIRECTORY)
+    get_source_file_property(other ${source} DIRECTORY ${folder} ORV_UNITY_SET)
+    if(other AND NOT other STREQUAL set)
+      set_source_files_properties(${source} DIRECTORY ${folder} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    else()
+      set_source_files_properties(${source} DIRECTORY ${folder} PROPERTIES ORV_UNITY_SET ${set})
+    endif()
+    set_property(GLOBAL APPEND PROPERTY ORV_UNITY_SET_FOLDERS ${folder})
+  endforeach()
+endfunction()
+
+# orv_group_unity_batches(): called once at the end of the top CMakeLists.txt. Each target of a
+# folder with files set apart (orv_unity_set_apart) that has such files is batched by groups: its other files in the batches
+# CMake would make of them (neighbours in the same order, ORV_UNITY_BATCH_SIZE each), then the
+# files of each set in batches of their own. Groups are numbered, so the batches keep CMake's
+# names (Unity/unity_<n>_cxx.cxx) that scripts/check-unity-names.py and check-own-includes.py read.
+function(orv_group_unity_batches)
+  if(NOT ORV_UNITY)
+    return()
+  endif()
+  get_property(folders GLOBAL PROPERTY ORV_UNITY_SET_FOLDERS)
+  set(targets)
+  foreach(folder IN LISTS folders)
+    get_directory_property(made DIRECTORY ${folder} BUILDSYSTEM_TARGETS)
+    list(APPEND targets ${made})
+  endforeach()
+  list(REMOVE_DUPLICATES targets)
+  foreach(target IN LISTS targets)
+    get_target_property(unity ${target} UNITY_BUILD)
+    if(NOT unity)
+      continue()
+    endif()
+    get_target_property(folder ${target} SOURCE_DIR)
+    get_target_property(sources ${target} SOURCES)
+    set(plain)
+    set(sets)
+    foreach(source IN LISTS sources)
+      get_filename_component(extension ${source} LAST_EXT)
+      if(NOT extension STREQUAL ".cpp")
+        continue()
+      endif()
+      get_source_file_property(skip ${source} DIRECTORY ${folder} SKIP_UNITY_BUILD_INCLUSION)
+      get_source_file_property(set ${source} DIRECTORY ${folder} ORV_UNITY_SET)
+      if(skip)
+        continue()
+      elseif(set)
+        list(APPEND sets ${set})
+        list(APPEND "set_${set}" ${source})
+      else()
+        list(APPEND plain ${source})
+      endif()
+    endforeach()
+    if(NOT sets)
+      continue()
+    endif()
+    list(REMOVE_DUPLICATES sets)
+    set(lists plain)
+    foreach(set IN LISTS sets)
+      list(APPEND lists set_${set})
+    endforeach()
+    set(group 0)
+    foreach(list IN LISTS lists)
+      set(count 0)
+      foreach(source IN LISTS ${list})
+        if(count EQUAL ORV_UNITY_BATCH_SIZE)
+          math(EXPR group "${group} + 1")
+          set(count 0)
+        endif()
+        set_source_files_properties(${source} DIRECTORY ${folder} PROPERTIES UNITY_GROUP ${group})
+        math(EXPR count "${count} + 1")
+      endforeach()
+      if(count GREATER 0)
+        math(EXPR group "${group} + 1")
+      endif()
+    endforeach()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+    foreach(list IN LISTS lists)
+      unset(${list})
+    endforeach()
+  endforeach()
 endfunction()
 
 # orv_library(<target> [DEPS <targets>...] [PRIVATE_DEPS <targets>...] [PCH <headers>... | NO_PCH])

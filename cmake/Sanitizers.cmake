@@ -8,7 +8,7 @@ set(ORV_SANITIZE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=all 
 # orv_sanitized_test(<target> SOURCES <library files>... TESTS <test files>... [HARNESS <files>...]
 #                    LINK <libraries>... [SKIP <test name patterns>...])
 # Builds a GoogleTest executable of the test files and a sanitized copy of the library files,
-# batched, the library files at -O1, and registers it with ctest. The library files, and the HARNESS
+# batched, the library files at -Og, and registers it with ctest. The library files, and the HARNESS
 # files (test code that hands outside bytes to them, such as the fuzz targets' bodies), are
 # compiled with the sanitizers in the object library <target>_sanitized; the test files without
 # them, as in every test executable: instrumenting GoogleTest-heavy code triples its compile time
@@ -17,19 +17,17 @@ set(ORV_SANITIZE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=all 
 # made (only a test's own stack or static buffer handed to it has none). The sanitized objects come
 # first in the link, so an inline function both compile is taken from them. Everything else comes from the libraries in LINK as
 # they are built (without sanitizers); the sanitized copies take the place of the libraries' own
-# objects. For that, each library file named here is compiled on its own in its library, outside
-# the unity batches: the linker then never takes the library's object of it (all its names are
-# defined already) nor a batch object that would define them twice. A file whose library compiles
+# objects. For that, the library files named here are batched in their library only among
+# themselves (orv_unity_set_apart in cmake/Orvanta.cmake): the linker then never takes the
+# library's batch of them (all its names are defined already), nor would a batch that mixed them
+# with other files define them twice. A file whose library compiles
 # it with options of its own (Qt's, a package's include folders) gets them from LINK, or from
 # target_* calls on <target>_sanitized after this one. SKIP names the tests (GoogleTest patterns)
 # that measure what the sanitizers change, such as a process's memory, and so run in the normal
 # build only.
 function(orv_sanitized_test target)
   cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;TESTS;HARNESS;LINK;SKIP" ${ARGN})
-  foreach(source IN LISTS ARG_SOURCES)
-    get_filename_component(folder ${source} DIRECTORY)
-    set_source_files_properties(${source} DIRECTORY ${folder} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  endforeach()
+  orv_unity_set_apart(${target} ${ARG_SOURCES})
   set(sanitized ${target}_sanitized)
   add_library(${sanitized} OBJECT ${ARG_SOURCES} ${ARG_HARNESS})
   add_executable(${target} $<TARGET_OBJECTS:${sanitized}> ${ARG_TESTS} ${ORV_TEST_PROGRAM_SOURCES})
@@ -41,8 +39,10 @@ function(orv_sanitized_test target)
     orv_test_options(${part})
     orv_unity(${part})
   endforeach()
-  # Line tables, so that a sanitizer's report names the library's lines.
-  target_compile_options(${sanitized} PRIVATE ${ORV_SANITIZE_OPTIONS} -O1 -g1)
+  # Line tables, so that a sanitizer's report names the library's lines. -Og rather than -O1: a
+  # third less compile time, for a fifth more run time of their tests; it optimises with a subset
+  # of -O1's passes, so it leaves the sanitizers no fewer of the code's reads and writes to check.
+  target_compile_options(${sanitized} PRIVATE ${ORV_SANITIZE_OPTIONS} -Og -g1)
   # The test files run in a sanitized process all the same (tests/PeakMemory.h).
   target_compile_definitions(${target} PRIVATE ORV_SANITIZED_PROCESS)
   target_link_options(${target} PRIVATE ${ORV_SANITIZE_OPTIONS})

@@ -14,7 +14,7 @@
 
 namespace {
 
-bool IsStringField(TField* F) {
+bool IsStringTypeField(TField* F) {
     return F->DataType() == ftString || F->DataType() == ftWideString;
 }
 
@@ -157,7 +157,7 @@ int TCustomDBGridGx::EditTextLimit() {
     if (i >= 0 && i < FColumns->Count() && FColumns->ColumnAt(i)->HasKeyList()) return 0;
     TField* f = SelectedField();
     if (f && IsMemoField(f)) return FEditMemoLimit;
-    if (!f || !IsStringField(f)) return 0;
+    if (!f || !IsStringTypeField(f)) return 0;
     return f->Size();
 }
 

@@ -30,7 +30,7 @@ String Text(TvsMethodHelper* C, Integer I) {
     return VarToStr(C->GetParamValue(I));
 }
 
-Integer Int(TvsMethodHelper* C, Integer I) {
+Integer IntArg(TvsMethodHelper* C, Integer I) {
     return C->GetParamValue(I).AsInteger();
 }
 
@@ -107,7 +107,7 @@ Variant Dates(TvsMethodHelper* C, const String& Name) {
     if (Name == "ISLEAPYEAR") return Variant(IsLeapYear(AsWord(C, 0)));
     if (Name == "DAYSINMONTH") {
         static const Integer days[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        const Integer year = Int(C, 0), month = Int(C, 1);
+        const Integer year = IntArg(C, 0), month = IntArg(C, 1);
         if (month < 0 || month > 12) throw ERangeError(Format("Month out of range (%d)", {month}));
         Integer n = days[month];
         if (month == 2 && year >= 0 && year <= 0xFFFF && IsLeapYear(static_cast<Word>(year))) ++n;
@@ -130,20 +130,20 @@ Variant Strings(TvsMethodHelper* C, const String& Name) {
         if (VarIsArray(v)) return Variant(VarArrayHighBound(v, 1) - VarArrayLowBound(v, 1) + 1);
         return Variant(vsLength(VarToStr(v)));
     }
-    if (Name == "COPY") return Variant(vsCopy(Text(C, 0), Int(C, 1), Int(C, 2)));
+    if (Name == "COPY") return Variant(vsCopy(Text(C, 0), IntArg(C, 1), IntArg(C, 2)));
     if (Name == "POS") {
         const String sub = Text(C, 0);
         return Variant(sub.empty() ? 0 : AnsiPos(sub, Text(C, 1)));
     }
     if (Name == "DELETE" || Name == "DELETESTR") {
         String s = Text(C, 0);
-        vsDelete(s, Int(C, 1), Int(C, 2));
+        vsDelete(s, IntArg(C, 1), IntArg(C, 2));
         C->PutParamValue(0, Variant(s));
         return Variant();
     }
     if (Name == "INSERT") {
         String s = Text(C, 1);
-        vsInsert(Text(C, 0), s, Int(C, 2));
+        vsInsert(Text(C, 0), s, IntArg(C, 2));
         C->PutParamValue(1, Variant(s));
         return Variant();
     }
@@ -156,7 +156,7 @@ Variant Strings(TvsMethodHelper* C, const String& Name) {
         return Variant(r < 0 ? -1 : r > 0 ? 1 : 0);
     }
     if (Name == "CHR") {
-        const Byte b = static_cast<Byte>(Int(C, 0) & 0xFF);
+        const Byte b = static_cast<Byte>(IntArg(C, 0) & 0xFF);
         return Variant(b < 0x80 ? String(1, static_cast<char>(b))
                                 : Utf8FromAnsi(AnsiString(1, static_cast<char>(b))));
     }
@@ -166,7 +166,7 @@ Variant Strings(TvsMethodHelper* C, const String& Name) {
     }
     if (Name == "SETLENGTH") {
         Variant s = Arg(C, 0);
-        const Integer length = Int(C, 1);
+        const Integer length = IntArg(C, 1);
         if (length < 0) throw ERangeError(Format(SNegativeCount, {length}));
         if (VarType(s) == varString || VarType(s) == varOleStr || VarIsEmpty(s)) {
             C->PutParamValue(0, Variant(vsSetLength(VarToStr(s), length)));
@@ -266,7 +266,7 @@ Variant Others(TvsMethodHelper* C, const String& Name) {
                 bounds.push_back(VarArrayGet(b, {i}).AsInteger());
         if (bounds.empty() || bounds.size() % 2)
             throw EVariantArrayCreateError("Error creating variant or safe array");
-        return VarArrayCreate(bounds, static_cast<TVarType>(Int(C, 1)));
+        return VarArrayCreate(bounds, static_cast<TVarType>(IntArg(C, 1)));
     }
     if (Name == "VARTYPE") return Variant(static_cast<Integer>(VarType(Arg(C, 0))));
     return Variant(0);

@@ -37,7 +37,7 @@ orv_sanitized_test(test_codecs_asan SHARDS 2 SOURCES ${codec_sources} TESTS ${co
                    SKIP WorkbookReaderTest.TheReadingProcessStaysWithinItsMemoryBound)
 # The workbook files are compiled with the reading and writing libraries' headers, as in their library.
 target_include_directories(test_codecs_asan_sanitized PRIVATE $<TARGET_PROPERTY:orv_office_code,INCLUDE_DIRECTORIES>)
-# GCC at the sanitizers' -O1 warns that a local of the JPEG writer's row choice, inlined into its
+# GCC at the sanitizers' -O1 (and -Og) warns that a local of the JPEG writer's row choice, inlined into its
 # Compress, "might be clobbered" by libjpeg's error jump; nothing the jump goes on to read is. The
 # warning is off for that file here alone.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/gui/Jpeg.cpp PROPERTIES COMPILE_OPTIONS

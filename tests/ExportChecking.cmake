@@ -4,8 +4,8 @@
 # sources and the report library's sources that build pages (the engine and its bands, the views'
 # and text objects' layout, the text drawing and markup, the prepared pages and their packed store,
 # the page rebuild and the export run), with the engine's tests, the export tests and the page
-# rebuild's and text object's tests, in one executable. The report library's copies of those files
-# stay objects of their own (outside its unity batches), so the checked copies here take their
+# rebuild's and text object's tests, in one executable. The report library batches its copies of
+# those files only among themselves (orv_unity_set_apart), so the checked copies here take their
 # place without taking other files along.
 set(checked_report_sources
     ${CMAKE_SOURCE_DIR}/report/vrClassMemo.cpp ${CMAKE_SOURCE_DIR}/report/vrClassMemoFormat.cpp
@@ -22,8 +22,7 @@ list(APPEND checked_report_sources
      ${CMAKE_SOURCE_DIR}/report/vrHTMLTags.cpp ${CMAKE_SOURCE_DIR}/report/vrHTMLTagsExpand.cpp
      ${CMAKE_SOURCE_DIR}/report/vrHTMLTagsMeasure.cpp ${CMAKE_SOURCE_DIR}/report/vrPreviewPagesDictionary.cpp
      ${CMAKE_SOURCE_DIR}/report/vrPreviewPagesPaint.cpp ${CMAKE_SOURCE_DIR}/report/vrXMLItem.cpp)
-set_source_files_properties(${checked_report_sources} DIRECTORY ${CMAKE_SOURCE_DIR}/report
-                            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+orv_unity_set_apart(test_export_checking ${checked_report_sources})
 file(GLOB checked_export_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/report/export/*.cpp)
 # The engine's tests and the export, page rebuild and text object tests whose compile the checking
 # build does not change, the fixtures and the tests' CUPS server come from the test support
@@ -49,7 +48,8 @@ foreach(part test_export_checking_sanitized test_export_checking)
   orv_test_options(${part})
   orv_unity(${part})
 endforeach()
-target_compile_options(test_export_checking_sanitized PRIVATE ${checking_sanitize} -O1 -g1)
+# At -Og with line tables, as orv_sanitized_test compiles its library files (cmake/Sanitizers.cmake).
+target_compile_options(test_export_checking_sanitized PRIVATE ${checking_sanitize} -Og -g1)
 # The test files run in a sanitized process all the same (tests/PeakMemory.h).
 target_compile_definitions(test_export_checking PRIVATE ORV_SANITIZED_PROCESS)
 target_link_options(test_export_checking PRIVATE ${checking_sanitize})

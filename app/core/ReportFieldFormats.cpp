@@ -35,7 +35,7 @@ bool IsWholeNumberField(const TField& field) {
     return dynamic_cast<const TIntegerField*>(&field) || dynamic_cast<const TLargeintField*>(&field);
 }
 
-bool IsMoneyField(const TField& field) {
+bool IsMoneyTypedField(const TField& field) {
     return field.DataType() == ftCurrency || field.DataType() == ftBCD;
 }
 
@@ -56,7 +56,8 @@ String FieldDisplayFormat(const TField& field) {
     if (!dynamic_cast<const TNumericField*>(&field)) return String();
     const String name = LowerCase(field.FieldName());
     if (name.find("_price") != String::npos) return FmtPrice;
-    if (name.find("price") != String::npos || IsPivotAmount(name) || IsMoneyField(field)) return FmtTotal;
+    if (name.find("price") != String::npos || IsPivotAmount(name) || IsMoneyTypedField(field))
+        return FmtTotal;
     if (name.find("amount") != String::npos || name.find("area") != String::npos || !IsWholeNumberField(field))
         return FmtAmount;
     return String();

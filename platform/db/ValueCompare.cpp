@@ -15,7 +15,7 @@ bool IsNumberLike(const Variant& v) {
 
 // A date counts on through the day, so that the times of a day before 1899-12-30 (which the
 // runtime takes away from the day) keep their order.
-double NumberOf(const Variant& v) {
+double VariantNumber(const Variant& v) {
     if (VarType(v) == varBoolean) return v.AsBoolean() ? 1 : 0;
     if (VarType(v) == varDate) return DayNumberOfDateTime(v.AsDateTime());
     return v.AsDouble();
@@ -79,18 +79,18 @@ int CompareFieldValues(const Variant& a, const Variant& b, bool caseInsensitive)
     const bool an = VarIsNull(a) || VarIsEmpty(a), bn = VarIsNull(b) || VarIsEmpty(b);
     if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
     if (IsNumberLike(a) && IsNumberLike(b)) {
-        const double x = NumberOf(a), y = NumberOf(b);
+        const double x = VariantNumber(a), y = VariantNumber(b);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     if (IsNumberLike(a) || IsNumberLike(b)) {
         Extended x = 0, y = 0;
         const String sa = VarToStr(a), sb = VarToStr(b);
         if (IsNumberLike(a) && TryStrToFloat(sb, y)) {
-            x = NumberOf(a);
+            x = VariantNumber(a);
             return x < y ? -1 : (x > y ? 1 : 0);
         }
         if (IsNumberLike(b) && TryStrToFloat(sa, x)) {
-            y = NumberOf(b);
+            y = VariantNumber(b);
             return x < y ? -1 : (x > y ? 1 : 0);
         }
     }

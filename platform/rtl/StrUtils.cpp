@@ -109,7 +109,7 @@ char32_t NextChar(const String& s, size_t& i) {
     return cp;
 }
 
-int Sign(Int64 v) {
+int CompareSign(Int64 v) {
     return v < 0 ? -1 : v > 0 ? 1 : 0;
 }
 
@@ -157,7 +157,7 @@ int CompareText(const String& a, const String& b) {
         const int d = U(UpCase(a[i])) - U(UpCase(b[i]));
         if (d != 0) return d < 0 ? -1 : 1;
     }
-    return Sign(static_cast<Int64>(a.size()) - static_cast<Int64>(b.size()));
+    return CompareSign(static_cast<Int64>(a.size()) - static_cast<Int64>(b.size()));
 }
 
 bool SameStr(const String& a, const String& b) {

@@ -14,7 +14,7 @@ namespace {
 [[noreturn]] void RaiseReadError() {
     throw EReadError("Stream read error");
 }
-[[noreturn]] void RaiseWriteError() {
+[[noreturn]] void RaiseStreamWriteError() {
     throw EWriteError("Stream write error");
 }
 
@@ -41,8 +41,8 @@ void TStream::ReadBuffer(void* buffer, Int64 count) {
 }
 
 void TStream::WriteBuffer(const void* buffer, Int64 count) {
-    if (count < 0) RaiseWriteError();
-    if (count != 0 && Write(buffer, count) != count) RaiseWriteError();
+    if (count < 0) RaiseStreamWriteError();
+    if (count != 0 && Write(buffer, count) != count) RaiseStreamWriteError();
 }
 
 Int64 TStream::CopyFrom(TStream& source, Int64 count) {

@@ -135,7 +135,7 @@ void vrUnregisterStdWizards() {
 
 namespace {
 
-template <class T> T* Make(TWinControl* parent, TComponent* owner, int l, int t, int w, int h) {
+template <class T> T* MakeWizardControl(TWinControl* parent, TComponent* owner, int l, int t, int w, int h) {
     auto* c = new T(owner);
     c->SetParent(parent);
     c->SetBounds(l, t, w, h);
@@ -143,7 +143,7 @@ template <class T> T* Make(TWinControl* parent, TComponent* owner, int l, int t,
 }
 
 // A sheet of paper, upright or turned, with a few lines of text on it.
-void DrawSheet(TImage* image, bool landscape) {
+void DrawWizardSheet(TImage* image, bool landscape) {
     TCanvas* c = image->Canvas();
     const int w = image->Width(), h = image->Height();
     c->Brush()->SetColor(clBtnFace);
@@ -210,7 +210,7 @@ TvrStdWizardForm::TvrStdWizardForm(TComponent* AOwner)
 TvrStdWizardForm::~TvrStdWizardForm() = default;
 
 void TvrStdWizardForm::CreateControls() {
-    Pages = Make<TPageControl>(this, this, 4, 4, 552, 336);
+    Pages = MakeWizardControl<TPageControl>(this, this, 4, 4, 552, 336);
     auto sheet = [this](const char* name) {
         auto* t = new TTabSheet(this);
         t->SetName(name);
@@ -225,29 +225,29 @@ void TvrStdWizardForm::CreateControls() {
     Pages->SetActivePage(DataTab);
     Pages->OnChange = [this](TObject*) { UpdateNavigation(); };
 
-    Step1L = Make<TLabel>(DataTab, this, 8, 8, 530, 13);
-    DatasetsCB = Make<TComboBox>(DataTab, this, 8, 32, 240, 21);
+    Step1L = MakeWizardControl<TLabel>(DataTab, this, 8, 8, 530, 13);
+    DatasetsCB = MakeWizardControl<TComboBox>(DataTab, this, 8, 32, 240, 21);
     DatasetsCB->SetStyle(csDropDownList);
     DatasetsCB->SetDropDownCount(16);
     DatasetsCB->OnSelect = [this](TObject*) { RefillFields(); };
-    NewTableB = Make<TButton>(DataTab, this, 8, 64, 110, 25);
-    NewQueryB = Make<TButton>(DataTab, this, 124, 64, 110, 25);
+    NewTableB = MakeWizardControl<TButton>(DataTab, this, 8, 64, 110, 25);
+    NewQueryB = MakeWizardControl<TButton>(DataTab, this, 124, 64, 110, 25);
     NewTableB->OnClick = [this](TObject*) { RunDataWizard("TvrDBTableWizard"); };
     NewQueryB->OnClick = [this](TObject*) { RunDataWizard("TvrDBQueryWizard"); };
 
-    Step2L = Make<TLabel>(FieldsTab, this, 8, 8, 530, 13);
-    AvailableFieldsL = Make<TLabel>(FieldsTab, this, 8, 30, 200, 13);
-    SelectedFieldsL = Make<TLabel>(FieldsTab, this, 300, 30, 200, 13);
-    FieldsLB = Make<TListBox>(FieldsTab, this, 8, 46, 200, 250);
+    Step2L = MakeWizardControl<TLabel>(FieldsTab, this, 8, 8, 530, 13);
+    AvailableFieldsL = MakeWizardControl<TLabel>(FieldsTab, this, 8, 30, 200, 13);
+    SelectedFieldsL = MakeWizardControl<TLabel>(FieldsTab, this, 300, 30, 200, 13);
+    FieldsLB = MakeWizardControl<TListBox>(FieldsTab, this, 8, 46, 200, 250);
     FieldsLB->SetMultiSelect(true);
-    SelectedFieldsLB = Make<TListBox>(FieldsTab, this, 300, 46, 200, 250);
+    SelectedFieldsLB = MakeWizardControl<TListBox>(FieldsTab, this, 300, 46, 200, 250);
     SelectedFieldsLB->SetMultiSelect(true);
-    AddFieldB = Make<TButton>(FieldsTab, this, 214, 60, 76, 25);
-    AddAllFieldsB = Make<TButton>(FieldsTab, this, 214, 90, 76, 25);
-    RemoveFieldB = Make<TButton>(FieldsTab, this, 214, 130, 76, 25);
-    RemoveAllFieldsB = Make<TButton>(FieldsTab, this, 214, 160, 76, 25);
-    FieldUpB = Make<TBitBtn>(FieldsTab, this, 506, 100, 28, 25);
-    FieldDownB = Make<TBitBtn>(FieldsTab, this, 506, 130, 28, 25);
+    AddFieldB = MakeWizardControl<TButton>(FieldsTab, this, 214, 60, 76, 25);
+    AddAllFieldsB = MakeWizardControl<TButton>(FieldsTab, this, 214, 90, 76, 25);
+    RemoveFieldB = MakeWizardControl<TButton>(FieldsTab, this, 214, 130, 76, 25);
+    RemoveAllFieldsB = MakeWizardControl<TButton>(FieldsTab, this, 214, 160, 76, 25);
+    FieldUpB = MakeWizardControl<TBitBtn>(FieldsTab, this, 506, 100, 28, 25);
+    FieldDownB = MakeWizardControl<TBitBtn>(FieldsTab, this, 506, 130, 28, 25);
     FieldsLB->OnDblClick = [this](TObject*) { AddFields(); };
     SelectedFieldsLB->OnDblClick = [this](TObject*) { RemoveFields(); };
     AddFieldB->OnClick = [this](TObject*) { AddFields(); };
@@ -257,15 +257,15 @@ void TvrStdWizardForm::CreateControls() {
     FieldUpB->OnClick = [this](TObject*) { FieldUp(); };
     FieldDownB->OnClick = [this](TObject*) { FieldDown(); };
 
-    Step3L = Make<TLabel>(GroupsTab, this, 8, 8, 530, 13);
-    AvailableFieldsL1 = Make<TLabel>(GroupsTab, this, 8, 30, 200, 13);
-    GroupsL = Make<TLabel>(GroupsTab, this, 300, 30, 200, 13);
-    AvailableFieldsLB = Make<TListBox>(GroupsTab, this, 8, 46, 200, 250);
-    GroupsLB = Make<TListBox>(GroupsTab, this, 300, 46, 200, 250);
-    AddGroupB = Make<TButton>(GroupsTab, this, 214, 60, 76, 25);
-    RemoveGroupB = Make<TButton>(GroupsTab, this, 214, 90, 76, 25);
-    GroupUpB = Make<TBitBtn>(GroupsTab, this, 506, 100, 28, 25);
-    GroupDownB = Make<TBitBtn>(GroupsTab, this, 506, 130, 28, 25);
+    Step3L = MakeWizardControl<TLabel>(GroupsTab, this, 8, 8, 530, 13);
+    AvailableFieldsL1 = MakeWizardControl<TLabel>(GroupsTab, this, 8, 30, 200, 13);
+    GroupsL = MakeWizardControl<TLabel>(GroupsTab, this, 300, 30, 200, 13);
+    AvailableFieldsLB = MakeWizardControl<TListBox>(GroupsTab, this, 8, 46, 200, 250);
+    GroupsLB = MakeWizardControl<TListBox>(GroupsTab, this, 300, 46, 200, 250);
+    AddGroupB = MakeWizardControl<TButton>(GroupsTab, this, 214, 60, 76, 25);
+    RemoveGroupB = MakeWizardControl<TButton>(GroupsTab, this, 214, 90, 76, 25);
+    GroupUpB = MakeWizardControl<TBitBtn>(GroupsTab, this, 506, 100, 28, 25);
+    GroupDownB = MakeWizardControl<TBitBtn>(GroupsTab, this, 506, 130, 28, 25);
     // The arrows of the designer's pictures, with the hints 上移 and 下移.
     for (TBitBtn* b : {FieldUpB, FieldDownB, GroupUpB, GroupDownB}) {
         const bool up = b == FieldUpB || b == GroupUpB;
@@ -282,21 +282,21 @@ void TvrStdWizardForm::CreateControls() {
     GroupUpB->OnClick = [this](TObject*) { GroupUp(); };
     GroupDownB->OnClick = [this](TObject*) { GroupDown(); };
 
-    Step4L = Make<TLabel>(LayoutTab, this, 8, 8, 530, 13);
-    OrientationL = Make<TGroupBox>(LayoutTab, this, 8, 28, 150, 110);
-    PortraitRB = Make<TRadioButton>(OrientationL, this, 10, 20, 80, 17);
-    LandscapeRB = Make<TRadioButton>(OrientationL, this, 10, 44, 80, 17);
-    PortraitImg = Make<TImage>(OrientationL, this, 90, 22, 52, 52);
-    LandscapeImg = Make<TImage>(OrientationL, this, 90, 22, 52, 52);
-    DrawSheet(PortraitImg, false);
-    DrawSheet(LandscapeImg, true);
+    Step4L = MakeWizardControl<TLabel>(LayoutTab, this, 8, 8, 530, 13);
+    OrientationL = MakeWizardControl<TGroupBox>(LayoutTab, this, 8, 28, 150, 110);
+    PortraitRB = MakeWizardControl<TRadioButton>(OrientationL, this, 10, 20, 80, 17);
+    LandscapeRB = MakeWizardControl<TRadioButton>(OrientationL, this, 10, 44, 80, 17);
+    PortraitImg = MakeWizardControl<TImage>(OrientationL, this, 90, 22, 52, 52);
+    LandscapeImg = MakeWizardControl<TImage>(OrientationL, this, 90, 22, 52, 52);
+    DrawWizardSheet(PortraitImg, false);
+    DrawWizardSheet(LandscapeImg, true);
     LandscapeImg->SetVisible(false);
-    LayoutL = Make<TGroupBox>(LayoutTab, this, 8, 144, 150, 70);
-    TabularRB = Make<TRadioButton>(LayoutL, this, 10, 20, 130, 17);
-    ColumnarRB = Make<TRadioButton>(LayoutL, this, 10, 44, 130, 17);
-    FitWidthCB = Make<TCheckBox>(LayoutTab, this, 8, 222, 150, 30);
+    LayoutL = MakeWizardControl<TGroupBox>(LayoutTab, this, 8, 144, 150, 70);
+    TabularRB = MakeWizardControl<TRadioButton>(LayoutL, this, 10, 20, 130, 17);
+    ColumnarRB = MakeWizardControl<TRadioButton>(LayoutL, this, 10, 44, 130, 17);
+    FitWidthCB = MakeWizardControl<TCheckBox>(LayoutTab, this, 8, 222, 150, 30);
     FitWidthCB->SetWordWrap(true);
-    LayoutPB = Make<TPaintBox>(LayoutTab, this, 166, 28, 370, 270);
+    LayoutPB = MakeWizardControl<TPaintBox>(LayoutTab, this, 166, 28, 370, 270);
     LayoutPB->OnPaint = [this](TObject*) { PaintPreview(LayoutPB, FLayoutSample.get()); };
     PortraitRB->SetChecked(true);
     TabularRB->SetChecked(true);
@@ -306,15 +306,15 @@ void TvrStdWizardForm::CreateControls() {
     TabularRB->OnClick = [this](TObject*) { LayoutChosen(); };
     ColumnarRB->OnClick = [this](TObject*) { LayoutChosen(); };
 
-    Step5L = Make<TLabel>(StyleTab, this, 8, 8, 530, 13);
-    StyleLB = Make<TListBox>(StyleTab, this, 8, 28, 140, 270);
+    Step5L = MakeWizardControl<TLabel>(StyleTab, this, 8, 8, 530, 13);
+    StyleLB = MakeWizardControl<TListBox>(StyleTab, this, 8, 28, 140, 270);
     StyleLB->OnClick = [this](TObject*) { StyleChosen(); };
-    StylePB = Make<TPaintBox>(StyleTab, this, 156, 28, 380, 270);
+    StylePB = MakeWizardControl<TPaintBox>(StyleTab, this, 156, 28, 380, 270);
     StylePB->OnPaint = [this](TObject*) { PaintPreview(StylePB, FStyleSample.get()); };
 
-    BackB = Make<TButton>(this, this, 240, 348, 100, 25);
-    NextB = Make<TButton>(this, this, 346, 348, 100, 25);
-    FinishB = Make<TButton>(this, this, 456, 348, 100, 25);
+    BackB = MakeWizardControl<TButton>(this, this, 240, 348, 100, 25);
+    NextB = MakeWizardControl<TButton>(this, this, 346, 348, 100, 25);
+    FinishB = MakeWizardControl<TButton>(this, this, 456, 348, 100, 25);
     BackB->SetEnabled(false);
     FinishB->SetModalResult(mrOk);
     BackB->OnClick = [this](TObject*) { PreviousPage(); };

@@ -177,7 +177,7 @@ void WriteGif(TStream& stream, TBitmap& bitmap) {
 namespace {
 
 // A picture size or position in whole pixels, halves away from zero.
-int RoundPx(Extended v) {
+int RoundImagePx(Extended v) {
     return static_cast<int>(std::lround(v));
 }
 
@@ -234,7 +234,8 @@ bool TvrCustomImageExport::Start() {
 void TvrCustomImageExport::StartPage(TvrComponent* Page, Integer) {
     ++FPageCount;
     const Extended scale = static_cast<Extended>(ImageDpi) / (FBitmap ? FScreenDpi : 96);
-    const int w = Page ? RoundPx(Page->Width() * scale) : 0, h = Page ? RoundPx(Page->Height() * scale) : 0;
+    const int w = Page ? RoundImagePx(Page->Width() * scale) : 0;
+    const int h = Page ? RoundImagePx(Page->Height() * scale) : 0;
     if (SeparateFiles) {
         NoteCut(w, h);
         NewBitmap(std::min(w, MaxSide), std::min(h, MaxSide));
@@ -253,10 +254,10 @@ void TvrCustomImageExport::ExportObject(TvrComponent* Obj) {
     auto* view = dynamic_cast<TvrView*>(Obj);
     if (!view || !view->Printable) return;
     if (view->Name() != "_pagebackground") {
-        FMinX = std::min(FMinX, RoundPx(view->AbsLeft() * FScale));
-        FMinY = std::min(FMinY, RoundPx(view->AbsTop() * FScale) + FPageOffset);
-        FMaxX = std::max(FMaxX, RoundPx((view->AbsLeft() + view->Width()) * FScale) + 1);
-        FMaxY = std::max(FMaxY, RoundPx((view->AbsTop() + view->Height()) * FScale) + FPageOffset + 1);
+        FMinX = std::min(FMinX, RoundImagePx(view->AbsLeft() * FScale));
+        FMinY = std::min(FMinY, RoundImagePx(view->AbsTop() * FScale) + FPageOffset);
+        FMaxX = std::max(FMaxX, RoundImagePx((view->AbsLeft() + view->Width()) * FScale) + 1);
+        FMaxY = std::max(FMaxY, RoundImagePx((view->AbsTop() + view->Height()) * FScale) + FPageOffset + 1);
     }
     view->Draw(FBitmap->Canvas(), FScale, FScale, 0, FPageOffset);
 }
@@ -265,7 +266,7 @@ void TvrCustomImageExport::FinishPage(TvrComponent* Page, Integer) {
     if (SeparateFiles)
         FinishBitmap();
     else if (Page)
-        FPageOffset += RoundPx(Page->Height() * FScale);
+        FPageOffset += RoundImagePx(Page->Height() * FScale);
 }
 
 void TvrCustomImageExport::Finish() {

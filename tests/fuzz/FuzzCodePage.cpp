@@ -13,7 +13,7 @@
 
 namespace {
 
-void Check(bool condition) {
+void CheckCodePage(bool condition) {
     if (!condition) std::abort();
 }
 
@@ -25,34 +25,34 @@ ORV_FUZZ_TARGET(codepage) {
     // UTF-8 written in page 936 and read back.
     const iconvref::TPage936 expected = iconvref::Page936(input);
     const AnsiString written = AnsiFromUtf8(input);
-    Check(written == expected.Bytes);
-    Check(AnsiLength(input) == static_cast<Integer>(written.size()));
-    Check(Utf8FromAnsi(written) == expected.Text);
-    if (IsValidUtf8(input) && expected.Unwritten == 0) Check(expected.Text == input);
+    CheckCodePage(written == expected.Bytes);
+    CheckCodePage(AnsiLength(input) == static_cast<Integer>(written.size()));
+    CheckCodePage(Utf8FromAnsi(written) == expected.Text);
+    if (IsValidUtf8(input) && expected.Unwritten == 0) CheckCodePage(expected.Text == input);
 
     // Bytes read as page 936.
     const String read = Utf8FromAnsi(input);
-    Check(IsValidUtf8(read));
+    CheckCodePage(IsValidUtf8(read));
     std::string byIconv;
-    if (iconvref::Convert(input, "UTF-8", "CP936", byIconv)) Check(read == byIconv);
-    Check(IsValidUtf8(OemToChar(input)));
+    if (iconvref::Convert(input, "UTF-8", "CP936", byIconv)) CheckCodePage(read == byIconv);
+    CheckCodePage(IsValidUtf8(OemToChar(input)));
 
     // The other pages and UTF-16: well-formed text out, whatever comes in.
     for (int page : {CP_GBK, CP_OEMUS, CP_WESTERN, 54936, CP_UTF16LE, CP_UTF16BE}) {
-        Check(IsValidUtf8(ConvertFromCodePage(input, page)));
+        CheckCodePage(IsValidUtf8(ConvertFromCodePage(input, page)));
         ConvertToCodePage(input, page);
     }
     const String clean = SanitizeUtf8(input);
-    Check(IsValidUtf8(clean));
-    Check(WideToUtf8(Utf8ToWide(input)) == clean);
-    Check(ConvertFromCodePage(ConvertToCodePage(clean, CP_UTF16LE), CP_UTF16LE) == clean);
+    CheckCodePage(IsValidUtf8(clean));
+    CheckCodePage(WideToUtf8(Utf8ToWide(input)) == clean);
+    CheckCodePage(ConvertFromCodePage(ConvertToCodePage(clean, CP_UTF16LE), CP_UTF16LE) == clean);
 
     // The byte-counting helpers never cut a character.
     const Integer length = AnsiLength(clean);
     for (Integer index : {Integer(1), Integer(2), length / 2, length})
         for (Integer count : {Integer(1), Integer(3), length}) {
             const String part = AnsiCopy(clean, index, count);
-            Check(IsValidUtf8(part));
-            Check(AnsiLength(part) <= count);
+            CheckCodePage(IsValidUtf8(part));
+            CheckCodePage(AnsiLength(part) <= count);
         }
 }

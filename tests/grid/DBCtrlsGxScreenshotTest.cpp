@@ -21,7 +21,7 @@
 
 namespace {
 
-TColor PixelAt(TBitmap& b, int x, int y) {
+TColor ScreenshotPixelAt(TBitmap& b, int x, int y) {
     return static_cast<TColor>(ColorToPixelRGB(b.Canvas()->Pixels(x, y)));
 }
 TColor Rgb(TColor c) {
@@ -121,17 +121,17 @@ TEST_F(EditsShot, FlatAnd3DEditsLitAndUnlitWithImageButtonsAndTheRequiredMark) {
 
     // The separator shows only on a lit border: face-coloured there, the edit's colour otherwise.
     const int lineX = unlit->ButtonLine(0)->Left(), midY = unlit->ClientHeight() / 2;
-    EXPECT_EQ(PixelAt(unlitShot, lineX, midY), Rgb(unlit->Color()));
-    EXPECT_EQ(PixelAt(litShot, lit->ButtonLine(0)->Left(), midY), Rgb(clBtnFace));
+    EXPECT_EQ(ScreenshotPixelAt(unlitShot, lineX, midY), Rgb(unlit->Color()));
+    EXPECT_EQ(ScreenshotPixelAt(litShot, lit->ButtonLine(0)->Left(), midY), Rgb(clBtnFace));
     // The flat border: a face-coloured frame when unlit, a sunken edge (shadow top-left) when lit.
-    EXPECT_EQ(PixelAt(unlitShot, 0, midY), Rgb(clBtnFace));
-    EXPECT_EQ(PixelAt(litShot, 0, midY), Rgb(clBtnShadow));
+    EXPECT_EQ(ScreenshotPixelAt(unlitShot, 0, midY), Rgb(clBtnFace));
+    EXPECT_EQ(ScreenshotPixelAt(litShot, 0, midY), Rgb(clBtnShadow));
     // The image at the left, centred in its room.
-    EXPECT_EQ(PixelAt(unlitShot, 2 + 8, midY), Rgb(clGreen));
+    EXPECT_EQ(ScreenshotPixelAt(unlitShot, 2 + 8, midY), Rgb(clGreen));
     // The required mark: red dots along the bottom of the text area.
     int red = 0;
     for (int x = 0; x < required->ClientWidth(); ++x)
-        if (PixelAt(requiredShot, x, required->ClientHeight() - 1) == Rgb(clRed)) ++red;
+        if (ScreenshotPixelAt(requiredShot, x, required->ClientHeight() - 1) == Rgb(clRed)) ++red;
     EXPECT_GT(red, 10);
     combo->CloseDropDown(false);
 }

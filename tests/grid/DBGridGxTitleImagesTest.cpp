@@ -15,13 +15,13 @@
 
 namespace {
 
-const TColor Red = TColor(RGB(220, 0, 0));
+const TColor TitleRed = TColor(RGB(220, 0, 0));
 
 class TitleImagesTest : public UnthemedGridTest {
 protected:
     void SetUp() override {
         UnthemedGridTest::SetUp();
-        Images = SolidImageList({Red});
+        Images = SolidImageList({TitleRed});
         Fill(3);
         Grid->BeginLayout();
         for (const char* n : {"F_int", "F_text", "F_float"})
@@ -101,7 +101,7 @@ TEST_F(TitleImagesTest, TheImageStandsInPlaceOfTheCaption) {
             ASSERT_TRUE(Grid->TitleHot());
             ++x, ++y;
         }
-        EXPECT_EQ(BoxOf(Shot(), cell, Red), TRect(x, y, x + 8, y + 8)) << c.Name;
+        EXPECT_EQ(BoxOf(Shot(), cell, TitleRed), TRect(x, y, x + 8, y + 8)) << c.Name;
         EXPECT_FALSE(HasDark(TitleCell(1))) << c.Name << ": no caption";
         if (c.Pressed)
             SimulateMouseUp(Grid, mbLeft, cell.Left + cell.Width() / 2, cell.Top + cell.Height() / 2);

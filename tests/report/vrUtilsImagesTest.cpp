@@ -10,7 +10,7 @@
 
 namespace {
 
-std::unique_ptr<TBitmap> Filled(int w, int h, TColor colour) {
+std::unique_ptr<TBitmap> FilledStrip(int w, int h, TColor colour) {
     auto b = std::make_unique<TBitmap>(w, h, pf24bit);
     b->Canvas()->Brush()->SetColor(colour);
     b->Canvas()->FillRect(TRect(0, 0, w, h));
@@ -75,7 +75,7 @@ TEST(vrUtilsImages, SplitCutsCellsLeftToRightRowByRowInPairs) {
 }
 
 TEST(vrUtilsImages, SplitKeepsAPartialLastCellAndIgnoresNothingToCut) {
-    auto strip = Filled(40, 10, clRed); // two whole 16 x 16 cells and a part, one partial row
+    auto strip = FilledStrip(40, 10, clRed); // two whole 16 x 16 cells and a part, one partial row
     strip->Canvas()->SetPixels(0, 9, clBlue);
     TImageList list(16, 16);
     SplitBitmapIntoImageLists(strip.get(), 16, 16, &list, nullptr);
@@ -94,7 +94,7 @@ TEST(vrUtilsImages, SplitKeepsAPartialLastCellAndIgnoresNothingToCut) {
 }
 
 TEST(vrUtilsImages, DrawMaskedBitmapLeavesTheTransparentColourOut) {
-    auto dest = Filled(12, 12, clYellow);
+    auto dest = FilledStrip(12, 12, clYellow);
     auto glyph = Pattern({"rrrk", "rkrr", "rrrr", "krrr"}); // bottom-left pixel: the key
     DrawMaskedBitmap(dest->Canvas(), 4, 5, glyph.get());
     EXPECT_EQ(dest->Pixel(4, 5), clRed);
@@ -108,7 +108,7 @@ TEST(vrUtilsImages, DrawMaskedBitmapLeavesTheTransparentColourOut) {
 
 TEST(vrUtilsImages, HalftoneAveragesWhereItShrinksAndRepeatsWhereItGrows) {
     auto checker = Pattern({"#.#.", ".#.#", "#.#.", ".#.#"});
-    auto dest = Filled(4, 4, clRed);
+    auto dest = FilledStrip(4, 4, clRed);
     StretchBitmapHalftone(dest->Canvas(), TRect(0, 0, 2, 2), checker.get());
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x)
@@ -131,7 +131,7 @@ TEST(vrUtilsImages, HalftoneAveragesWhereItShrinksAndRepeatsWhereItGrows) {
 TEST(vrUtilsImages, BlitTransparentLeavesTheDestinationUnderTheKey) {
     auto image = Pattern({"bbkk", "bbkk", "b##k", "bk.r"});
     image->Canvas()->SetPixels(1, 3, clFuchsia);
-    auto dest = Filled(6, 6, clYellow);
+    auto dest = FilledStrip(6, 6, clYellow);
     BlitTransparent(dest->Canvas(), TRect(1, 1, 5, 5), image.get(), clFuchsia, false);
     EXPECT_EQ(dest->Pixel(1, 1), clBlue);
     EXPECT_EQ(dest->Pixel(3, 1), clYellow);
@@ -141,7 +141,7 @@ TEST(vrUtilsImages, BlitTransparentLeavesTheDestinationUnderTheKey) {
 
     // Shrunk to half: each block is averaged; a block mostly of key leaves the destination as it was.
     auto half = Pattern({"bbkk", "bbkk", "#.kk", ".#kr"});
-    dest = Filled(2, 2, clYellow);
+    dest = FilledStrip(2, 2, clYellow);
     BlitTransparent(dest->Canvas(), TRect(0, 0, 2, 2), half.get(), clFuchsia, true);
     EXPECT_EQ(dest->Pixel(0, 0), clBlue);
     EXPECT_EQ(dest->Pixel(1, 0), clYellow);
@@ -152,7 +152,7 @@ TEST(vrUtilsImages, BlitTransparentLeavesTheDestinationUnderTheKey) {
     auto nearKey = Pattern({".."});
     nearKey->Canvas()->SetPixels(0, 0, 0xFF00FE);
     nearKey->Canvas()->SetPixels(1, 0, 0xFE00FF);
-    dest = Filled(1, 1, clYellow);
+    dest = FilledStrip(1, 1, clYellow);
     BlitTransparent(dest->Canvas(), TRect(0, 0, 1, 1), nearKey.get(), clFuchsia, false);
     EXPECT_EQ(dest->Pixel(0, 0), 0xFE00FF); // averaged colour, kept off the key
 }
@@ -161,7 +161,7 @@ TEST(vrUtilsImages, PictureDrawingFollowsPrintingQualityAndTransparency) {
     auto checker = Pattern({"#.#.", ".#.#", "#.#.", ".#.#"});
 
     // Screen, plain: the canvas stretches (no averaging); the brush becomes white.
-    auto dest = Filled(2, 2, clRed);
+    auto dest = FilledStrip(2, 2, clRed);
     dest->Canvas()->Brush()->SetColor(clGreen);
     DrawPictureGraphic(dest->Canvas(), TRect(0, 0, 2, 2), checker.get(), false, false, false, clNone);
     EXPECT_EQ(dest->Canvas()->Brush()->Color(), clWhite);
@@ -169,7 +169,7 @@ TEST(vrUtilsImages, PictureDrawingFollowsPrintingQualityAndTransparency) {
 
     // High quality or printing: the halftone stretch.
     for (bool printing : {false, true}) {
-        dest = Filled(2, 2, clRed);
+        dest = FilledStrip(2, 2, clRed);
         DrawPictureGraphic(dest->Canvas(), TRect(0, 0, 2, 2), checker.get(), printing, !printing, false,
                            clNone);
         EXPECT_EQ(dest->Pixel(1, 1), 0x808080) << printing;
@@ -178,7 +178,7 @@ TEST(vrUtilsImages, PictureDrawingFollowsPrintingQualityAndTransparency) {
     // Transparent: the key colour leaves the destination as it was, on every road.
     auto keyed = Pattern({"kkbb", "kkbb", "bbbb", "bbbb"});
     for (int road = 0; road < 3; ++road) {
-        dest = Filled(4, 4, clYellow);
+        dest = FilledStrip(4, 4, clYellow);
         keyed->SetTransparent(false);
         DrawPictureGraphic(dest->Canvas(), TRect(0, 0, 4, 4), keyed.get(), road == 1, road == 2, true,
                            clFuchsia);
@@ -198,7 +198,7 @@ TEST(vrUtilsImages, PictureDrawingFollowsPrintingQualityAndTransparency) {
         c.Brush()->SetColor(clBlue);
         c.FillRect(TRect(0, 0, 10, 10));
     }
-    dest = Filled(20, 20, clYellow);
+    dest = FilledStrip(20, 20, clYellow);
     DrawPictureGraphic(dest->Canvas(), TRect(0, 0, 20, 20), &meta, false, true, false, clNone);
     EXPECT_EQ(dest->Pixel(10, 10), clBlue);
 

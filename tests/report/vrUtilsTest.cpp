@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<String> Lines(const TStrings& list) {
+std::vector<String> ListLines(const TStrings& list) {
     std::vector<String> r;
     for (Integer i = 0; i < list.Count(); ++i)
         r.push_back(list.Strings(i));
@@ -52,7 +52,7 @@ TEST(vrUtils, ParsePageListExpandsRangesUpToThePageCount) {
     for (const TCase& c : cases) {
         list.Add("old");
         ParsePageList(c.text, list, c.pages);
-        EXPECT_EQ(Lines(list), c.list) << c.text;
+        EXPECT_EQ(ListLines(list), c.list) << c.text;
     }
     for (const char* bad : {"a", "1,,2", "1-x", "-5", "1,99999999999"})
         EXPECT_THROW(ParsePageList(bad, list, 10), EConvertError) << bad;
@@ -65,7 +65,7 @@ TEST(vrUtils, SplitTextToListKeepsInnerEmptyFieldsOnly) {
     TStringList list;
     for (const auto& [text, fields] : cases) {
         SplitTextToList(text, list, ',');
-        EXPECT_EQ(Lines(list), fields) << text;
+        EXPECT_EQ(ListLines(list), fields) << text;
     }
     Integer pos = 3;
     String field;

@@ -203,8 +203,8 @@ const TPaperCase PaperCases[] = {
 const String LargestRow = "￥999,999.99";
 const String LastRow = "￥0.99";
 const String LargestSum = "￥99,999,999.99";
-constexpr int LargestRows = 100;
-constexpr int LegiblePoints = 7;
+constexpr int PivotLargestRows = 100;
+constexpr int PivotLegiblePoints = 7;
 
 // A pivot's print: the window, its page (-1: none) and the title it prints.
 struct TPivotPrint {
@@ -238,8 +238,8 @@ protected:
         String columns;
         for (int i = 1; i <= listed; ++i)
             columns += "F_SZ" + IntToStr(i) + ", ";
-        for (int row = 0; row <= LargestRows; ++row) {
-            const String amount = row < LargestRows ? "999999.99" : "0.99";
+        for (int row = 0; row <= PivotLargestRows; ++row) {
+            const String amount = row < PivotLargestRows ? "999999.99" : "0.99";
             String amounts;
             for (int i = 1; i <= listed; ++i)
                 amounts += amount + ", ";
@@ -313,7 +313,7 @@ private:
                 printed.Faults.push_back(where + "\"" + text + "\" outside the printable width");
             if (StartsText("￥", text)) ++printed.Amounts[text];
             const int points = static_cast<int>(Round(std::abs(line.FontHeight) * 72.0L / 96.0L));
-            if (vrIsFigureText(Utf8ToWide(text)) && points < LegiblePoints)
+            if (vrIsFigureText(Utf8ToWide(text)) && points < PivotLegiblePoints)
                 printed.Faults.push_back(where + "\"" + text + "\" in " + IntToStr(points) + " points");
             if (StartsText(title, text)) {
                 titled = true;
@@ -360,7 +360,7 @@ TEST_F(PivotPaper, ThePivotsPrintOnTheSmallestPaperThatHoldsTheirColumns) {
             // Every amount whole: a hundred rows, the last and the sum in each listed column and
             // 费用合计, nothing else.
             const int columns = c.Items + 1;
-            EXPECT_EQ(printed.Amounts, (std::map<String, int>{{LargestRow, LargestRows * columns},
+            EXPECT_EQ(printed.Amounts, (std::map<String, int>{{LargestRow, PivotLargestRows * columns},
                                                               {LastRow, columns},
                                                               {LargestSum, columns}}));
         }

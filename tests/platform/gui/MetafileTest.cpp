@@ -47,7 +47,7 @@ std::unique_ptr<TBitmap> Stamp() {
     return b;
 }
 
-std::unique_ptr<TBitmap> White(int w, int h) {
+std::unique_ptr<TBitmap> MetafileWhite(int w, int h) {
     auto b = std::make_unique<TBitmap>(w, h, pf24bit);
     b->Canvas()->Brush()->SetColor(clWhite);
     b->Canvas()->FillRect(Rect(0, 0, w, h));
@@ -55,7 +55,7 @@ std::unique_ptr<TBitmap> White(int w, int h) {
 }
 
 // Number of pixels that differ.
-int Differences(const TBitmap& a, const TBitmap& b) {
+int DifferingPixels(const TBitmap& a, const TBitmap& b) {
     if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
     int n = 0;
     for (int y = 0; y < a.Height(); ++y)
@@ -82,14 +82,14 @@ TEST(Metafile, ReplayAtScaleTwoEqualsDirectPaintingAtScaleTwo) {
     auto mf = RecordScene(*stamp);
     EXPECT_GT(mf->RecordCount(), 10);
     for (int k : {1, 2, 3}) {
-        auto replayed = White(100 * k, 80 * k);
+        auto replayed = MetafileWhite(100 * k, 80 * k);
         replayed->Canvas()->StretchDraw(Rect(0, 0, 100 * k, 80 * k), mf.get());
-        auto direct = White(100 * k, 80 * k);
+        auto direct = MetafileWhite(100 * k, 80 * k);
         PaintScene(*direct->Canvas(), k, *stamp);
-        EXPECT_EQ(Differences(*replayed, *direct), 0) << "scale " << k;
+        EXPECT_EQ(DifferingPixels(*replayed, *direct), 0) << "scale " << k;
     }
     // The replay drew something: the yellow rectangle and the clipped blue fill.
-    auto replayed = White(200, 160);
+    auto replayed = MetafileWhite(200, 160);
     replayed->Canvas()->StretchDraw(Rect(0, 0, 200, 160), mf.get());
     EXPECT_EQ(replayed->Pixel(60, 50), clYellow);
     EXPECT_EQ(replayed->Pixel(130, 110), clBlue);
@@ -100,7 +100,7 @@ TEST(Metafile, ReplayAtScaleTwoEqualsDirectPaintingAtScaleTwo) {
 TEST(Metafile, ReplayLeavesTheTargetCanvasAsItWas) {
     auto stamp = Stamp();
     auto mf = RecordScene(*stamp);
-    auto b = White(100, 80);
+    auto b = MetafileWhite(100, 80);
     TCanvas* c = b->Canvas();
     c->Pen()->SetColor(clGreen);
     c->Brush()->SetColor(clSilver);
@@ -125,10 +125,10 @@ TEST(Metafile, SavesAndLoadsItself) {
     EXPECT_EQ(loaded.Width(), 100);
     EXPECT_EQ(loaded.Height(), 80);
     EXPECT_EQ(loaded.RecordCount(), mf->RecordCount());
-    auto a = White(200, 160), b = White(200, 160);
+    auto a = MetafileWhite(200, 160), b = MetafileWhite(200, 160);
     a->Canvas()->StretchDraw(Rect(0, 0, 200, 160), mf.get());
     b->Canvas()->StretchDraw(Rect(0, 0, 200, 160), &loaded);
-    EXPECT_EQ(Differences(*a, *b), 0);
+    EXPECT_EQ(DifferingPixels(*a, *b), 0);
     ASSERT_EQ(loaded.TextRecords().size(), 2u);
     EXPECT_EQ(loaded.TextRecords()[1].Text, "物业费");
 
@@ -348,7 +348,7 @@ TEST(Metafile, ATextShownSmallerKeepsItsRecordedWidth) {
     for (bool mapped : {false, true}) {
         for (int width = 700; width <= 1600; width += 37) {
             const int height = pageHeight * width / pageWidth;
-            auto shown = White(width, height);
+            auto shown = MetafileWhite(width, height);
             TCanvas* c = shown->Canvas();
             if (mapped) {
                 c->SetMapMode(MM_ANISOTROPIC);

@@ -10,7 +10,7 @@
 
 namespace {
 
-TColor PixelOf(TControl* control, int x, int y) {
+TColor ScreenPixelOf(TControl* control, int x, int y) {
     TBitmap shot;
     GrabControl(control, shot);
     return shot.Canvas()->Pixels(x, y) & 0xFFFFFF;
@@ -30,14 +30,14 @@ TEST(ScreenStrokes, AStrokeInvertsWhatLiesUnderItUntilDrawnAgain) {
     const TScreenStroke stroke{{10, 20}, {100, 20}, clSilver, false};
     DrawXorStroke(panel, stroke);
     ASSERT_EQ(XorStrokes(panel).size(), 1u);
-    EXPECT_EQ(PixelOf(panel, 50, 20), 0xFFFFFFu ^ 0xC0C0C0u);
-    EXPECT_EQ(PixelOf(panel, 50, 21), 0xFFFFFFu);
+    EXPECT_EQ(ScreenPixelOf(panel, 50, 20), 0xFFFFFFu ^ 0xC0C0C0u);
+    EXPECT_EQ(ScreenPixelOf(panel, 50, 21), 0xFFFFFFu);
     // A repaint keeps it over the painting.
     panel->Invalidate();
-    EXPECT_EQ(PixelOf(panel, 50, 20), 0xFFFFFFu ^ 0xC0C0C0u);
+    EXPECT_EQ(ScreenPixelOf(panel, 50, 20), 0xFFFFFFu ^ 0xC0C0C0u);
     DrawXorStroke(panel, stroke);
     EXPECT_TRUE(XorStrokes(panel).empty());
-    EXPECT_EQ(PixelOf(panel, 50, 20), 0xFFFFFFu);
+    EXPECT_EQ(ScreenPixelOf(panel, 50, 20), 0xFFFFFFu);
     // A frame is four strokes; clearing erases them all.
     DrawXorFrame(panel, Rect(5, 5, 50, 40), clBlack, true);
     EXPECT_EQ(XorStrokes(panel).size(), 4u);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint32_t Blue = 0x13458B; // TColor 0x8B4513 as 0x00RRGGBB
+constexpr uint32_t SplashPainterBlue = 0x13458B; // TColor 0x8B4513 as 0x00RRGGBB
 constexpr TRect TitleBounds(0, 60, 420, 110), StatusBounds(20, 180, 400, 200);
 
 TSplashPainter SplashOf(const String& title, const String& status) {
@@ -25,7 +25,7 @@ TRect Ink(const TSplashPainter& painter, const TRect& bounds) {
     TRect ink(bounds.Right, bounds.Bottom, bounds.Left, bounds.Top);
     for (int y = bounds.Top; y < bounds.Bottom; ++y)
         for (int x = bounds.Left; x < bounds.Right; ++x)
-            if (painter.Pixels()[static_cast<size_t>(y * painter.Width() + x)] != Blue) {
+            if (painter.Pixels()[static_cast<size_t>(y * painter.Width() + x)] != SplashPainterBlue) {
                 ink.Left = std::min(ink.Left, x);
                 ink.Top = std::min(ink.Top, y);
                 ink.Right = std::max(ink.Right, x + 1);
@@ -60,7 +60,7 @@ TEST(SplashPainter, DrawsEachLineInsideItsRectangleOnTheBackground) {
             const bool inLine = (y >= TitleBounds.Top && y < TitleBounds.Bottom) ||
                                 (y >= StatusBounds.Top && y < StatusBounds.Bottom && x >= StatusBounds.Left &&
                                  x < StatusBounds.Right);
-            outside += !inLine && painter.Pixels()[static_cast<size_t>(y * 420 + x)] != Blue;
+            outside += !inLine && painter.Pixels()[static_cast<size_t>(y * 420 + x)] != SplashPainterBlue;
         }
     EXPECT_EQ(outside, 0);
     // The title is centred across its rectangle; the status line starts at its left edge and

@@ -30,7 +30,7 @@ void* Tag(int v) {
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(v));
 }
 
-struct TCase {
+struct TTreeBulkCase {
     const char* What;
     std::vector<std::string> Before; // top nodes there already, each with one child
     int Under;                       // index of the top node to add under, -1 for top nodes
@@ -48,7 +48,7 @@ TEST(TreeViewBulk, AddsTheSameTreeAsOneByOne) {
             report.push_back({band, "Memo" + std::to_string(b * 7 + i), Tag(1000 + b * 7 + i), i % 3 ? 2 : -1, 5});
     }
     report.push_back({0, "Data", Tag(3), 37, 37});
-    const TCase cases[] = {
+    const TTreeBulkCase cases[] = {
         {"a report's tree", {}, -1, report},
         {"top nodes only", {}, -1, {{-1, "a", Tag(1), 0, 0}, {-1, "b", nullptr, 1, -1}, {-1, "a", Tag(1), 0, 0}}},
         {"after nodes there", {"x", "y"}, -1, {{-1, "z"}, {0, "z1", Tag(9), 3, 4}, {-1, "w"}}},
@@ -57,7 +57,7 @@ TEST(TreeViewBulk, AddsTheSameTreeAsOneByOne) {
         {"nothing", {"x"}, -1, {}},
     };
     TImageList images(16, 16);
-    for (const TCase& c : cases) {
+    for (const TTreeBulkCase& c : cases) {
         TForm form(nullptr);
         TTreeView* trees[2];
         std::vector<TTreeNode*> added[2];

@@ -4,6 +4,7 @@
 // way back when the window is closed without Finish, and the whole road through the responder.
 #include "DesignerFixture.h"
 #include "StandInDesigner.h"
+#include "TempDir.h"
 
 #include "classes/MetaBuilder.h"
 #include "gui/Bitmap.h"
@@ -26,13 +27,13 @@
 #include "report/vrRes.h"
 #include "report/vrUtils.h"
 #include "rtl/CodePage.h"
+#include "rtl/FileUtils.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -49,17 +50,20 @@ std::vector<String> ItemsOf(TListBox* list) {
     return out;
 }
 
-// Writes "wizstyle.xml" beside the program for the scope's lifetime.
+// Writes "wizstyle.xml" beside the program for the scope's lifetime: the program's folder is a
+// folder of the scope's own meanwhile, so that no other test program's wizard (test_designer_desktop
+// runs from the same build folder, maybe at the same time) reads the file.
 class TStyleFileBesideProgram {
 public:
-    explicit TStyleFileBesideProgram(const std::string& text) : FName(GetModulePath() + "wizstyle.xml") {
-        std::ofstream out(FName, std::ios::binary);
+    explicit TStyleFileBesideProgram(const std::string& text) {
+        SetProgramFolder(FFolder.Path());
+        std::ofstream out(GetModulePath() + "wizstyle.xml", std::ios::binary);
         out << text;
     }
-    ~TStyleFileBesideProgram() { std::remove(FName.c_str()); }
+    ~TStyleFileBesideProgram() { SetProgramFolder(""); }
 
 private:
-    String FName;
+    TempDir FFolder;
 };
 
 } // namespace

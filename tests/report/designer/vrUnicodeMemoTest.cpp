@@ -42,12 +42,12 @@ protected:
 namespace {
 
 // Outside code page 936, Korean, beyond the basic plane, Chinese.
-const char16_t* const Texts[] = {u"€", u"한", u"😀", u"费用", u"费用 € 한 😀\r\n第二行"};
+const char16_t* const UnicodeMemoTexts[] = {u"€", u"한", u"😀", u"费用", u"费用 € 한 😀\r\n第二行"};
 
 } // namespace
 
 TEST_F(UnicodeMemoTest, TypedPastedAndSetTextReadsBackUnchanged) {
-    for (const char16_t* text : Texts) {
+    for (const char16_t* text : UnicodeMemoTexts) {
         const WideString wide = text;
         Memo->Clear();
         Type(wide);
