@@ -46,21 +46,26 @@ const char* const kObjectsOwnerQuery =
     "(current_setting('transaction_read_only') = 'on' OR pg_is_in_recovery()) FROM pg_type t WHERE t.oid = "
     "to_regtype('orv_currency')";
 
-const char* const kNotUpdated = "The program's functions on the database server could not be brought up to date: ";
+const char* const kNotUpdated =
+    "The program's functions on the database server could not be brought up to date: ";
 
 String ValueOf(const PGresult* r, int column) {
-    return ORV_PQ(PQntuples)(r) > 0 && !ORV_PQ(PQgetisnull)(r, 0, column) ? ORV_PQ(PQgetvalue)(r, 0, column) : "";
+    if (ORV_PQ(PQntuples)(r) == 0 || ORV_PQ(PQgetisnull)(r, 0, column)) return String();
+    return ORV_PQ(PQgetvalue)(r, 0, column);
 }
 
 // A station that may not bring them up to date: its role is not the owner's (nor acts as it), or
 // the server lets it only read.
 [[noreturn]] void RefuseOutdated(const String& owner, const String& role, bool mayWrite) {
-    const String why = mayWrite ? "the role \"" + role + "\" may not bring them up to date: only the role that "
-                                  "owns them, \"" + owner + "\", may"
-                                : "the server lets this station only read them";
-    const String words = "The program's functions on the database server are of an earlier version of the "
-                         "program, and " + why + ". Start the program once as \"" + owner +
-                         "\" (it brings them up to date), then open the database again.";
+    const String ownerNamed = "\"" + owner + "\"";
+    const String why = mayWrite ? "the role \"" + role +
+                                      "\" may not bring them up to date: only the role that owns them, " +
+                                      ownerNamed + ", may"
+                                : String("the server lets this station only read them");
+    const String words =
+        "The program's functions on the database server are of an earlier version of the program, and " +
+        why + ". Start the program once as " + ownerNamed +
+        " (it brings them up to date), then open the database again.";
     throw EDatabaseServerRefused(words, TServerRefusal::OutdatedFunctions, words);
 }
 
@@ -74,8 +79,10 @@ String ValueOf(const PGresult* r, int column) {
     } catch (const EDatabaseConnectionLost&) {
         throw;
     } catch (const EDatabaseLocked& error) {
-        throw EDatabaseLocked(kNotUpdated + String("another station's save held the database longer than the "
-                                                  "update waits (") + error.Message() + ").");
+        throw EDatabaseLocked(kNotUpdated +
+                              String("another station's save held the database longer than the "
+                                     "update waits (") +
+                              error.Message() + ").");
     } catch (const EDatabaseError& error) {
         throw EDatabaseError(kNotUpdated + error.Message());
     }

@@ -54,12 +54,13 @@ inline TPgTestDatabase MakeEarlierServerDatabase(TPgTestServer& server,
 inline String ServerFunctionsListed(const String& connInfo) {
     return TPgTestServer::Psql(
         connInfo,
-        "select p.oid::regprocedure::text || ' ' || pg_get_function_result(p.oid) || ' ' || p.prokind::text || "
-        "p.provolatile::text || p.proisstrict::text || p.proparallel::text || ' ' || md5(p.prosrc || "
-        "coalesce(pg_get_expr(p.proargdefaults, 0), '') || coalesce((select a.aggtransfn::text || ' ' || "
-        "a.aggfinalfn::text || ' ' || a.aggcombinefn::text || ' ' || a.aggtranstype::regtype::text || ' ' || "
-        "coalesce(a.agginitval, '') from pg_aggregate a where a.aggfnoid = p.oid), '')) from pg_proc p where "
-        "p.pronamespace = current_schema()::regnamespace and p.proname not in ('orv_data_stamp_bump', "
-        "'orv_yesno_rule', 'orv_identity_follow') union all select 'domain orv_currency ' || "
-        "pg_get_constraintdef(c.oid) from pg_constraint c where c.contypid = 'orv_currency'::regtype order by 1;");
+        "select p.oid::regprocedure::text || ' ' || pg_get_function_result(p.oid) || ' ' || "
+        "p.prokind::text || p.provolatile::text || p.proisstrict::text || p.proparallel::text || ' ' || "
+        "md5(p.prosrc || coalesce(pg_get_expr(p.proargdefaults, 0), '') || coalesce((select "
+        "a.aggtransfn::text || ' ' || a.aggfinalfn::text || ' ' || a.aggcombinefn::text || ' ' || "
+        "a.aggtranstype::regtype::text || ' ' || coalesce(a.agginitval, '') from pg_aggregate a where "
+        "a.aggfnoid = p.oid), '')) from pg_proc p where p.pronamespace = current_schema()::regnamespace "
+        "and p.proname not in ('orv_data_stamp_bump', 'orv_yesno_rule', 'orv_identity_follow') union all "
+        "select 'domain orv_currency ' || pg_get_constraintdef(c.oid) from pg_constraint c where "
+        "c.contypid = 'orv_currency'::regtype order by 1;");
 }

@@ -34,7 +34,8 @@ String EngineConnectionString(const String& connInfo) {
 // A database the earlier program made, owned by the role given (the tests' superuser when empty),
 // with the tables of the cases; before it is brought up to date, this program's statements that
 // need the functions it lacks fail.
-TPgTestDatabase EarlierDatabase(const String& owner = String(), std::unique_ptr<TADOConnection>* kept = nullptr) {
+TPgTestDatabase EarlierDatabase(const String& owner = String(),
+                                std::unique_ptr<TADOConnection>* kept = nullptr) {
     return MakeEarlierServerDatabase(
         EngineTestServer(), EngineConnectionString,
         [](TADOConnection& cnn) {
@@ -90,7 +91,8 @@ TEST(ServerObjectsUpdate, AStationThatMayNotReplaceThemIsRefusedUntilTheOfficesR
         ASSERT_TRUE(refusal) << "opened";
         EXPECT_EQ(refusal->Why(), TServerRefusal::OutdatedFunctions);
         EXPECT_EQ(refusal->Words(), refusal->Message());
-        EXPECT_NE(refusal->Message().find("of an earlier version of the program"), String::npos) << refusal->Message();
+        EXPECT_NE(refusal->Message().find("of an earlier version of the program"), String::npos)
+            << refusal->Message();
         EXPECT_NE(refusal->Message().find("Start the program once as \"" + office + "\""), String::npos)
             << refusal->Message();
     }
@@ -120,10 +122,13 @@ TEST(ServerObjectsUpdate, ARoleActingAsTheOfficesRoleUpdatesThemAsThatRole) {
     EXPECT_EQ(CaseAnswer(*station, kProduct), "30");
     // (The functions of the citext extension are the server's: a trusted extension's objects are
     // its bootstrap superuser's.)
-    EXPECT_EQ(Held(earlier, "select count(*) from pg_proc p where p.pronamespace = current_schema()::regnamespace "
-                            "and pg_get_userbyid(p.proowner) <> '" + office + "' and not exists (select 1 from "
-                            "pg_depend d where d.objid = p.oid and d.deptype = 'e')"),
-              "0");
+    EXPECT_EQ(
+        Held(earlier, "select count(*) from pg_proc p where p.pronamespace = current_schema()::regnamespace "
+                      "and pg_get_userbyid(p.proowner) <> '" +
+                          office +
+                          "' and not exists (select 1 from "
+                          "pg_depend d where d.objid = p.oid and d.deptype = 'e')"),
+        "0");
 }
 
 // Waits (up to a minute) until the server shows that many sessions of the database waiting for an
