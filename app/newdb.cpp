@@ -39,6 +39,8 @@ void PrintUsage(std::FILE* out, const char* program) {
 // so, with the server's words; any other error as it says.
 String FailureOf(const Exception& e) {
     if (const auto* refused = dynamic_cast<const EDatabaseServerRefused*>(&e)) {
+        // The engine's own words say why the functions are not brought up to date.
+        if (refused->Why() == TServerRefusal::OutdatedFunctions) return refused->Words();
         const char* why = refused->Why() == TServerRefusal::Login        ? "the server refused the login"
                           : refused->Why() == TServerRefusal::NoDatabase ? "the server has no such database"
                                                                          : "the role has no rights to this";

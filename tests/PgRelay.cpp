@@ -202,6 +202,8 @@ void TPgRelay::Relay(int station, int server) {
                     open = false;
                     break;
                 }
+                // The messages of the start have no type: their first byte is their length's.
+                if (message[0] == 'Q' || message[0] == 'S') ++FRounds;
                 if (IsCommitText(message) && FLoseCommit.exchange(false)) {
                     // The server's answer is waited for, the commit done, and lost with the connection.
                     pollfd answer{server, POLLIN, 0};

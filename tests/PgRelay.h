@@ -46,6 +46,9 @@ public:
     int MessagesDropped() const { return FDropped; }
     // While set, a new connection is closed at once.
     void SetRefusing(bool refusing) { FRefusing = refusing; }
+    // The round trips of every station so far: what a station sent and then waited for the server
+    // to answer (a query sent as text, or the sync that ends a batch of the protocol's messages).
+    int Rounds() const { return FRounds; }
 
 private:
     void Accept();
@@ -64,6 +67,7 @@ private:
     std::atomic<bool> FRefuseAfterLoss{false};
     std::atomic<int> FLost{0};
     std::atomic<int> FDropped{0};
+    std::atomic<int> FRounds{0};
     String FDropText; // guarded by FLock
     std::thread FAcceptor;
     std::mutex FLock;

@@ -57,6 +57,7 @@ const TRefusalHeading RefusalHeadings[] = {
     {TServerRefusal::Login, &MsgServerRefused},
     {TServerRefusal::NoDatabase, &MsgServerNoDatabase},
     {TServerRefusal::NoRights, &MsgServerNoRights},
+    {TServerRefusal::OutdatedFunctions, &MsgServerFunctionsOutdated},
 };
 
 // The heading of a server's database that did not open, and what the server said (its words, where

@@ -55,6 +55,11 @@ inline const String MsgServerNoDatabase =
     "建立数据库！";
 inline const String MsgServerNoRights =
     "数据库服务器上的用户没有读取本程序数据的权限，请检查 config.ini 中 server 的 user，或请管理员为该用户授权！";
+// A database an earlier program made on the server, whose functions of the program the station's
+// role may not bring up to date (only the office's role, which owns them, may).
+inline const String MsgServerFunctionsOutdated =
+    "数据库服务器上本程序的函数是旧版本程序建立的，这个工作站的用户不能更新它们：请先用办公室的用户（拥有这些函数的用户）"
+    "启动一次本程序，由它更新服务器上的函数，再打开这个工作站！";
 // A server's database that did not open for another reason once the server let the station in.
 inline const String MsgServerNotOpened = "数据库服务器上的数据库打开失败！";
 inline const String MsgServerReadOnly =
@@ -111,8 +116,9 @@ public:
     // that may only read is told at once (MsgServerReadOnly, the server). A server that cannot be
     // reached (MsgServerNotReached), refuses the login (MsgServerRefused), has no such database
     // (MsgServerNoDatabase), whose role may not connect to the database or read the program's
-    // tables (MsgServerNoRights), that holds no database of the program
-    // (MsgServerNotProgramDatabase), or whose database fails to open otherwise
+    // tables (MsgServerNoRights), whose functions of the program an earlier program made and the
+    // role may not bring up to date (MsgServerFunctionsOutdated), that holds no database of the
+    // program (MsgServerNotProgramDatabase), or whose database fails to open otherwise
     // (MsgServerNotOpened) is told once: the heading, the server it names (host, port,
     // database, role), the server's own words (a key libpq cannot read, MsgServerKeyInvalid,
     // with config.ini and libpq's words), asking MsgServerRetryQuestion:

@@ -1,25 +1,21 @@
 // The server benchmarks' databases and their bare connections: the tests' PostgreSQL server
 // (tests/PgTestServer, or the one ORV_TEST_PG names), whose new databases are copies of a template
-// holding the server's functions (PgServerObjects.sql) as a database of the program holds them,
+// holding the server's functions with their version (db/PgServerObjects.h) as a database of the program holds them,
 // and a connection to one of them through libpq alone, with the session settings the engine uses.
 #pragma once
 
 #include "PgTestServer.h"
+#include "db/PgServerObjects.h"
 #include "rtl/Types.h"
 
 #include <libpq-fe.h>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
 inline TPgTestServer& BenchEngineServer() {
     TPgTestServer& server = TPgTestServer::Shared();
-    std::ifstream in(ORV_SOURCE_DIR "/platform/db/PgServerObjects.sql");
-    std::stringstream sql;
-    sql << in.rdbuf();
-    server.SetTemplateSql("orv_engine", sql.str());
+    server.SetTemplateSql("orv_engine", PgServerObjectsSql());
     return server;
 }
 

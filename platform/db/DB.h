@@ -97,8 +97,10 @@ private:
 //   the server answered and refused, as its SQLSTATE tells: the login (the role, its password or
 //   none to give), a database it does not have, or a role without the rights to the database
 //   (NoRights; also a statement that does what the role has no rights to other than writing rows,
-//   such as reading a table: writing them is EDatabaseServerReadOnly)
-enum class TServerRefusal { Login, NoDatabase, NoRights };
+//   such as reading a table: writing them is EDatabaseServerReadOnly); or a database whose
+//   functions of the program an earlier program put there, which the role may not bring up to
+//   date (OutdatedFunctions: only the role that owns them may)
+enum class TServerRefusal { Login, NoDatabase, NoRights, OutdatedFunctions };
 class EDatabaseServerRefused : public EDatabaseError {
 public:
     EDatabaseServerRefused(String message, TServerRefusal why, String words)

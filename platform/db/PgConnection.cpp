@@ -5,6 +5,7 @@
 
 #include "db/PgProtections.h"
 #include "db/PgRound.h"
+#include "db/PgServerObjects.h"
 #include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
 
@@ -51,7 +52,8 @@ void TPgConnection::Connect() {
     ORV_PQ(PQsetNoticeReceiver)(conn, &TPgConnection::NoticeReceived, this);
     try {
         // The session's settings, its schema, the engine's prepared commands, whether the role may
-        // write and the database's locale, in one round trip.
+        // write, the database's locale and the version of the program's functions it holds, in one
+        // round trip.
         TPgRound round(conn);
         const String lockTimeout = "SET lock_timeout = " + std::to_string(FBusyTimeout);
         for (const char* setting :
@@ -73,8 +75,13 @@ void TPgConnection::Connect() {
             "AND c.relname NOT LIKE 'orv\\_%' AND has_table_privilege(c.oid, 'INSERT')))");
         // The locale the database was made with, which decides how the server compares text.
         const size_t locale = round.Simple(kPgLocaleQuery);
+        const size_t objects = round.Simple(kPgServerObjectsVersionQuery);
         if (!round.Run()) RaisePgFailure(conn, round.Failure(), "SET");
         RefuseForeignLocale(round.Value(locale).value_or(""), ORV_PQ(PQdb)(conn), ORV_PQ(PQserverVersion)(conn));
+        // A database an earlier program made: its functions brought up to date, or the station
+        // refused where its role may not.
+        const std::optional<String> version = round.Value(objects);
+        if (version && *version != PgServerObjectsVersion()) PgUpdateServerObjects(conn);
         FSchema = round.Value(schema).value_or("public");
         FReadOnly = round.Value(readOnly) == String("t");
     } catch (...) {

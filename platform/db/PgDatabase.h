@@ -25,6 +25,9 @@
 //     statement outside a transaction finds it lost; a statement that loses it on its way is
 //     sent again only where that cannot write twice (db/PgConnection.h tells which).
 //   - A role that may not write the program's tables opens read-only (ReadOnly()).
+//   - The program's functions on the server (PgServerObjects.h) of a database an earlier program
+//     made are brought up to date when the connection opens, by a role that owns them or acts as
+//     their owner; any other role's connection is refused (PgServerObjectsUpdate.cpp).
 //   - Temporary tables are the server's: made LIKE the table, they shadow it for the connection.
 //   - DataStamp: a counter on the server that every statement writing a table raises
 //     (orv_data_stamp), with the rows this connection changed.

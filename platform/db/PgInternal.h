@@ -43,6 +43,14 @@ String PgDeclTypeOf(const String& typeName, const String& formatted);
 extern const char* const kPgLocaleQuery;
 void RefuseForeignLocale(const String& answer, const String& database, int serverVersion);
 
+// The version of the program's functions a database holds, as one text, read in a connection's
+// first round trip (PgServerObjectsUpdate.cpp): Null where it holds none of them, "" where an
+// earlier program put them there without one. PgUpdateServerObjects brings the functions of a
+// database whose version is not the program's up to date, in one transaction with the version;
+// a role that may not is refused (EDatabaseServerRefused, OutdatedFunctions).
+extern const char* const kPgServerObjectsVersionQuery;
+void PgUpdateServerObjects(pg_conn* conn);
+
 // A parameter whose type the server cannot tell from its place (42P18): the statement is sent
 // again with its texts and Nulls typed as text.
 ORV_DECLARE_EXCEPTION(EPgUndeterminedType, EDatabaseError)

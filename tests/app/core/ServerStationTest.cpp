@@ -8,6 +8,7 @@
 #include "StartupFixture.h"
 #include "PgPasswordFile.h"
 #include "UnusedPort.h"
+#include "platform/db/EarlierServerDatabase.h"
 #include "app/RegisterSeed.h"
 #include "app/core/AppConfig.h"
 #include "app/core/AppErrors.h"
@@ -19,6 +20,7 @@
 #include "app/core/uFrmDataBack.h"
 
 #include "db/ADODB.h"
+#include "db/DB.h"
 #include "db/DbEngine.h"
 #include "db/ServerConnInfo.h"
 #include "rtl/DateUtils.h"
@@ -218,6 +220,54 @@ TEST_F(ServerStation, ARoleThatMayOnlyReadIsAReadOnlyStationToldAtOnce) {
     User.Answer(IDOK);
     EXPECT_FALSE(dmData->RunSQL("update SysInfo set F_Phone = '1'"));
     EXPECT_EQ(MessageTexts(), std::vector<String>{"操作失败：" + MsgCauseServerReadOnly});
+}
+
+// A database an earlier program made on the server: a station whose role may only write rows is
+// told that the server's functions are of an earlier program and that the office's role (named)
+// must start the program once, naming the server once; the office's start brings them up to date,
+// without a word, and the station opens from then on.
+TEST_F(ServerStation, AnEarlierProgramsDatabaseIsBroughtUpToDateByTheOfficesRoleFirst) {
+    TPgTestServer& tests = AppTestServer();
+    const String office = tests.MakeRole("office", TPgTestServer::TRoleRights::None);
+    const String cashier = tests.MakeRole("cashier", TPgTestServer::TRoleRights::ReadWrite);
+    // The statement's product needs a function the earlier program did not make.
+    const String product = "select F_ID * 2.5 from OperList where F_Name = 'admin'";
+    ServerDatabase = std::make_unique<TPgTestDatabase>(MakeEarlierServerDatabase(
+        tests, ServerConnectionStringFor,
+        [&product](TADOConnection& cnn) {
+            cnn.BeginTrans();
+            for (const String& statement : DefaultDatabaseStatements())
+                cnn.Execute(statement);
+            cnn.CommitTrans();
+            EXPECT_THROW(cnn.ForEachRow(product, {}, [](const TDbStatement&) {}), EDatabaseError);
+        },
+        office));
+
+    const String station = ServerDatabase->ConnInfoAs(cashier);
+    SetServer(station);
+    User.Answer(IDNO).Cancel(); // a local file instead: none picked
+    EXPECT_FALSE(StartOrvanta());
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    ExpectToldOnce(MessageTexts()[0], MsgServerFunctionsOutdated, ReadServerConnInfo(station).Place,
+                   "Start the program once as \"" + office + "\"");
+    delete dmData;
+    Application()->ResetTerminated();
+
+    SetServer(ServerDatabase->ConnInfoAs(office));
+    User.Clear();
+    User.Form(Login("admin", {""}));
+    ASSERT_TRUE(StartOrvanta());
+    EXPECT_TRUE(MessageTexts().empty()) << MessageTexts()[0];
+    EXPECT_EQ(dmData->GetString(product), "2.5");
+    delete dmData;
+    Application()->ResetTerminated();
+
+    SetServer(station);
+    User.Clear();
+    User.Form(Login("admin", {""}));
+    ASSERT_TRUE(StartOrvanta());
+    EXPECT_TRUE(MessageTexts().empty()) << MessageTexts()[0];
+    EXPECT_EQ(dmData->GetString(product), "2.5");
 }
 
 // ---- the program's words for the server's causes -----------------------------------------------

@@ -1,9 +1,12 @@
 // The answer a connection gives to one case of a table of cases (JetFunctionCases.h,
-// JetTextCases.h, JetStatementCases.h), and the check of it against the case's answer.
+// JetTextCases.h, JetStatementCases.h), and the check of it against the case's answer; the
+// tables the cases read, and every case checked on one connection.
 #pragma once
 
 #include "DbFixture.h"
+#include "JetFunctionCases.h"
 #include "JetStatementCases.h"
+#include "JetTextCases.h"
 
 #include "db/ADODB.h"
 #include "rtl/Format.h"
@@ -70,5 +73,33 @@ inline void ExpectCaseAnswer(const String& got, const String& expected) {
         EXPECT_NE(got.find(expected.substr(7)), String::npos) << got;
     } else {
         EXPECT_EQ(got, expected);
+    }
+}
+
+// Makes the tables the cases read (JetFunctionCases.h, JetTextCases.h) on a connection.
+inline void MakeCaseTables(TADOConnection& cnn) {
+    for (const char* statement : kJetFunctionCaseTable)
+        cnn.Execute(statement);
+    for (const char* statement : kJetTextCaseTable)
+        cnn.Execute(statement);
+}
+
+// Every case of the tables that both engines answer (JetFunctionCases.h, JetStatementCases.h,
+// JetTextCases.h) gives its answer on a connection to a database holding the tables of
+// MakeCaseTables.
+inline void ExpectEveryCaseAnswer(TADOConnection& cnn) {
+    for (const TJetFunctionCase& c : kJetFunctionCases) {
+        SCOPED_TRACE(c.Jet);
+        ExpectCaseAnswer(CaseAnswer(cnn, String("select ") + c.Jet + " from T_case"), c.Expected);
+    }
+    for (const TJetStatementCase& c : kJetStatementCases) {
+        SCOPED_TRACE(c.Query);
+        ExpectCaseAnswer(StatementCaseAnswer(cnn, c), c.Expected);
+    }
+    for (const TJetTextCase& c : kJetTextCases) {
+        SCOPED_TRACE(c.Jet);
+        cnn.BeginTrans();
+        ExpectCaseAnswer(CaseAnswer(cnn, CaseText(c.Jet), c.Param), c.Expected);
+        cnn.RollbackTrans();
     }
 }

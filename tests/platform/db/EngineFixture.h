@@ -10,15 +10,14 @@
 
 #include "DbFixture.h"
 #include "PgTestServer.h"
+#include "db/PgServerObjects.h"
 #include "db/ServerConnInfo.h"
 #include "db/SqlDialect.h"
 #include "rtl/FileUtils.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 // The connection string that names a database on a server by its libpq connection string, its
 // backups made with the password of the fixture's files.
@@ -35,15 +34,12 @@ inline std::unique_ptr<TADOConnection> OpenedOnServer(const String& connInfo) {
 }
 
 // The tests' server, its databases copies of a template that holds what a database of the
-// program holds on the server before its tables: the server's functions (PgServerObjects.sql).
+// program holds on the server before its tables: the server's functions with their version
+// (db/PgServerObjects.h).
 inline TPgTestServer& EngineTestServer() {
     static TPgTestServer& server = [] () -> TPgTestServer& {
         TPgTestServer& shared = TPgTestServer::Shared();
-        std::ifstream in(ORV_SOURCE_DIR "/platform/db/PgServerObjects.sql");
-        if (!in) throw std::runtime_error("platform/db/PgServerObjects.sql cannot be read");
-        std::stringstream sql;
-        sql << in.rdbuf();
-        shared.SetTemplateSql("orv_engine", sql.str());
+        shared.SetTemplateSql("orv_engine", PgServerObjectsSql());
         return shared;
     }();
     return server;

@@ -7,8 +7,6 @@
 // machine lacks fails the test, saying which.
 #include "CaseAnswers.h"
 #include "EngineFixture.h"
-#include "JetFunctionCases.h"
-#include "JetTextCases.h"
 
 #include "db/PgServerObjects.h"
 
@@ -53,24 +51,8 @@ protected:
 
     // Every case of both tables gives the file's answer.
     static void ExpectTheFilesAnswers(TADOConnection& cnn) {
-        for (const char* statement : kJetFunctionCaseTable)
-            cnn.Execute(statement);
-        for (const TJetFunctionCase& c : kJetFunctionCases) {
-            SCOPED_TRACE(c.Jet);
-            ExpectCaseAnswer(CaseAnswer(cnn, String("select ") + c.Jet + " from T_case"), c.Expected);
-        }
-        for (const TJetStatementCase& c : kJetStatementCases) {
-            SCOPED_TRACE(c.Query);
-            ExpectCaseAnswer(StatementCaseAnswer(cnn, c), c.Expected);
-        }
-        for (const char* statement : kJetTextCaseTable)
-            cnn.Execute(statement);
-        for (const TJetTextCase& c : kJetTextCases) {
-            SCOPED_TRACE(c.Jet);
-            cnn.BeginTrans();
-            ExpectCaseAnswer(CaseAnswer(cnn, CaseText(c.Jet), c.Param), c.Expected);
-            cnn.RollbackTrans();
-        }
+        MakeCaseTables(cnn);
+        ExpectEveryCaseAnswer(cnn);
     }
 };
 

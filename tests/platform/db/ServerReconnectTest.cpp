@@ -12,14 +12,13 @@
 
 #include "db/DbEngine.h"
 #include "db/PgDatabase.h"
+#include "db/PgServerObjects.h"
 #include "rtl/Format.h"
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -28,10 +27,7 @@ namespace {
 TPgTestServer& OwnServer() {
     static TPgTestServer* const server = [] {
         auto* own = new TPgTestServer();
-        std::ifstream in(ORV_SOURCE_DIR "/platform/db/PgServerObjects.sql");
-        std::stringstream sql;
-        sql << in.rdbuf();
-        own->SetTemplateSql("orv_engine", sql.str());
+        own->SetTemplateSql("orv_engine", PgServerObjectsSql());
         return own;
     }();
     return *server;
