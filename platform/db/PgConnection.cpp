@@ -81,7 +81,7 @@ void TPgConnection::Connect() {
         // A database an earlier program made: its functions brought up to date, or the station
         // refused where its role may not.
         const std::optional<String> version = round.Value(objects);
-        if (version && *version != PgServerObjectsVersion()) PgUpdateServerObjects(conn);
+        if (version && PgServerObjectsBehind(version->c_str())) PgUpdateServerObjects(conn);
         FSchema = round.Value(schema).value_or("public");
         FReadOnly = round.Value(readOnly) == String("t");
     } catch (...) {

@@ -4,6 +4,12 @@
 -- SQLite connection give (JetFunctions.cpp). Run once into a new server database; running it
 -- again replaces the functions in place.
 --
+-- Generation 1
+-- The generation orders the versions of this text: raise it with every change, and record the new
+-- text's digest beside it in tests/platform/db/ServerObjectsUpdateTest.cpp. A program brings a
+-- database of an earlier generation up to date and leaves one of a later generation as it is (a
+-- later text keeps every function an earlier program calls).
+--
 -- The server keeps values typed: texts citext (compared without regard to case, as Jet compares),
 -- money numeric(19,4) in the domain orv_currency, dates timestamp(0), yes/no smallint -1/0,
 -- integers int4/int8, doubles float8. Jet's values are dynamically typed, so each function comes

@@ -1,9 +1,11 @@
 // The program's functions on the server kept at the program's version. A connection reads the
-// version a database holds in its first round trip (kPgServerObjectsVersionQuery); where it is not
-// the program's (a database an earlier program made, which lacks functions this program's
+// version a database holds in its first round trip (kPgServerObjectsVersionQuery); where it is
+// behind the program's (a database an earlier program made, which lacks functions this program's
 // statements call, or whose functions answer otherwise), PgUpdateServerObjects runs the script
 // again (it replaces the functions in place) and records the new version, in one transaction, so
-// that a failure leaves the earlier objects whole.
+// that a failure leaves the earlier objects whole. A database a later program brought up to date
+// is left as it is (PgServerObjectsBehind): while an office updates its stations one by one, the
+// stations not yet updated find the functions they call and do not put the earlier ones back.
 //
 // Stations of the earlier program may be working meanwhile. The script keeps every function they
 // call, with the same arguments and result types, and replaces each in place (CREATE OR REPLACE
@@ -28,6 +30,7 @@
 
 #include <libpq-fe.h>
 
+#include <cstdlib>
 #include <cstring>
 
 // Null where the database holds none of the program's objects (a new database, or none of the
@@ -35,7 +38,23 @@
 // version.
 const char* const kPgServerObjectsVersionQuery =
     "SELECT CASE WHEN to_regtype('orv_currency') IS NOT NULL THEN coalesce((SELECT substring(p.prosrc FROM "
-    "'''([0-9a-f]+)''') FROM pg_proc p WHERE p.oid = to_regprocedure('orv_objects_version()')), '') END";
+    "'''([0-9a-f.]+)''') FROM pg_proc p WHERE p.oid = to_regprocedure('orv_objects_version()')), '') END";
+
+namespace {
+
+// The generation of a version ("<generation>.<digest>"), 0 for none (an earlier program's).
+unsigned long GenerationOf(const char* version) {
+    char* end = nullptr;
+    const unsigned long generation = std::strtoul(version, &end, 10);
+    return end != version && *end == '.' ? generation : 0;
+}
+
+} // namespace
+
+bool PgServerObjectsBehind(const char* held) {
+    const unsigned long ours = GenerationOf(PgServerObjectsVersion()), theirs = GenerationOf(held);
+    return theirs < ours || (theirs == ours && std::strcmp(held, PgServerObjectsVersion()) != 0);
+}
 
 namespace {
 
@@ -122,7 +141,7 @@ void PgUpdateServerObjects(pg_conn* conn) {
         if (role != owner) round.Simple(actAsOwner.c_str());
         const size_t version = round.Simple(kPgServerObjectsVersionQuery);
         if (!round.Run()) FailUpdate(conn, round.Failure(), "BEGIN");
-        if (round.Value(version) == String(PgServerObjectsVersion())) {
+        if (!PgServerObjectsBehind(round.Value(version).value_or("").c_str())) {
             ORV_PQ(PQclear)(RunUpdateStep(conn, "ROLLBACK"));
             return;
         }

@@ -18,6 +18,8 @@
 #include "rtl/StrUtils.h"
 
 #include <chrono>
+#include <iterator>
+#include <string>
 #include <optional>
 #include <thread>
 
@@ -175,6 +177,47 @@ TEST(ServerObjectsUpdate, TheUpdateWaitsForAWriteUnderWayAndTwoStationsOpeningAt
     }
     EXPECT_EQ(VersionHeld(earlier), PgServerObjectsVersion());
     EXPECT_EQ(Held(earlier, "select count(*) from t_case where f_name = 'during'"), "1");
+}
+
+// The versions are ordered by the script's generation, which is raised with every change of its
+// text: the digest of each generation's text is recorded here, so that a change without a new
+// generation fails this test.
+TEST(ServerObjectsUpdate, EachTextOfTheScriptHasAGenerationOfItsOwn) {
+    const char* const recorded[] = {
+        "1.c583c70f4ecc9d19",
+    };
+    EXPECT_STREQ(PgServerObjectsVersion(), recorded[std::size(recorded) - 1])
+        << "PgServerObjects.sql changed: raise its \"-- Generation\" and record the new version here";
+}
+
+// A database of an earlier generation, or an earlier program's without a version, is brought up
+// to date; one of the same version or a later generation is not (a later program put it there,
+// which stations not yet updated leave as it is).
+TEST(ServerObjectsUpdate, OnlyAnEarlierVersionIsBroughtUpToDate) {
+    const String ours = PgServerObjectsVersion();
+    const unsigned long generation = std::stoul(ours.substr(0, ours.find('.')));
+    const struct {
+        String Held;
+        bool Behind;
+    } cases[] = {
+        {"", true},
+        {"0.0123456789abcdef", true},
+        {std::to_string(generation - 1) + ".ffffffffffffffff", true},
+        {std::to_string(generation) + ".0000000000000000", true},
+        {ours, false},
+        {std::to_string(generation + 1) + ".0123456789abcdef", false},
+        {std::to_string(generation + 10) + ".0000000000000000", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PgServerObjectsBehind(c.Held.c_str()), c.Behind) << c.Held;
+
+    // Opened by its owner, a database a later program brought up to date keeps its version.
+    TPgTestDatabase later = EngineTestServer().NewDatabase();
+    const String laterVersion = std::to_string(generation + 1) + ".0123456789abcdef";
+    Held(later, "create or replace function orv_objects_version() returns text language sql immutable as $$ select '" +
+                    laterVersion + "'::text $$");
+    OpenedOnServer(later.ConnInfo());
+    EXPECT_EQ(VersionHeld(later), laterVersion);
 }
 
 TEST(ServerObjectsUpdate, OpeningADatabaseThatIsUpToDateTakesOneRoundTrip) {
