@@ -2,6 +2,7 @@
 
 #include "classes/MetaBuilder.h"
 #include "gridprint/PrnDbggx.h"
+#include "gui/AccessibleName.h"
 #include "gui/Printers.h"
 #include "rtl/Format.h"
 
@@ -76,6 +77,8 @@ TfPrnDBGridGxSetupDialog::TfPrnDBGridGxSetupDialog(TComponent* AOwner) : TForm(A
     ePrintFont->SetParent(this);
     ePrintFont->SetBounds(8, 92, 140, 21);
     ePrintFont->SetText("打印字体");
+    // The box shows the font's name only and stands under no label: say what it holds.
+    SetAccessibleName(ePrintFont, "打印字体");
     bPrintFont = new TButton(this);
     bPrintFont->SetName("bPrintFont");
     bPrintFont->SetParent(this);

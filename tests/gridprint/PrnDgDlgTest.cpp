@@ -88,7 +88,7 @@ TEST(SetupDialog, BadMarginWritesNothing) {
 } // namespace
 
 // What a screen reader says for the dialog's buttons: the "..." beside the print font is named by
-// what it picks.
+// what it picks, and the box beside it, which shows only the font's name, by what it holds.
 TEST(SetupDialog, EveryButtonSaysWhatItDoes) {
     TPrintDBGridGx c(nullptr);
     TScriptedResponder user;
@@ -98,8 +98,9 @@ TEST(SetupDialog, EveryButtonSaysWhatItDoes) {
         auto* d = Dlg(f);
         for (TControl* button : std::initializer_list<TControl*>{d->bPrintFont, d->bPrinterSetupDialog, d->bOk, d->bCancel})
             names.push_back(AccessibleTree(button).Name);
+        names.push_back(AccessibleTree(d->ePrintFont).Name);
         return mrCancel;
     });
     EXPECT_FALSE(c.ShowSetupDialog());
-    EXPECT_EQ(names, (std::vector<String>{"选择打印字体", "打印机设置", "确定", "取消"}));
+    EXPECT_EQ(names, (std::vector<String>{"选择打印字体", "打印机设置", "确定", "取消", "打印字体"}));
 }
