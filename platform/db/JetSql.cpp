@@ -24,7 +24,9 @@ bool IsIdentChar(unsigned char c) {
 }
 
 bool Is(const TToken& t, const char* word) {
-    return t.Kind == TTok::Ident && SameText(t.Text, word);
+    // (The length first: most words a pass asks about are not the token's.)
+    return t.Kind == TTok::Ident && t.Text.size() == std::char_traits<char>::length(word) &&
+           SameText(t.Text, word);
 }
 bool IsOp(const TToken& t, const char* op) {
     return t.Kind == TTok::Op && t.Text == op;
