@@ -37,7 +37,7 @@ struct TSqlValue {
 };
 
 // (Inlined where it is called: a run reads each of its operands through it.)
-[[gnu::always_inline]] inline TSqlValue ValueOf(sqlite3_value* v) {
+[[gnu::always_inline]] inline TSqlValue SqlValueOf(sqlite3_value* v) {
     TSqlValue value;
     value.Kind = sqlite3_value_type(v);
     switch (value.Kind) {
@@ -244,7 +244,7 @@ enum class TOperand { Null, Number, Date, Text };
 }
 
 TOperand OperandOf(sqlite3_value* v, double& number) {
-    return OperandOf(ValueOf(v), number);
+    return OperandOf(SqlValueOf(v), number);
 }
 
 bool BothIntegers(TArgs argv) {
@@ -365,7 +365,7 @@ using TSumStep = void (*)(const TSqlValue&, const TSqlValue&, TSumResult&);
 // The function of two of a step: its operands as SQLite gives them, its result to SQLite.
 template <TSumStep Step> void FnSumStep(sqlite3_context* ctx, int, TArgs argv) {
     TSumResult r;
-    Step(ValueOf(argv[0]), ValueOf(argv[1]), r);
+    Step(SqlValueOf(argv[0]), SqlValueOf(argv[1]), r);
     Deliver(ctx, r);
 }
 
@@ -474,7 +474,7 @@ bool MoneyOf(const TSqlValue& v, Currency& amount, TSumResult& r) {
 // The amount of an argument; false with the result set.
 bool MoneyOf(sqlite3_context* ctx, sqlite3_value* v, Currency& amount) {
     double d = 0;
-    switch (ReadMoney(ValueOf(v), amount, d)) {
+    switch (ReadMoney(SqlValueOf(v), amount, d)) {
     case TMoneyRead::Amount:
         return true;
     case TMoneyRead::NotNumber:
@@ -560,7 +560,7 @@ void FnAddRun(sqlite3_context* ctx, int argc, TArgs argv) {
     if (argc < 3 || !codes || sqlite3_value_bytes(argv[0]) != argc - 2)
         return sqlite3_result_error(ctx, "orv_addrun takes a code for each operand after the first.", -1);
     TSumResult r;
-    TSqlValue left = ValueOf(argv[1]);
+    TSqlValue left = SqlValueOf(argv[1]);
     String leftText; // the bytes of a text result so far, while the next step makes its own
     for (int k = 0; k + 2 < argc; ++k) {
         if (k > 0) {
@@ -570,7 +570,7 @@ void FnAddRun(sqlite3_context* ctx, int argc, TArgs argv) {
                 left.Bytes = leftText;
             }
         }
-        if (!TakeStep(codes[k], left, ValueOf(argv[k + 2]), r))
+        if (!TakeStep(codes[k], left, SqlValueOf(argv[k + 2]), r))
             return sqlite3_result_error(ctx, "orv_addrun: a code that is not a step.", -1);
         if (r.Failed()) break;
     }
