@@ -34,11 +34,11 @@ void Translate(benchmark::State& state, TJetColumnKind kind) {
 void BM_TranslateMoneyChain(benchmark::State& state) {
     Translate(state, TJetColumnKind::Currency);
 }
-BENCHMARK(BM_TranslateMoneyChain)->Arg(100)->Arg(400)->Arg(650)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranslateMoneyChain)->Arg(3)->Arg(100)->Arg(400)->Arg(650)->Unit(benchmark::kMillisecond);
 
 void BM_TranslateDoubleChain(benchmark::State& state) {
     Translate(state, TJetColumnKind::Float);
 }
-BENCHMARK(BM_TranslateDoubleChain)->Arg(100)->Arg(400)->Arg(650)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranslateDoubleChain)->Arg(3)->Arg(100)->Arg(400)->Arg(650)->Unit(benchmark::kMillisecond);
 
 } // namespace

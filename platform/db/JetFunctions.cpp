@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -23,6 +24,53 @@ using TArgs = sqlite3_value**;
 
 bool IsNullArg(sqlite3_value* v) {
     return sqlite3_value_type(v) == SQLITE_NULL;
+}
+
+// A value as SQLite hands it to a function, or as one step of a run of + and - hands it to the next
+// (FnAddRun): its kind (SQLITE_NULL, _INTEGER, _FLOAT, _TEXT or _BLOB), the whole number, the
+// number as sqlite3_value_double reads it, the bytes of a text or a blob.
+struct TSqlValue {
+    int Kind = SQLITE_NULL;
+    sqlite3_int64 Whole = 0;
+    double Number = 0;
+    std::string_view Bytes;
+};
+
+// (Inlined where it is called: a run reads each of its operands through it.)
+[[gnu::always_inline]] inline TSqlValue SqlValueOf(sqlite3_value* v) {
+    TSqlValue value;
+    value.Kind = sqlite3_value_type(v);
+    switch (value.Kind) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_INTEGER:
+        value.Whole = sqlite3_value_int64(v);
+        value.Number = static_cast<double>(value.Whole); // as sqlite3_value_double reads it
+        break;
+    case SQLITE_FLOAT:
+        value.Number = sqlite3_value_double(v);
+        break;
+    default: {
+        const unsigned char* t = sqlite3_value_text(v);
+        if (t)
+            value.Bytes = std::string_view(reinterpret_cast<const char*>(t),
+                                           static_cast<size_t>(sqlite3_value_bytes(v)));
+    }
+    }
+    return value;
+}
+
+String TextOf(const TSqlValue& v) {
+    switch (v.Kind) {
+    case SQLITE_NULL:
+        return String();
+    case SQLITE_INTEGER:
+        return IntToStr(v.Whole);
+    case SQLITE_FLOAT:
+        return FloatToStr(v.Number);
+    default:
+        return String(v.Bytes);
+    }
 }
 
 String TextOf(sqlite3_value* v) {
@@ -45,12 +93,15 @@ void ResultText(sqlite3_context* ctx, const String& s) {
     sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
+constexpr const char* kMismatchMessage = "Data type mismatch in criteria expression.";
+constexpr const char* kOverflowMessage = "Overflow";
+
 void Mismatch(sqlite3_context* ctx) {
-    sqlite3_result_error(ctx, "Data type mismatch in criteria expression.", -1);
+    sqlite3_result_error(ctx, kMismatchMessage, -1);
 }
 
 void Overflow(sqlite3_context* ctx) {
-    sqlite3_result_error(ctx, "Overflow", -1);
+    sqlite3_result_error(ctx, kOverflowMessage, -1);
 }
 
 void DivisionByZero(sqlite3_context* ctx) {
@@ -97,18 +148,35 @@ bool DateOf(sqlite3_value* v, TDateTime& d) {
     }
 }
 
+// A text that reads as a number.
+bool NumberOfText(const String& text, double& d) {
+    Extended e = 0;
+    if (!TryStrToFloat(Trim(text), e)) return false;
+    d = static_cast<double>(e);
+    return true;
+}
+
+bool NumberOf(const TSqlValue& v, double& d) {
+    switch (v.Kind) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        d = v.Number;
+        return true;
+    case SQLITE_TEXT:
+        return NumberOfText(TextOf(v), d);
+    default:
+        return false;
+    }
+}
+
 bool NumberOf(sqlite3_value* v, double& d) {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
         d = sqlite3_value_double(v);
         return true;
-    case SQLITE_TEXT: {
-        Extended e = 0;
-        if (!TryStrToFloat(Trim(TextOf(v)), e)) return false;
-        d = static_cast<double>(e);
-        return true;
-    }
+    case SQLITE_TEXT:
+        return NumberOfText(TextOf(v), d);
     default:
         return false;
     }
@@ -156,19 +224,17 @@ void FnConcat(sqlite3_context* ctx, int argc, TArgs argv) {
 // text (which may still read as a number).
 enum class TOperand { Null, Number, Date, Text };
 
-TOperand OperandOf(sqlite3_value* v, double& number) {
-    switch (sqlite3_value_type(v)) {
+[[gnu::always_inline]] inline TOperand OperandOf(const TSqlValue& v, double& number) {
+    switch (v.Kind) {
     case SQLITE_NULL:
         return TOperand::Null;
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-        number = sqlite3_value_double(v);
+        number = v.Number;
         return TOperand::Number;
     default: {
-        size_t n = static_cast<size_t>(sqlite3_value_bytes(v));
-        const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
         TDateTime d = 0;
-        if (t && StorageToDayNumber(t, n, d)) {
+        if (v.Bytes.data() && StorageToDayNumber(v.Bytes.data(), v.Bytes.size(), d)) {
             number = d;
             return TOperand::Date;
         }
@@ -177,49 +243,130 @@ TOperand OperandOf(sqlite3_value* v, double& number) {
     }
 }
 
+TOperand OperandOf(sqlite3_value* v, double& number) {
+    return OperandOf(SqlValueOf(v), number);
+}
+
 bool BothIntegers(TArgs argv) {
     return sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER;
 }
 
+// What one step of + or - gives (orv_add, orv_sub, orv_cadd, orv_csub): a value as the function of
+// two returns it to SQLite (Null, a whole number, a double, a text), or the error that stops the
+// statement. A text result holds its own bytes.
+constexpr int kSumFailed = -1;
+
+struct TSumResult {
+    int Kind = SQLITE_NULL; // or kSumFailed
+    sqlite3_int64 Whole = 0;
+    double Number = 0;
+    String Text; // a text result, or the failure's message
+
+    bool Failed() const { return Kind == kSumFailed; }
+    void SetNull() { Kind = SQLITE_NULL; }
+    void SetWhole(sqlite3_int64 w) {
+        Kind = SQLITE_INTEGER;
+        Whole = w;
+        Number = static_cast<double>(w);
+    }
+    void SetText(String text) {
+        Kind = SQLITE_TEXT;
+        Text = std::move(text);
+    }
+    void Fail(String message) {
+        Kind = kSumFailed;
+        Text = std::move(message);
+    }
+    // A number: "Overflow" when it is not finite (ResultNumber).
+    void SetNumber(double d) {
+        if (!std::isfinite(d)) return Fail(kOverflowMessage);
+        Kind = SQLITE_FLOAT;
+        Number = d;
+    }
+    // A date: "Overflow" outside the dates Jet holds (ResultDate).
+    void SetDate(double d) {
+        if (!InDateRange(d)) return Fail(kOverflowMessage);
+        SetText(DayNumberToStorage(d));
+    }
+    // An amount as a money column stores it (ResultMoney).
+    void SetMoney(Currency amount) {
+        if (!MoneyStorable(amount)) return Fail(MoneyOverflowMessage(CurrToStr(amount)));
+        if (MoneyStorageIsWhole(amount)) return SetWhole(amount.Value / 10000);
+        Kind = SQLITE_FLOAT;
+        Number = MoneyToStorage(amount);
+    }
+    // The result as the next step takes it (its bytes stay this result's).
+    TSqlValue Value() const {
+        TSqlValue v;
+        v.Kind = Kind;
+        v.Whole = Whole;
+        v.Number = Number;
+        if (Kind == SQLITE_TEXT) v.Bytes = Text;
+        return v;
+    }
+};
+
+void Deliver(sqlite3_context* ctx, const TSumResult& r) {
+    switch (r.Kind) {
+    case kSumFailed:
+        return sqlite3_result_error(ctx, r.Text.c_str(), -1);
+    case SQLITE_INTEGER:
+        return sqlite3_result_int64(ctx, r.Whole);
+    case SQLITE_FLOAT:
+        return sqlite3_result_double(ctx, r.Number);
+    case SQLITE_TEXT:
+        return ResultText(ctx, r.Text);
+    default:
+        return sqlite3_result_null(ctx);
+    }
+}
+
 // a + b: texts join, a date plus days is a date, numbers add; text beside a number is read as a
 // number. Null when either is Null.
-void FnAdd(sqlite3_context* ctx, int, TArgs argv) {
+void Add(const TSqlValue& x, const TSqlValue& y, TSumResult& r) {
     double a = 0, b = 0;
-    const TOperand ka = OperandOf(argv[0], a), kb = OperandOf(argv[1], b);
-    if (ka == TOperand::Null || kb == TOperand::Null) return sqlite3_result_null(ctx);
+    const TOperand ka = OperandOf(x, a), kb = OperandOf(y, b);
+    if (ka == TOperand::Null || kb == TOperand::Null) return r.SetNull();
     const bool textA = ka == TOperand::Text || ka == TOperand::Date,
                textB = kb == TOperand::Text || kb == TOperand::Date;
-    if (textA && textB) return ResultText(ctx, TextOf(argv[0]) + TextOf(argv[1]));
-    if (ka == TOperand::Date && kb == TOperand::Number) return ResultDate(ctx, a + b);
-    if (kb == TOperand::Date && ka == TOperand::Number) return ResultDate(ctx, a + b);
-    if ((ka == TOperand::Text && !NumberOf(argv[0], a)) || (kb == TOperand::Text && !NumberOf(argv[1], b)))
-        return Mismatch(ctx);
-    sqlite3_int64 r = 0;
-    if (BothIntegers(argv)) {
-        if (__builtin_add_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &r))
-            return Overflow(ctx);
-        return sqlite3_result_int64(ctx, r);
+    if (textA && textB) return r.SetText(TextOf(x) + TextOf(y));
+    if (ka == TOperand::Date && kb == TOperand::Number) return r.SetDate(a + b);
+    if (kb == TOperand::Date && ka == TOperand::Number) return r.SetDate(a + b);
+    if ((ka == TOperand::Text && !NumberOf(x, a)) || (kb == TOperand::Text && !NumberOf(y, b)))
+        return r.Fail(kMismatchMessage);
+    sqlite3_int64 w = 0;
+    if (x.Kind == SQLITE_INTEGER && y.Kind == SQLITE_INTEGER) {
+        if (__builtin_add_overflow(x.Whole, y.Whole, &w)) return r.Fail(kOverflowMessage);
+        return r.SetWhole(w);
     }
-    ResultNumber(ctx, a + b);
+    r.SetNumber(a + b);
 }
 
 // a - b: two dates give the days between them, a date less days is a date, numbers subtract.
-void FnSub(sqlite3_context* ctx, int, TArgs argv) {
+void Sub(const TSqlValue& x, const TSqlValue& y, TSumResult& r) {
     double a = 0, b = 0;
-    const TOperand ka = OperandOf(argv[0], a), kb = OperandOf(argv[1], b);
-    if (ka == TOperand::Null || kb == TOperand::Null) return sqlite3_result_null(ctx);
-    if (ka == TOperand::Date && kb == TOperand::Date) return ResultNumber(ctx, a - b);
-    if (ka == TOperand::Date && kb == TOperand::Number) return ResultDate(ctx, a - b);
-    if ((ka != TOperand::Number && !NumberOf(argv[0], a)) ||
-        (kb != TOperand::Number && !NumberOf(argv[1], b)))
-        return Mismatch(ctx);
-    sqlite3_int64 r = 0;
-    if (BothIntegers(argv)) {
-        if (__builtin_sub_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &r))
-            return Overflow(ctx);
-        return sqlite3_result_int64(ctx, r);
+    const TOperand ka = OperandOf(x, a), kb = OperandOf(y, b);
+    if (ka == TOperand::Null || kb == TOperand::Null) return r.SetNull();
+    if (ka == TOperand::Date && kb == TOperand::Date) return r.SetNumber(a - b);
+    if (ka == TOperand::Date && kb == TOperand::Number) return r.SetDate(a - b);
+    if ((ka != TOperand::Number && !NumberOf(x, a)) || (kb != TOperand::Number && !NumberOf(y, b)))
+        return r.Fail(kMismatchMessage);
+    sqlite3_int64 w = 0;
+    if (x.Kind == SQLITE_INTEGER && y.Kind == SQLITE_INTEGER) {
+        if (__builtin_sub_overflow(x.Whole, y.Whole, &w)) return r.Fail(kOverflowMessage);
+        return r.SetWhole(w);
     }
-    ResultNumber(ctx, a - b);
+    r.SetNumber(a - b);
+}
+
+// One step of + or - between two values.
+using TSumStep = void (*)(const TSqlValue&, const TSqlValue&, TSumResult&);
+
+// The function of two of a step: its operands as SQLite gives them, its result to SQLite.
+template <TSumStep Step> void FnSumStep(sqlite3_context* ctx, int, TArgs argv) {
+    TSumResult r;
+    Step(SqlValueOf(argv[0]), SqlValueOf(argv[1]), r);
+    Deliver(ctx, r);
 }
 
 // a * b: numbers multiply, whole numbers staying whole (to 64 bits, as the server's do; beyond,
@@ -289,34 +436,55 @@ void MoneyOverflow(sqlite3_context* ctx, const String& amount) {
 
 // An amount as a money column stores it.
 void ResultMoney(sqlite3_context* ctx, Currency amount) {
-    if (!MoneyStorable(amount)) return MoneyOverflow(ctx, CurrToStr(amount));
-    if (MoneyStorageIsWhole(amount)) return sqlite3_result_int64(ctx, amount.Value / 10000);
-    sqlite3_result_double(ctx, MoneyToStorage(amount));
+    TSumResult r;
+    r.SetMoney(amount);
+    Deliver(ctx, r);
 }
 
-// A number argument as an amount (a text that reads as a number too); false, with the result
-// set, for other text or an amount beyond Currency's range.
+// A number as an amount (a text that reads as a number too): NotNumber for other text, TooLarge
+// (number then what it read) beyond Currency's range.
+enum class TMoneyRead { Amount, NotNumber, TooLarge };
+
+TMoneyRead ReadMoney(const TSqlValue& v, Currency& amount, double& number) {
+    if (!NumberOf(v, number)) return TMoneyRead::NotNumber;
+    try {
+        amount = v.Kind == SQLITE_INTEGER ? Currency::FromInt(v.Whole) : StorageToMoney(number);
+    } catch (const EOverflow&) {
+        return TMoneyRead::TooLarge;
+    }
+    return TMoneyRead::Amount;
+}
+
+// The amount of an operand; false with the failure in r.
+bool MoneyOf(const TSqlValue& v, Currency& amount, TSumResult& r) {
+    double d = 0;
+    switch (ReadMoney(v, amount, d)) {
+    case TMoneyRead::Amount:
+        return true;
+    case TMoneyRead::NotNumber:
+        r.Fail(kMismatchMessage);
+        return false;
+    case TMoneyRead::TooLarge:
+        break;
+    }
+    r.Fail(MoneyOverflowMessage(FloatToStr(d)));
+    return false;
+}
+
+// The amount of an argument; false with the result set.
 bool MoneyOf(sqlite3_context* ctx, sqlite3_value* v, Currency& amount) {
     double d = 0;
-    if (!NumberOf(v, d)) {
+    switch (ReadMoney(SqlValueOf(v), amount, d)) {
+    case TMoneyRead::Amount:
+        return true;
+    case TMoneyRead::NotNumber:
         Mismatch(ctx);
         return false;
+    case TMoneyRead::TooLarge:
+        break;
     }
-    try {
-        amount = sqlite3_value_type(v) == SQLITE_INTEGER ? Currency::FromInt(sqlite3_value_int64(v))
-                                                         : StorageToMoney(d);
-    } catch (const EOverflow&) {
-        MoneyOverflow(ctx, FloatToStr(d));
-        return false;
-    }
-    return true;
-}
-
-bool BothNumbers(TArgs argv) {
-    for (int i = 0; i < 2; ++i)
-        if (sqlite3_value_type(argv[i]) != SQLITE_INTEGER && sqlite3_value_type(argv[i]) != SQLITE_FLOAT)
-            return false;
-    return true;
+    MoneyOverflow(ctx, FloatToStr(d));
+    return false;
 }
 
 // The value a CURRENCY column stores for what was written: a whole number as it is, any other
@@ -342,18 +510,71 @@ void FnMoney(sqlite3_context* ctx, int, TArgs argv) {
     }
 }
 
+bool IsNumber(const TSqlValue& v) {
+    return v.Kind == SQLITE_INTEGER || v.Kind == SQLITE_FLOAT;
+}
+
 // money + n and money - n; any other operands (a text, a date) as Jet's + and - take them.
-template <bool Add> void FnMoneyAddSub(sqlite3_context* ctx, int argc, TArgs argv) {
-    if (IsNullArg(argv[0]) || IsNullArg(argv[1])) return sqlite3_result_null(ctx);
-    if (!BothNumbers(argv)) return Add ? FnAdd(ctx, argc, argv) : FnSub(ctx, argc, argv);
+template <bool Plus> void MoneyAddSub(const TSqlValue& x, const TSqlValue& y, TSumResult& r) {
+    if (x.Kind == SQLITE_NULL || y.Kind == SQLITE_NULL) return r.SetNull();
+    if (!IsNumber(x) || !IsNumber(y)) return Plus ? Add(x, y, r) : Sub(x, y, r);
     Currency a, b;
-    if (!MoneyOf(ctx, argv[0], a) || !MoneyOf(ctx, argv[1], b)) return;
+    if (!MoneyOf(x, a, r) || !MoneyOf(y, b, r)) return;
     try {
-        ResultMoney(ctx, Add ? a + b : a - b);
+        r.SetMoney(Plus ? a + b : a - b);
     } catch (const EOverflow&) {
-        MoneyOverflow(ctx, FloatToStr(Add ? sqlite3_value_double(argv[0]) + sqlite3_value_double(argv[1])
-                                          : sqlite3_value_double(argv[0]) - sqlite3_value_double(argv[1])));
+        r.Fail(MoneyOverflowMessage(FloatToStr(Plus ? x.Number + y.Number : x.Number - y.Number)));
     }
+}
+
+// The step a code of orv_addrun stands for: "+" orv_add, "-" orv_sub, "P" orv_cadd, "M" orv_csub;
+// false for any other character.
+bool TakeStep(char code, const TSqlValue& x, const TSqlValue& y, TSumResult& r) {
+    switch (code) {
+    case '+':
+        Add(x, y, r);
+        return true;
+    case '-':
+        Sub(x, y, r);
+        return true;
+    case 'P':
+        MoneyAddSub<true>(x, y, r);
+        return true;
+    case 'M':
+        MoneyAddSub<false>(x, y, r);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// orv_addrun(codes, a, b, c ...): a run of + and - (JetSqlSumRuns.cpp), the code of each step in
+// codes, one character for each operand after the first. The steps go from the left, each between
+// the result so far and the next operand, as the nested calls of two do (orv_sub(orv_add(a, b), c)
+// for "+-"): each sees the value the call of two would see, and the first that fails stops the
+// statement with its error. SQLite works the operands out before the call where the nested calls
+// would work each out before its step: a run with a step that fails and a later operand that fails
+// by itself (1 / 0) tells that operand's error.
+void FnAddRun(sqlite3_context* ctx, int argc, TArgs argv) {
+    const char* codes = argc > 0 ? reinterpret_cast<const char*>(sqlite3_value_text(argv[0])) : nullptr;
+    if (argc < 3 || !codes || sqlite3_value_bytes(argv[0]) != argc - 2)
+        return sqlite3_result_error(ctx, "orv_addrun takes a code for each operand after the first.", -1);
+    TSumResult r;
+    TSqlValue left = SqlValueOf(argv[1]);
+    String leftText; // the bytes of a text result so far, while the next step makes its own
+    for (int k = 0; k + 2 < argc; ++k) {
+        if (k > 0) {
+            left = r.Value();
+            if (r.Kind == SQLITE_TEXT) {
+                leftText.swap(r.Text);
+                left.Bytes = leftText;
+            }
+        }
+        if (!TakeStep(codes[k], left, SqlValueOf(argv[k + 2]), r))
+            return sqlite3_result_error(ctx, "orv_addrun: a code that is not a step.", -1);
+        if (r.Failed()) break;
+    }
+    Deliver(ctx, r);
 }
 
 // money x quantity: the quantity as it reads, the product rounded once (MulQuantity).
@@ -1106,17 +1327,18 @@ const TFn kFunctions[] = {
     {"orv_ccur", 1, FnCCur, true},
     {"orv_clng", 1, FnCWhole<-2147483648LL, 2147483647LL>, true},
     {"orv_cint", 1, FnCWhole<-32768, 32767>, true},
-    {"orv_add", 2, FnAdd, true},
+    {"orv_add", 2, FnSumStep<Add>, true},
     {"orv_money", 1, FnMoney, true},
-    {"orv_cadd", 2, FnMoneyAddSub<true>, true},
-    {"orv_csub", 2, FnMoneyAddSub<false>, true},
+    {"orv_cadd", 2, FnSumStep<MoneyAddSub<true>>, true},
+    {"orv_csub", 2, FnSumStep<MoneyAddSub<false>>, true},
+    {"orv_addrun", -1, FnAddRun, true},
     {"orv_cmul", 2, FnMoneyMul, true},
     {"orv_mul", 2, FnMul, true},
     {"orv_round", 1, FnRound, true},
     {"orv_round", 2, FnRound, true},
     {"orv_cformat", 1, FnCFormat, true},
     {"orv_cformat", 2, FnCFormat, true},
-    {"orv_sub", 2, FnSub, true},
+    {"orv_sub", 2, FnSumStep<Sub>, true},
     {"orv_div", 2, FnDiv, true},
     {"orv_idiv", 2, FnIntDiv, true},
     {"orv_mod", 2, FnMod, true},

@@ -24,7 +24,9 @@ bool IsIdentChar(unsigned char c) {
 }
 
 bool Is(const TToken& t, const char* word) {
-    return t.Kind == TTok::Ident && SameText(t.Text, word);
+    // (The length first: most words a pass asks about are not the token's.)
+    return t.Kind == TTok::Ident && t.Text.size() == std::char_traits<char>::length(word) &&
+           SameText(t.Text, word);
 }
 bool IsOp(const TToken& t, const char* op) {
     return t.Kind == TTok::Op && t.Text == op;
@@ -487,10 +489,7 @@ void RewriteProducts(TTokens& t) {
         const auto items = SelectItems(t, select);
         for (size_t k = items.size(); k-- > 0;) {
             const auto [b, e] = items[k];
-            const bool aliased = (e - b >= 3 && Is(t[e - 2], "AS")) ||
-                                 (e - b >= 2 && (t[e - 1].Kind == TTok::QIdent ||
-                                                 (t[e - 1].Kind == TTok::Ident && !IsKeyword(t[e - 1]))) &&
-                                  EndsOperand(t[e - 2]) && !IsOp(t[e - 2], "."));
+            const bool aliased = ItemHasAlias(t, b, e);
             bool product = false;
             for (size_t i = b; i < e && !product; ++i)
                 product = IsProduct(t, i);
@@ -1322,6 +1321,7 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
     CollateGroupedTexts(t, dialect);
     if (schema.ColumnKind) RewriteTypedComparisons(t, schema.ColumnKind);
     NumberParams(t, result.ParamNames);
+    if (dialect.SumRunSteps > 0) FoldSumRuns(t, dialect.SumRunSteps);
     if (dialect.RespellsStatements) {
         if (dialect.NormalizesWrittenValues && schema.ColumnKind) NormalizeWrittenValues(t, schema.ColumnKind);
         if (dialect.NamesExpressions) NameResultColumns(t);

@@ -25,6 +25,14 @@
 //                                                          first
 //   (the operators keep Jet's binding: ^, * /, \, Mod, + -, &, then comparisons; "*" becomes a call
 //   after the money pass, and a result column without an alias keeps the name "a * b")
+//   a + b - c ... (a run of more than one step)         -> orv_addrun('+-', a, b, c): the steps of
+//                                                          the nested calls above (orv_sub(orv_add(
+//                                                          a, b), c)), taken from the left, each
+//                                                          coded ("+" "-", "P" "M" for orv_cadd and
+//                                                          orv_csub), 125 a call: SQLite parses
+//                                                          calls nested only about 30 deep (the
+//                                                          server keeps the nested calls; a result
+//                                                          column without an alias keeps their name)
 //   [bracketed name], "text"                            -> "bracketed name", 'text'
 //   IIF Nz Format Round Val Len Left Right Mid InStr Year Month Day Date() Now() DateAdd DateDiff ...
 //                                                       -> functions the connection registers;

@@ -7,7 +7,8 @@
 // search for the next operator goes on after the run's first operand instead of from the start of
 // the statement: the pass takes time in proportion to the statement's length. The plain pass (one
 // operator a step, each step searching from the start) gives the same tokens; the checking build
-// runs both and stops where they differ.
+// runs both and stops where they differ. (On the file the nested calls of a run become one call
+// again in the last pass, JetSqlSumRuns.cpp, once the money pass has chosen each step's function.)
 #include "db/JetSqlTokens.h"
 
 #include "rtl/StrUtils.h"

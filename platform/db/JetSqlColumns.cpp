@@ -53,6 +53,13 @@ std::vector<std::pair<size_t, size_t>> SelectItems(const TTokens& t, size_t sele
     return items;
 }
 
+bool ItemHasAlias(const TTokens& t, size_t b, size_t e) {
+    return (e - b >= 3 && Is(t[e - 2], "AS")) ||
+           (e - b >= 2 &&
+            (t[e - 1].Kind == TTok::QIdent || (t[e - 1].Kind == TTok::Ident && !IsKeyword(t[e - 1]))) &&
+            EndsOperand(t[e - 2]) && !IsOp(t[e - 2], "."));
+}
+
 TStatementColumns::TStatementColumns(const TTokens& t, const TJetColumnKindOf& columnKind)
     : FColumnKind(columnKind) {
     for (size_t i = 0; i < t.size(); ++i) {

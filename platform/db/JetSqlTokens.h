@@ -47,6 +47,9 @@ void CollateGroupedTexts(TTokens& t, const struct TSqlDialect& dialect);
 
 // The arithmetic pass (JetSqlArithmetic.cpp): +, -, /, \, Mod and ^ as calls of orv_add ... .
 void RewriteArithmetic(TTokens& t);
+// Each run of + and - that the arithmetic and money passes made nested calls of two becomes one
+// call of orv_addrun, of so many steps a call at most (JetSqlSumRuns.cpp): the last pass.
+void FoldSumRuns(TTokens& t, int stepsPerCall);
 // Replaces the tokens [begin, end) by name(left, right), left = [begin, op), right = (op, end).
 void MakeCall(TTokens& t, size_t begin, size_t op, size_t end, const char* name);
 
@@ -62,6 +65,8 @@ std::vector<std::pair<size_t, size_t>> ItemRanges(const TTokens& t, size_t b, si
 // The items of the SELECT at index `select`, up to its FROM (or the end of its parentheses): the
 // ranges [first, last) between the commas of its level.
 std::vector<std::pair<size_t, size_t>> SelectItems(const TTokens& t, size_t select);
+// Whether the item [b, e) of a select list ends in its alias ("x AS name", "x name").
+bool ItemHasAlias(const TTokens& t, size_t b, size_t e);
 
 // The kinds of the columns a statement names: it reads the tables the statement reads or writes,
 // each also under its alias (JetSqlColumns.cpp).

@@ -32,7 +32,8 @@ const TSqlDialect kSqlite{TSqlEngine::Sqlite,
                           /*RespellsStatements*/ false,
                           /*SingleDefault*/ false,
                           /*RowsParameters*/ 999,
-                          /*BytesMayBeText*/ true};
+                          /*BytesMayBeText*/ true,
+                          /*SumRunSteps*/ 125};
 
 const TSqlDialect kPostgreSql{TSqlEngine::PostgreSql,
                               /*FoldsNames*/ true,
@@ -57,7 +58,8 @@ const TSqlDialect kPostgreSql{TSqlEngine::PostgreSql,
                               /*RespellsStatements*/ true,
                               /*SingleDefault*/ true,
                               /*RowsParameters*/ 8000,
-                              /*BytesMayBeText*/ false};
+                              /*BytesMayBeText*/ false,
+                              /*SumRunSteps*/ 0};
 
 // The column types of the server, by the field kind the SQLite declaration stands for.
 String PgTypeOf(TJetColumnKind kind, const String& declared) {

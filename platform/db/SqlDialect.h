@@ -30,6 +30,7 @@
 //                                                              declaration text kept as the
 //                                                              column's comment
 //   a & b & c                orv_concat(a, b, c)               orv_concat(orv_concat(a, b), c)
+//   a + b - c (a run)        orv_addrun('+-', a, b, c)         orv_sub(orv_add(a, b), c)
 //   FROM (SELECT ...)        as written                        (SELECT ...) AS "orv$from1"
 //   a value into a date col  the column rule (a trigger)       orv_datenorm(value)
 //   a value into a money col the column rule (a trigger)       orv_money(value)
@@ -107,6 +108,11 @@ struct TSqlDialect {
     // A bytes column may hold bytes given to it as a text (SQLite keeps a value as it was bound):
     // compared with bytes, it is read as bytes first.
     bool BytesMayBeText;
+    // A run of + and - (a + b - c ...) is one call of orv_addrun that takes up to so many steps,
+    // and a longer one calls of so many, each the first operand of the next (JetSqlSumRuns.cpp):
+    // the engine parses calls nested only about 30 deep, and its calls take 127 arguments. 0: a
+    // call of two for each step, nested.
+    int SumRunSteps;
 
     // The marker of the parameter of that number (from 1), written where it stands in the
     // statement's order of parameters.

@@ -113,6 +113,27 @@ inline constexpr TJetFunctionCase kJetFunctionCases[] = {
      "either way)."},
     {"F_price * -30000000000 - F_price * 30000000000",
      "error: Overflow: the amount -150000000000 is beyond what a money column holds"},
+    // Runs of 40 terms (a month's day columns and more; the file's SQLite would not parse them as
+    // calls nested so deep) are taken from the left as a run of three is: money exact, texts joined
+    // until a number comes ('1' + '2' + '4' is "124", then 127 ...), days added to a date, and an
+    // amount beyond the column's on the way is the overflow though the run comes back within it.
+    {"F_price + F_n + F_price + F_n + F_price + F_n - F_price + F_n + F_price + F_n + F_price + F_n + "
+     "F_price - F_n + F_price + F_n + F_price + F_n + F_price + F_n - F_price + F_n + F_price + F_n + "
+     "F_price + F_n + F_price - F_n + F_price + F_n + F_price + F_n + F_price + F_n - F_price + F_n + "
+     "F_price + F_n + F_price + F_n",
+     "83"},
+    {"'1' + '2' + '4' + F_n + F_amount + '4' - F_n + F_amount + '4' + F_n + F_amount + '4' + F_n - "
+     "F_amount + '4' + F_n + F_amount + '4' + F_n + F_amount - '4' + F_n + F_amount + '4' + F_n + "
+     "F_amount + '4' - F_n + F_amount + '4' + F_n + F_amount + '4' + F_n - F_amount + '4' + F_n + "
+     "F_amount + '4' + F_n",
+     "271"},
+    {"F_day + 1 + 1 + 1 + 1 + 1 - 1 + 1 + 1 + 1 + 1 + 1 + 1 - 1 + 1 + 1 + 1 + 1 + 1 + 1 - 1 + 1 + 1 + "
+     "1 + 1 + 1 + 1 - 1 + 1 + 1 + 1 + 1 + 1 + 1 - 1 + 1 + 1 + 1 + 1 + 1",
+     "2026-03-30"},
+    {"F_price * 30000000000 + F_price * 30000000000 - F_price * 30000000000 + 0 + 0 + 0 + 0 + 0 + 0 + "
+     "0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + "
+     "0 + 0 + 0 + 0 + 0 + 0 + 0",
+     "error: Overflow: the amount 150000000000 is beyond what a money column holds"},
     {"Sum(F_price)", "2.5"},
     {"Sum(F_nomoney)", "null"},
     {"Sum(F_price * F_n)", "7.5"},

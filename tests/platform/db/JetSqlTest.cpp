@@ -3,6 +3,7 @@
 #include "EngineFixture.h"
 #include "db/DateStorage.h"
 #include "db/SqlDialect.h"
+#include "rtl/DateUtils.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
@@ -305,6 +306,51 @@ TEST_P(JetSqlTest, QuotedLiteralsNeverBreakAStatement) {
     EXPECT_EQ(Rows("select count(*) from T_fee where F_memo = " + JetQuoted("it's")), "1");
 }
 
+// A long run of + and - (a month's 31 day columns, a layout's total of many) gives Jet's answer, as
+// a run of three does, taken from the left: whole numbers stay whole, doubles add, texts join, days
+// are added to a date, a Null makes the whole Null. A result column without an alias is named by
+// the nested calls of two on both engines.
+TEST_P(JetSqlTest, ALongRunOfSumsGivesJetsAnswer) {
+    for (int terms : {31, 200, 650}) {
+        SCOPED_TRACE(terms);
+        // "-" before every seventh term.
+        const auto minus = [](int i) { return i % 7 == 6; };
+        String whole = "F_n", real = "F_amount", text = "F_name", day = "F_date", withNull = "F_n";
+        Int64 wholeTotal = 3;
+        double realTotal = 10;
+        String textTotal = "Water";
+        int days = 0;
+        for (int i = 1; i < terms; ++i) {
+            const String sign = minus(i) ? " - " : " + ";
+            whole += sign + (i % 2 ? "2147483647" : "F_n");
+            wholeTotal += (minus(i) ? -1 : 1) * (i % 2 ? 2147483647LL : 3LL);
+            real += sign + (i % 2 ? "0.25" : "F_amount");
+            realTotal += (minus(i) ? -1 : 1) * (i % 2 ? 0.25 : 10.0);
+            text += i % 2 ? " + F_XQname" : " + F_name";
+            textTotal += i % 2 ? "East" : "Water";
+            day += sign + "1";
+            days += minus(i) ? -1 : 1;
+            withNull += i == terms / 2 ? sign + "Null" : sign + "F_n";
+        }
+        const String from = " from T_fee where F_ID = 1";
+        EXPECT_EQ(Rows("select " + whole + from), IntToStr(wholeTotal));
+        EXPECT_EQ(Rows("select " + real + from), FloatToStr(realTotal));
+        EXPECT_EQ(Rows("select " + text + from), textTotal);
+        // (The server takes seconds over a run of hundreds of days added to a date.)
+        if (terms <= 31) {
+            EXPECT_EQ(Rows("select " + day + from),
+                      FormatDateTime("yyyy-mm-dd", EncodeDate(2026, 3, 1) + days));
+        }
+        EXPECT_EQ(Rows("select " + withNull + from), "null");
+        EXPECT_EQ(Rows("select " + whole + " from T_fee where F_ID = 3"), "null");
+    }
+    auto q = Query("select F_n + 1 - F_n, F_n + 1 from T_fee where F_ID = 1");
+    q->Open();
+    EXPECT_EQ(q->Fields()[0]->FieldName(), "orv_sub(orv_add(F_n, 1), F_n)");
+    EXPECT_EQ(q->Fields()[1]->FieldName(), "orv_add(F_n, 1)");
+    EXPECT_EQ(q->Fields()[0]->AsInteger(), 1);
+}
+
 // Jet's answers to the constructs a program of this kind sends: each statement runs (after its
 // preparation, if any) against the fixture, inside a transaction rolled back after the case. A
 // SELECT gives its rows "a,b;c,d"; another statement the rows it changed. A construct that cannot
@@ -466,6 +512,8 @@ TEST(JetSqlServerSpelling, EachDifferenceIsWrittenForTheServer) {
          "select F_name from T_part where F_name ILIKE 'w%' ESCAPE '' and (F_flag <> 0)"},
         {"update T_part set F_flag = Not F_flag where Not (F_n) or F_n in ()",
          "update T_part set F_flag = (Not (F_flag <> 0))::int where Not ((F_n <> 0)) or F_n = ANY ('{}')"},
+        {"select F_n + 1 - F_n from T_part",
+         "select orv_sub(orv_add(F_n, 1), F_n) AS \"orv_sub(orv_add(F_n, 1), F_n)\" from T_part"},
         {"select top 2 F_name from T_part order by F_n desc, F_name",
          "select F_name from T_part order by F_n desc NULLS LAST, F_name NULLS FIRST FETCH FIRST 2 ROWS WITH TIES"},
         {"select Trim(F_name) & F_n & F_date from T_part",

@@ -3,9 +3,11 @@
 // floating-point numbers show as they read; on each engine.
 #include "EngineFixture.h"
 #include "db/JetSql.h"
+#include "db/SqlDialect.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -110,16 +112,17 @@ TEST_P(MoneyTest, SumsAndIntegerArithmeticStayExactMoney) {
     EXPECT_EQ(q->Fields()[1]->DataType(), ftFloat);
 }
 
-// A long run of sums and differences over money (a layout's total of many columns) is the exact
-// total, money: columns, products with a whole number, a whole-number column and parenthesised
-// differences. The file's SQLite parses calls nested about 30 deep at most (its parser's stack), so
-// there the run is 30 terms; the server takes 200 and 650 as well, planned as fast as a short one.
+// A long run of sums and differences over money (a month's 31 day columns, a layout's total of many
+// columns) is the exact total, money: columns, products with a whole number, a whole-number column
+// and parenthesised differences. The file's SQLite parses calls nested about 30 deep at most (its
+// parser's stack), so there a run is calls of orv_addrun, 125 steps each; the server plans its
+// nested calls as fast as a short run's.
 TEST_P(MoneyTest, ALongRunOfSumsIsTheExactTotal) {
     Run("create table T_run (F_ID counter, F_m1 currency, F_m2 currency, F_m3 currency, F_m4 currency, "
         "F_m5 currency, F_n long)");
     Run("insert into T_run (F_m1, F_m2, F_m3, F_m4, F_m5, F_n) values (0.0001, 12.3456, -7.0005, 99999.9999, 2.5, 3)");
     const Int64 raw[] = {1, 123456, -70005, 999999999, 25000}; // F_m1 to F_m5 in ten-thousandths
-    for (int terms : Server() ? std::vector<int>{30, 200, 650} : std::vector<int>{30}) {
+    for (int terms : {30, 31, 126, 127, 200, 650}) {
         SCOPED_TRACE(terms);
         String jet = "select ";
         Int64 total = 0;
@@ -268,16 +271,34 @@ TEST(JetMoneyTranslation, RewritesArithmeticOverMoneyColumnsOnly) {
 
 // A long run of sums and differences over money (a layout's total of many columns) becomes its
 // nested exact calls, with the products and the parenthesised differences among its terms made
-// exact first, as the same chain of a few terms does.
+// exact first, as the same chain of a few terms does: so the server takes it. On the file the
+// nested calls' steps become calls of orv_addrun, 125 steps a call, each call the first operand of
+// the next; a single step stays its call.
 TEST(JetMoneyTranslation, ALongChainOfSumsBecomesItsNestedCalls) {
     const auto kinds = [](const String&, const String& column) {
         return StartsText("F_m", column) ? TJetColumnKind::Currency : TJetColumnKind::Unknown;
     };
-    for (int terms : {2, 3, 40, 650}) {
+    TSqlDialect nested = SqliteDialect();
+    nested.SumRunSteps = 0;
+    // The calls of orv_addrun for the operands and step codes of a run.
+    const auto folded = [](const std::vector<String>& operands, const String& codes) {
+        if (codes.size() == 1)
+            return String(codes == "P" ? "orv_cadd(" : "orv_add(") + operands[0] + ", " + operands[1] + ")";
+        String calls = operands[0];
+        for (size_t from = 0; from < codes.size(); from += 125) {
+            calls = "orv_addrun('" + codes.substr(from, 125) + "', " + calls;
+            for (size_t s = from; s < std::min(codes.size(), from + 125); ++s)
+                calls += ", " + operands[s + 1];
+            calls += ")";
+        }
+        return calls;
+    };
+    for (int terms : {2, 3, 40, 126, 127, 650}) {
         SCOPED_TRACE(terms);
         // Term i: a column, a parenthesised difference or a product, by i mod 3; joined by "+", or
         // "-" before every fifth term.
-        String jet = "select ", expected;
+        String jet = "select ", expected, codes;
+        std::vector<String> operands;
         for (int i = 1; i <= terms; ++i) {
             const String column = "F_m" + std::to_string(i);
             const String term = i % 3 == 0 ? "(" + column + " - 1)" : i % 3 == 1 ? column : column + " * 2";
@@ -287,20 +308,57 @@ TEST(JetMoneyTranslation, ALongChainOfSumsBecomesItsNestedCalls) {
             const bool minus = i % 5 == 0;
             jet += i == 1 ? term : (minus ? " - " : " + ") + term;
             expected = i == 1 ? made : String(minus ? "orv_csub(" : "orv_cadd(") + expected + ", " + made + ")";
+            operands.push_back(made);
+            if (i > 1) codes += minus ? "M" : "P";
         }
         jet += " as F_total from T_fee";
-        const TJetStatement st = TranslateJetSql(jet, kinds);
+        const TJetStatement st = TranslateJetSql(jet, TJetSchema{kinds, {}}, nested);
         EXPECT_EQ(st.Sql, "select " + expected + " as F_total from T_fee");
         ASSERT_EQ(st.MoneyColumns.size(), 1u);
         EXPECT_EQ(st.MoneyColumns[0], "F_total");
+        const TJetStatement file = TranslateJetSql(jet, kinds);
+        EXPECT_EQ(file.Sql, "select " + folded(operands, codes) + " as F_total from T_fee");
+        EXPECT_EQ(file.MoneyColumns, st.MoneyColumns);
     }
     // Without money the same chain is the plain nested calls.
-    String jet = "select F_a", expected = "F_a";
+    String jet = "select F_a", expected = "F_a", codes;
+    std::vector<String> operands{"F_a"};
     for (int i = 1; i <= 650; ++i) {
         jet += " + F_b" + std::to_string(i);
         expected = "orv_add(" + expected + ", F_b" + std::to_string(i) + ")";
+        operands.push_back("F_b" + std::to_string(i));
+        codes += "+";
     }
-    EXPECT_EQ(JetToSqlite(jet), "select " + expected);
+    EXPECT_EQ(TranslateJetSql(jet, TJetSchema{{}, {}}, nested).Sql, "select " + expected);
+    // On the file a result column without an alias keeps the name of the nested calls.
+    EXPECT_EQ(JetToSqlite(jet), "select " + folded(operands, codes) + " AS \"" + expected + "\"");
+}
+
+// On the file each run of more than one step is one call with a code for each step, whichever
+// function the money pass chose for it, wherever the run stands (inside another call's operand,
+// in a condition); a result column without an alias keeps its name.
+TEST(JetMoneyTranslation, ARunOnTheFileIsOneCallOfItsSteps) {
+    const auto kinds = [](const String&, const String& column) {
+        return StartsText("F_SZ", column)     ? TJetColumnKind::Currency
+               : SameText(column, "F_amount") ? TJetColumnKind::Float
+                                              : TJetColumnKind::Unknown;
+    };
+    const struct {
+        const char* Jet;
+        const char* Sqlite;
+    } cases[] = {
+        {"select F_SZ1 + 1 + F_amount - F_SZ2 from tempFYrec",
+         "select orv_addrun('P+-', F_SZ1, 1, F_amount, F_SZ2) AS "
+         "\"orv_sub(orv_add(orv_cadd(F_SZ1, 1), F_amount), F_SZ2)\" from tempFYrec"},
+        {"select F_SZ1 - (F_SZ2 + 1 + 2) as d from tempFYrec where F_amount + 1 - 2 > 3",
+         "select orv_csub(F_SZ1, (orv_addrun('PP', F_SZ2, 1, 2))) as d from tempFYrec where "
+         "orv_addrun('+-', F_amount, 1, 2) > 3"},
+        {"select Round(F_amount + 1 + 2, 1) + 3 from tempFYrec",
+         "select orv_add(orv_round(orv_addrun('++', F_amount, 1, 2), 1), 3) AS \"orv_add(orv_round(orv_add("
+         "orv_add(F_amount, 1), 2), 1), 3)\" from tempFYrec"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TranslateJetSql(c.Jet, kinds).Sql, c.Sqlite) << c.Jet;
 }
 
 } // namespace
