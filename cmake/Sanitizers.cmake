@@ -1,5 +1,5 @@
 # Test executables that run code of the libraries once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer (GCC): the byte-level code (codecs, code pages, readers, writers),
+# UndefinedBehaviorSanitizer (clang's or GCC's): the byte-level code (codecs, code pages, readers, writers),
 # where a read or write past a buffer would otherwise pass every test.
 include_guard(GLOBAL)
 
@@ -39,9 +39,11 @@ function(orv_sanitized_test target)
     orv_test_options(${part})
     orv_unity(${part})
   endforeach()
-  # Line tables, so that a sanitizer's report names the library's lines. -Og rather than -O1: a
-  # third less compile time, for a fifth more run time of their tests; it optimises with a subset
-  # of -O1's passes, so it leaves the sanitizers no fewer of the code's reads and writes to check.
+  # Line tables, so that a sanitizer's report names the library's lines. -Og rather than -O1: with
+  # GCC a third less compile time, for a fifth more run time of their tests; it optimises with a
+  # subset of -O1's passes, so it leaves the sanitizers no fewer of the code's reads and writes to
+  # check. Clang takes -Og as -O1; at -O0 it compiles them in a third of the time, but their tests
+  # run for nearly three times as long (docs/BUILD.md).
   target_compile_options(${sanitized} PRIVATE ${ORV_SANITIZE_OPTIONS} -Og -g1)
   # The test files run in a sanitized process all the same (tests/PeakMemory.h).
   target_compile_definitions(${target} PRIVATE ORV_SANITIZED_PROCESS)

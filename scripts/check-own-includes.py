@@ -6,8 +6,9 @@
 A unity batch compiles its files together, so a file that uses a name only another file of its
 batch includes builds there and breaks the day the batches shift. This check compiles each file on
 its own with the options of its target (read from <build folder>/compile_commands.json; a batched
-file takes its batch's options), with clang++ when it is installed (it also stops where the
-program's code is valid only to GCC) and the build's compiler otherwise, warnings as errors.
+file takes its batch's options), with the compiler the build does not use when it is installed
+(g++ beside a clang build, clang++ beside a GCC build), so that a touched file also compiles with
+the other one, and the build's compiler otherwise, warnings as errors.
 
 The files: those named; with --all every source file of the build; by default the .cpp files a
 change touched, and the .cpp of each touched header, relative to origin/main (or main) when the
@@ -72,9 +73,21 @@ def commands_by_file(build):
     return commands
 
 
+def command_args(entry):
+    return shlex.split(entry["command"]) if "command" in entry else list(entry["arguments"])
+
+
+def other_compiler(commands):
+    """The C++ compiler the build does not use, when installed: g++ for a clang build, else clang++."""
+    first = next(iter(commands.values()), None)
+    build_compiler = os.path.basename(command_args(first)[0]) if first else ""
+    return shutil.which("g++" if "clang" in build_compiler else "clang++")
+
+
 def syntax_command(entry, source, compiler):
-    args = shlex.split(entry["command"]) if "command" in entry else list(entry["arguments"])
+    args = command_args(entry)
     out = [compiler or args[0]]
+    clang = "clang" in os.path.basename(out[0])
     skip = False
     for arg in args[1:]:
         if skip:
@@ -83,11 +96,11 @@ def syntax_command(entry, source, compiler):
             skip = True
         elif arg in ("-c", "-MD", "-MMD") or arg == entry["file"]:
             pass
-        elif compiler and arg.startswith("-Wno-subobject-linkage"):
+        elif clang and arg.startswith("-Wno-subobject-linkage"):
             pass  # GCC's only, for batched test files
         else:
             out.append(arg)
-    if compiler:
+    if clang:
         out.append("-Wno-unknown-warning-option")
     return out + ["-fsyntax-only", "-Werror", source]
 
@@ -113,7 +126,7 @@ def main():
     for f in unknown:
         if not f.startswith(os.path.join(root, "bench") + os.sep):
             print(f"not in the build, not checked: {os.path.relpath(f, root)}")
-    compiler = shutil.which("clang++")
+    compiler = other_compiler(commands)
 
     def check(source):
         entry = commands[source]

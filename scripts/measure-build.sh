@@ -11,8 +11,11 @@
 # The touch steps change the time stamps of two headers in the source folder.
 set -euo pipefail
 src="$(cd "$1" && pwd)"; build="$2"; jobs="${3:-4}"; shift 2; [ $# -gt 0 ] && shift
+# The compiler ./test.sh would choose (clang when installed, unless CC and CXX name others).
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+orv_compilers
 export CCACHE_DISABLE=1
-cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+CC="$ORV_CC" CXX="$ORV_CXX" cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 
 # step <name> <command...>: runs the command in a session of its own under /usr/bin/time, sums
 # the resident memory of all processes of that session every 0.2 s, and prints the figures.

@@ -38,13 +38,36 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ORV_ROOT}"
 # debugger looking for sources by that folder would notice (their paths are relative).
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
-# orv_build [cmake --build options...]: configures the build folder when it is new or holds
-# another build type, then builds (the default target: the program and every test).
+# The compiler: clang when installed (scripts/packages.txt), GCC otherwise, unless CC and CXX name
+# others. Clang compiles the default target in a sixth less processor time than GCC (the test code
+# in a third less), and the tests run as fast (docs/BUILD.md).
+orv_compilers() {
+  if [ -n "${CXX:-}" ]; then
+    ORV_CC="${CC:-cc}" ORV_CXX="$CXX"
+  elif command -v clang >/dev/null && command -v clang++ >/dev/null; then
+    ORV_CC=clang ORV_CXX=clang++
+  else
+    ORV_CC="${CC:-cc}" ORV_CXX=c++
+  fi
+}
+
+# orv_build [cmake --build options...]: configures the build folder when it is new, holds another
+# build type or was configured with another compiler (CMake keeps a folder's compiler, so its
+# cache is removed first), then builds (the default target: the program and every test).
 orv_build() {
   local jobs; jobs="$(nproc 2>/dev/null || echo 2)"
-  if [ ! -f "$ORV_BUILD_DIR/build.ninja" ] ||
-     ! grep -qx "CMAKE_BUILD_TYPE:STRING=$ORV_BUILD_TYPE" "$ORV_BUILD_DIR/CMakeCache.txt"; then
-    cmake -S "$ORV_ROOT" -B "$ORV_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$ORV_BUILD_TYPE" >/dev/null
+  orv_compilers
+  local cache="$ORV_BUILD_DIR/CMakeCache.txt" cached wanted
+  wanted="$(readlink -f "$(command -v "$ORV_CXX")" 2>/dev/null || true)"
+  cached="$(sed -n 's/^CMAKE_CXX_COMPILER:FILEPATH=//p' "$cache" 2>/dev/null || true)"
+  [ -n "$cached" ] && cached="$(readlink -f "$cached" 2>/dev/null || true)"
+  if [ -f "$cache" ] && [ "$cached" != "$wanted" ]; then
+    rm -rf "$cache" "$ORV_BUILD_DIR/CMakeFiles"
+  fi
+  if [ ! -f "$ORV_BUILD_DIR/build.ninja" ] || [ ! -f "$cache" ] ||
+     ! grep -qx "CMAKE_BUILD_TYPE:STRING=$ORV_BUILD_TYPE" "$cache"; then
+    CC="$ORV_CC" CXX="$ORV_CXX" \
+      cmake -S "$ORV_ROOT" -B "$ORV_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$ORV_BUILD_TYPE" >/dev/null
   fi
   cmake --build "$ORV_BUILD_DIR" --parallel "$jobs" "$@"
 }
