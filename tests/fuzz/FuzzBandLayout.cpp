@@ -21,14 +21,18 @@
 
 namespace {
 
-// The input read as a row of choices; past its end every choice is the smallest.
+// The input read as a row of choices; past its end every choice is the smallest. The choices are
+// read one statement each, first to last, so that an input builds the same layout whatever order a
+// compiler evaluates the operands of one expression in (a finding of the fuzz build then replays
+// as it was found in every build).
 class TChoices {
 public:
     TChoices(const Byte* data, std::size_t size) : FData(data), FSize(size) {}
     int Byte() { return FAt < FSize ? FData[FAt++] : 0; }
     int Range(int low, int high) {
         const int span = high - low + 1;
-        const int value = span > 256 ? Byte() * 256 + Byte() : Byte();
+        int value = Byte();
+        if (span > 256) value = value * 256 + Byte();
         return low + value % span;
     }
     bool Flag() { return Byte() & 1; }
@@ -56,11 +60,14 @@ String Band(TChoices& in, const String& cls, const String& name, int top, const 
     const bool stretched = in.Flag() && cls != "TvrPageFooter" && cls != "TvrColumnFooter";
     String memo;
     if (lines > 0) {
-        const int memoTop = in.Range(0, 40), memoHeight = in.Range(1, 60);
+        const int memoTop = in.Range(0, 40);
+        const int memoHeight = in.Range(1, 60);
+        const int memoLeft = in.Range(0, 10);
+        const bool growing = stretched && in.Flag();
         height = std::max(height, memoTop + memoHeight);
-        memo = "      <TvrMemoView Name=\"" + name + "Text\" Left=\"" + IntToStr(in.Range(0, 10)) + "\" Top=\"" +
+        memo = "      <TvrMemoView Name=\"" + name + "Text\" Left=\"" + IntToStr(memoLeft) + "\" Top=\"" +
                IntToStr(memoTop) + "\" Width=\"" + IntToStr(width - 10) + "\" Height=\"" + IntToStr(memoHeight) +
-               "\" StretchMode=\"" + (stretched && in.Flag() ? "smActualHeight" : "smDontStretch") + "\" Text=\"" +
+               "\" StretchMode=\"" + (growing ? "smActualHeight" : "smDontStretch") + "\" Text=\"" +
                Lines(text, lines) + "\"/>\n";
     }
     return "    <" + cls + " Name=\"" + name + "\" Left=\"0\" Top=\"" + IntToStr(top) + "\" Width=\"718\" Height=\"" +
@@ -80,30 +87,47 @@ String BuildLayout(TChoices& in) {
     if (in.Flag()) page += Band(in, "TvrReportTitle", "Title1", next(), "", 600, lines(), "title");
     if (in.Flag()) {
         const bool child = in.Flag();
+        const String onFirst = in.Yes();
+        const int count = lines();
         page += Band(in, "TvrPageHeader", "PageHeader1", next(),
-                     (child ? "Child=\"HeadChild1\" " : "") + String("PrintOnFirstPage=\"") + in.Yes() + "\"", 600,
-                     lines(), "head");
+                     (child ? "Child=\"HeadChild1\" " : "") + String("PrintOnFirstPage=\"") + onFirst + "\"", 600,
+                     count, "head");
         if (child) page += Band(in, "TvrChild", "HeadChild1", 9000, "", 600, lines(), "head child");
     }
     if (in.Flag()) page += Band(in, "TvrColumnHeader", "ColumnHeader1", next(), "", 600, lines(), "column head");
     const bool group = in.Flag();
-    if (group)
+    if (group) {
+        const int divisor = in.Range(1, 6);
+        const String reprint = in.Yes();
+        const String keep = in.Yes();
+        const int count = lines();
         page += Band(in, "TvrGroupHeader", "GroupHeader1", next(),
-                     "Condition=\"Get('Line#') div " + IntToStr(in.Range(1, 6)) + "\" ReprintOnNewPage=\"" + in.Yes() +
-                         "\" KeepTogether=\"" + in.Yes() + "\"",
-                     600, lines(), "group [Line#]");
-    if (in.Flag())
-        page += Band(in, "TvrHeader", "Header1", next(), "ReprintOnNewPage=\"" + in.Yes() + "\"", 600, lines(),
+                     "Condition=\"Get('Line#') div " + IntToStr(divisor) + "\" ReprintOnNewPage=\"" + reprint +
+                         "\" KeepTogether=\"" + keep + "\"",
+                     600, count, "group [Line#]");
+    }
+    if (in.Flag()) {
+        const String reprint = in.Yes();
+        const int count = lines();
+        page += Band(in, "TvrHeader", "Header1", next(), "ReprintOnNewPage=\"" + reprint + "\"", 600, count,
                      "header");
+    }
     // The rows: their cells are as wide as a column of them.
     const bool child = in.Flag();
     const bool details = columns == 1 && in.Flag();
     const bool subreport = columns == 1 && !details && in.Flag();
-    String rowAttrs = "RowCount=\"" + IntToStr(in.Range(1, 30)) + "\" AllowSplit=\"" + in.Yes() + "\" KeepChild=\"" +
-                      in.Yes() + "\" KeepTogether=\"" + in.Yes() + "\" StartNewPage=\"" + in.Yes() + "\"";
-    if (columns > 1)
+    const int rowCount = in.Range(1, 30);
+    const String allowSplit = in.Yes();
+    const String keepChild = in.Yes();
+    const String keepTogether = in.Yes();
+    const String startNewPage = in.Yes();
+    String rowAttrs = "RowCount=\"" + IntToStr(rowCount) + "\" AllowSplit=\"" + allowSplit + "\" KeepChild=\"" +
+                      keepChild + "\" KeepTogether=\"" + keepTogether + "\" StartNewPage=\"" + startNewPage + "\"";
+    if (columns > 1) {
+        const int gap = in.Range(0, 20);
         rowAttrs += " Columns=\"" + IntToStr(columns) + "\" ColumnWidth=\"" + IntToStr(columnWidth) +
-                    "\" ColumnGap=\"" + IntToStr(in.Range(0, 20)) + "\"";
+                    "\" ColumnGap=\"" + IntToStr(gap) + "\"";
+    }
     if (child) rowAttrs += " Child=\"RowChild1\"";
     String rows = Band(in, "TvrMasterData", "MasterData1", next(), rowAttrs, std::min(columnWidth, 300), lines(),
                        "row [Line#]");
@@ -117,8 +141,11 @@ String BuildLayout(TChoices& in) {
     if (child)
         page += Band(in, "TvrChild", "RowChild1", 9100, "", std::min(columnWidth, 300), lines(), "child [Line#]");
     if (details) {
+        const int detailRows = in.Range(1, 5);
+        const String detailSplit = in.Yes();
+        const int count = lines();
         page += Band(in, "TvrDetailData", "DetailData1", next(),
-                     "RowCount=\"" + IntToStr(in.Range(1, 5)) + "\" AllowSplit=\"" + in.Yes() + "\"", 500, lines(),
+                     "RowCount=\"" + IntToStr(detailRows) + "\" AllowSplit=\"" + detailSplit + "\"", 500, count,
                      "detail [Line#]");
         if (in.Flag()) page += Band(in, "TvrFooter", "DetailFooter1", next(), "", 500, lines(), "details end");
     } else if (in.Flag()) {
@@ -136,12 +163,16 @@ String BuildLayout(TChoices& in) {
                   "  <TvrReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"" +
                   IntToStr(paperHeight) + "\" PaperSize=\"256\" LeftMargin=\"10\" RightMargin=\"10\" TopMargin=\"10\" "
                   "BottomMargin=\"10\">\n" + page + "  </TvrReportPage>\n";
-    if (subreport)
+    if (subreport) {
+        const int subRows = in.Range(1, 8);
+        const String subSplit = in.Yes();
+        const int count = lines();
         text += "  <TvrReportPage Name=\"Page2\" PaperWidth=\"210\" PaperHeight=\"297\" PaperSize=\"9\">\n" +
                 Band(in, "TvrMasterData", "SubRows1", 0,
-                     "RowCount=\"" + IntToStr(in.Range(1, 8)) + "\" AllowSplit=\"" + in.Yes() + "\"", 200, lines(),
+                     "RowCount=\"" + IntToStr(subRows) + "\" AllowSplit=\"" + subSplit + "\"", 200, count,
                      "sub [Line#]") +
                 "  </TvrReportPage>\n";
+    }
     return text + "</TvrReport>\n";
 }
 
