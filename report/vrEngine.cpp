@@ -366,6 +366,8 @@ void TvrEngine::BeginPage() {
     if (Store()->GetPageCount() > 0 && FPage->PrintOnPreviousPage) {
         Store()->CurPage = Store()->GetPageCount() - 1;
         CurY = Store()->LastBandBottom(0);
+        FColumnMark = 0;
+        FColumnPage = Store()->CurPage;
         FHeaders.Remove(title);
         if (title) ShowBandByClass(TvrReportTitle::StaticClassInfo());
     } else {
@@ -388,6 +390,8 @@ void TvrEngine::BeginPage() {
 void TvrEngine::OpenPage() {
     FPrevFooterHeight = 0;
     Store()->StartPreparedPage(FPage);
+    FColumnMark = Store()->CurrentPosition();
+    FColumnPage = Store()->CurPage;
     CurY = 0;
     if (auto* overlay = dynamic_cast<TvrOverlay*>(FPage->FindBand(TvrOverlay::StaticClassInfo()));
         overlay && !overlay->PrintOnTop) {
@@ -638,6 +642,8 @@ void TvrEngine::NewColumn() {
 void TvrEngine::OpenColumn() {
     ++CurColumn;
     FContentOnPage = false;
+    FColumnMark = Store()->CurrentPosition();
+    FColumnPage = Store()->CurPage;
     const Extended x = ColumnPosition(CurColumn);
     CurY = FFirstColumnY;
     for (int i = 0; i < FHeaders.Count(); ++i) {
@@ -670,6 +676,9 @@ void TvrEngine::PlaceHeaderChain(TvrBand* Band) {
 }
 
 void TvrEngine::CloseColumn() {
+    // What follows goes under every band of the column, though the place reached is higher up (a
+    // subreport's rows beside their band broke the column).
+    CurY = std::max(CurY, Store()->LowestBottomFrom(Store()->CurPage == FColumnPage ? FColumnMark : 0));
     TvrBand* footer = FPage->FindBand(TvrColumnFooter::StaticClassInfo());
     if (!footer) return;
     StretchBand(footer);

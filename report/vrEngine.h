@@ -192,6 +192,9 @@ private:
     bool FRepeating = false;
     // Whether the page (the column) holds a band of its own, besides what every page repeats.
     bool FContentOnPage = false;
+    // Where the bands of the column begin in the store (on page FColumnPage): its footer goes
+    // under all of them, also under a band a subreport runs beside, whose rows break the column.
+    Integer FColumnMark = 0, FColumnPage = -1;
     // The bands being printed in parts, innermost last: none is begun again on a page its own
     // parts opened.
     std::vector<TvrBand*> FSplitBands;

@@ -361,6 +361,14 @@ namespace {
 TvrComponent* SourceOfItem(TvrDictionary& dict, TvrXMLItem* item) {
     return dict.GetObject(item->Name);
 }
+
+// A band whose place counts where the bands of a page end: no page footer or overlay, which lie
+// where the page puts them.
+TvrComponent* FlowBandOfItem(TvrDictionary& dict, TvrXMLItem* item) {
+    TvrComponent* src = SourceOfItem(dict, item);
+    if (!src || !src->IsBand() || IsClass(src, "TvrPageFooter") || IsClass(src, "TvrOverlay")) return nullptr;
+    return src;
+}
 } // namespace
 
 Extended TvrPreviewPages::LastBandBottom(Extended X) {
@@ -369,13 +377,25 @@ Extended TvrPreviewPages::LastBandBottom(Extended X) {
     Extended result = 0;
     for (int i = 0; i < page->ItemCount(); ++i) {
         TvrXMLItem* item = page->GetItem(i);
-        TvrComponent* src = SourceOfItem(*FDictionary, item);
-        if (!src || !src->IsBand() || IsClass(src, "TvrPageFooter") || IsClass(src, "TvrOverlay")) continue;
+        TvrComponent* src = FlowBandOfItem(*FDictionary, item);
+        if (!src) continue;
         const Extended l = ItemValue(item, "l", src->Left());
         if (X != 0 && std::fabs(l - X) >= 0.001 && !IsClass(src, "TvrPageHeader") &&
             !IsClass(src, "TvrReportTitle"))
             continue;
         result = std::max(result, ItemValue(item, "t", src->Top()) + ItemValue(item, "h", src->Height()));
+    }
+    return result;
+}
+
+Extended TvrPreviewPages::LowestBottomFrom(Integer Position) {
+    if (CurPage < 0 || CurPage >= GetPageCount()) return 0;
+    TvrXMLItem* page = PageItem(CurPage);
+    Extended result = 0;
+    for (int i = std::max<Integer>(Position, 0); i < page->ItemCount(); ++i) {
+        TvrXMLItem* item = page->GetItem(i);
+        if (TvrComponent* src = FlowBandOfItem(*FDictionary, item))
+            result = std::max(result, ItemValue(item, "t", src->Top()) + ItemValue(item, "h", src->Height()));
     }
     return result;
 }

@@ -180,6 +180,9 @@ public:
     Integer CurrentPosition();
     Integer AnchorPosition();
     Extended LastBandBottom(Extended X);
+    // The lowest bottom of the bands placed on the current page from Position on, its page
+    // footers and overlays aside (0 where there are none).
+    Extended LowestBottomFrom(Integer Position);
     Integer LogicalPageNumber() override;
     Integer LogicalPageTotal() override;
     void InsertBlankPage(Integer Index);

@@ -48,7 +48,15 @@ struct TRoomCase {
     int Rows;                    // rows of MasterData1 in the layout
     std::vector<String> Told;    // the bands the error list names
     int Pages;                   // prepared pages
+    String OtherPages = String(); // the layout's pages after Page1 (a subreport's)
 };
+
+// A subreport's page of rows of that height, each with one text.
+String SubreportPage(int Rows, Extended Height) {
+    return "  <TvrReportPage Name=\"Page2\" PaperWidth=\"210\" PaperHeight=\"297\" PaperSize=\"9\">\n" +
+           BandXml("TvrMasterData", "SubRows1", 0, Height, "sub [Line#]", "RowCount=\"" + IntToStr(Rows) + "\"") +
+           "  </TvrReportPage>\n";
+}
 
 class EnginePageRoom : public EngineTest {
 protected:
@@ -112,11 +120,23 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
          GrowingBand("TvrPageHeader", "PageHeader1", 0, "", 300, NumberedLines("head ", 80)) +
              BandXml("TvrMasterData", "MasterData1", 100, 40, "第[Line#]行", "RowCount=\"5\"") + NumberedFooter,
          0, {"MasterData1", "PageHeader1"}, 1},
+        // A row near the page's foot whose subreport's row does not fit beside it: the subreport
+        // broke the page at its own place, and the column footer went there, over the row.
+        {"subreport breaking the page beside its row",
+         BandXml("TvrHeader", "Header1", 0, 600, "header") +
+             "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"700\" Width=\"718\" Height=\"300\" "
+             "RowCount=\"1\">\n      <TvrMemoView Name=\"MasterData1Memo\" Left=\"0\" Top=\"0\" Width=\"300\" "
+             "Height=\"300\" Text=\"第[Line#]行\"/>\n      <TvrSubreport Name=\"Subreport1\" Left=\"400\" "
+             "Top=\"10\" Width=\"200\" Height=\"20\" Page=\"Page2\"/>\n    </TvrMasterData>\n" +
+             BandXml("TvrColumnFooter", "ColumnFooter1", 1050, 30, "column foot") + NumberedFooter,
+         1, {}, 2, SubreportPage(1, 400)},
     };
     for (const TRoomCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Report = std::make_unique<TvrReport>(nullptr);
-        LoadLayout(LayoutText(c.Content));
+        String layout = LayoutText(c.Content);
+        layout.insert(layout.find("</TvrReport>"), c.OtherPages);
+        LoadLayout(layout);
         EXPECT_EQ(Prepare(), c.Told.empty());
         EXPECT_EQ(Told(), c.Told) << Report->ErrorList()->Text();
         ASSERT_EQ(Pages()->GetPageCount(), c.Pages);
