@@ -107,8 +107,24 @@ Variant TvrEngine::CalcAggregate(const String& Name, const String& Expression, T
 
 // --- the run ---
 
+void TvrEngine::ResetRunState() {
+    FShiftLinksBuilt.clear();
+    FShiftChildren.clear();
+    FHeaders.Clear();
+    FVHeaders.clear();
+    FVPageMarks.clear();
+    FBandTrail.clear();
+    FSplitBands.clear();
+    FCellRow = nullptr;
+    FVMaster = FCurBand = FLastBandOnPage = FForcingBand = FKeepBand = nullptr;
+    FKeepHeader = FKeepFooter = false;
+    FKeepStartY = 0;
+    FFromPageStart = FFromPageEnd = FSuppressHeaders = FRepeating = false;
+}
+
 bool TvrEngine::StartRun() {
     TvrReport* r = Report();
+    ResetRunState();
     FPrevFooterHeight = 0;
     Store()->PrepareForRun();
     Store()->AddPageAction = TvrPreviewPages::apAdd;
