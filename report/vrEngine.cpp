@@ -562,6 +562,12 @@ void TvrEngine::PutBackKeptBlock(Integer Page) {
     FHeaders.SettleKept();
 }
 
+Extended TvrEngine::PlaceBelowPastedBlock(Extended Reached) {
+    const Extended below = Store()->LastBandBottom(CurX);
+    if (Store()->LastPaste.Count == 0) return below;
+    return std::max(below, Reached + Store()->LastPaste.DY);
+}
+
 Extended TvrEngine::ColumnPosition(Integer Column) const {
     TStringList* positions = FPage->ColumnPositions();
     if (Column < 2 || Column - 1 >= positions->Count()) return 0;
@@ -586,6 +592,7 @@ void TvrEngine::NewPage() {
     }
     const Integer blockPage = Store()->CurPage;
     const Extended blockHeight = FKeeping ? std::max<Extended>(CurY - FKeepStartY, 0) : 0;
+    const Extended reached = CurY;
     CutKeptBlock();
     FLastBandOnPage = FCurBand;
     FinishPage();
@@ -615,7 +622,7 @@ void TvrEngine::NewPage() {
         TvrXMLItem* cur = outline->CurItem();
         if (cur->ItemCount() > FKeepOutlineCount && FKeepOutlineCount > 0)
             outline->ShiftFollowing(cur->GetItem(FKeepOutlineCount - 1), top);
-        CurY = Store()->LastBandBottom(CurX);
+        CurY = PlaceBelowPastedBlock(reached);
         if (FKeepFooter && FKeepBand) FAggregates->AccumulateValue(FKeepBand, 0);
     }
     FHeaders.SettleKept();
@@ -634,6 +641,7 @@ void TvrEngine::NewColumn() {
     FCellRow = nullptr;
     TScopeExit restoreRow([this, row] { FCellRow = row; });
     const Extended blockHeight = FKeeping ? std::max<Extended>(CurY - FKeepStartY, 0) : 0;
+    const Extended reached = CurY;
     CutKeptBlock();
     FLastBandOnPage = FCurBand;
     CloseColumn();
@@ -647,7 +655,7 @@ void TvrEngine::NewColumn() {
         Store()->PasteCutObjects(CurX, CurY);
         // A block that holds no band (a kept band that had not printed yet) is no content.
         if (Store()->LastPaste.Count > 0) FContentOnPage = true;
-        CurY = Store()->LastBandBottom(CurX);
+        CurY = PlaceBelowPastedBlock(reached);
         if (FKeepFooter && FKeepBand) FAggregates->AccumulateValue(FKeepBand, 0);
     }
     FHeaders.SettleKept();

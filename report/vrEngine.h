@@ -106,6 +106,11 @@ private:
     // The block cut off the page (Page) goes back where it was: below the next page's or column's
     // headers it would not fit. The keep ends there.
     void PutBackKeptBlock(Integer Page);
+    // Where printing goes on once a kept block is pasted on the next page or column: below the
+    // block's bands at the place across, and no higher than the place reached before the block
+    // moved (Reached), moved with the block. A subreport's rows, which print beside their band at
+    // another place across, go on beside the moved band, not at the top of the page over it.
+    Extended PlaceBelowPastedBlock(Extended Reached);
     // The offset of a page column (its ColumnPositions entry in millimetres); 0 for column 1.
     Extended ColumnPosition(Integer Column) const;
     void CloseColumn();

@@ -58,6 +58,15 @@ String SubreportPage(int Rows, Extended Height) {
            "  </TvrReportPage>\n";
 }
 
+// Rows of MasterData1 of that height, each with one text and, beside it, a subreport of Page2.
+String RowsWithSubreport(Extended Top, Extended Height, Extended SubreportTop, const String& Extra) {
+    return "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"" + FloatToStr(Top) +
+           "\" Width=\"718\" Height=\"" + FloatToStr(Height) + "\" " + Extra +
+           ">\n      <TvrMemoView Name=\"MasterData1Memo\" Left=\"0\" Top=\"0\" Width=\"300\" Height=\"" +
+           FloatToStr(Height) + "\" Text=\"第[Line#]行\"/>\n      <TvrSubreport Name=\"Subreport1\" Left=\"400\" Top=\"" +
+           FloatToStr(SubreportTop) + "\" Width=\"200\" Height=\"20\" Page=\"Page2\"/>\n    </TvrMasterData>\n";
+}
+
 class EnginePageRoom : public EngineTest {
 protected:
     std::vector<TPlacedText> PlacedTexts(int Page) {
@@ -123,13 +132,19 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
         // A row near the page's foot whose subreport's row does not fit beside it: the subreport
         // broke the page at its own place, and the column footer went there, over the row.
         {"subreport breaking the page beside its row",
-         BandXml("TvrHeader", "Header1", 0, 600, "header") +
-             "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"700\" Width=\"718\" Height=\"300\" "
-             "RowCount=\"1\">\n      <TvrMemoView Name=\"MasterData1Memo\" Left=\"0\" Top=\"0\" Width=\"300\" "
-             "Height=\"300\" Text=\"第[Line#]行\"/>\n      <TvrSubreport Name=\"Subreport1\" Left=\"400\" "
-             "Top=\"10\" Width=\"200\" Height=\"20\" Page=\"Page2\"/>\n    </TvrMasterData>\n" +
+         BandXml("TvrHeader", "Header1", 0, 600, "header") + RowsWithSubreport(700, 300, 10, "RowCount=\"1\"") +
              BandXml("TvrColumnFooter", "ColumnFooter1", 1050, 30, "column foot") + NumberedFooter,
          1, {}, 2, SubreportPage(1, 400)},
+        // A group kept together whose row's subreport has no room beside the row moves to the next
+        // page: the subreport went on there at the top of the page, beside the moved group, over
+        // its header's text.
+        {"kept group moved by its row's subreport",
+         BandXml("TvrReportTitle", "Title1", 0, 930, "title") +
+             GrowingBand("TvrGroupHeader", "GroupHeader1", 940, "Condition=\"1\" KeepTogether=\"True\"", 718,
+                         "group") +
+             RowsWithSubreport(970, 40, 0, "RowCount=\"1\"") +
+             BandXml("TvrGroupFooter", "GroupFooter1", 1020, 20, "group end") + NumberedFooter,
+         1, {}, 2, SubreportPage(1, 100)},
     };
     for (const TRoomCase& c : cases) {
         SCOPED_TRACE(c.Name);
