@@ -120,6 +120,8 @@ void TvrEngine::ResetRunState() {
     FKeepHeader = FKeepFooter = false;
     FKeepStartY = 0;
     FFromPageStart = FFromPageEnd = FSuppressHeaders = FRepeating = false;
+    FTopHorizontal.clear();
+    FTopVertical.clear();
 }
 
 bool TvrEngine::StartRun() {
@@ -135,8 +137,6 @@ bool TvrEngine::StartRun() {
     CurVColumn = 0;
     FOutputBand = nullptr;
     FAggregates->Clear();
-    FTopHorizontal.clear();
-    FTopVertical.clear();
     std::vector<TvrReportPage*> pages;
     for (int i = 0; i < r->GetPagesCount(); ++i)
         if (auto* p = dynamic_cast<TvrReportPage*>(r->GetPage(i))) pages.push_back(p);
@@ -171,6 +171,8 @@ bool TvrEngine::StartRun() {
 void TvrEngine::EndRun() {
     Report()->Datasets()->FinalizeAll();
     Store()->EndRunCleanup();
+    // The layout may be read back or freed once the run is over: nothing of it is kept.
+    ResetRunState();
     Running = false;
 }
 

@@ -86,8 +86,8 @@ private:
     TvrPreviewPages* Store() const;
     // --- run (vrEngine) ---
     bool StartRun();
-    // Forgets what a run before left: the links of objects that shift with a grown one (the
-    // objects may have moved, or been freed and made again when the layout was read back), a kept
+    // Forgets what a run left: the bands it linked, the links of objects that shift with a grown
+    // one (the objects may move, or be freed and made again when the layout is read back), a kept
     // block, headers and the trail of a run that stopped midway.
     void ResetRunState();
     void EndRun();
