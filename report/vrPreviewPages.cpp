@@ -15,6 +15,7 @@
 #include "classes/ClassRegistry.h"
 #include "classes/MetaProps.h"
 #include "gui/Picture.h"
+#include "rtl/CodePage.h"
 #include "rtl/ScopeGuards.h"
 #include "rtl/Streams.h"
 #include "rtl/StrUtils.h"
@@ -415,9 +416,12 @@ std::vector<TvrPreviewPages::TPlacedBand> TvrPreviewPages::PlacedBands(Integer I
             TvrXMLItem* child = item->GetItem(k);
             TvrComponent* obj = SourceOfItem(*FDictionary, child);
             if (!obj) continue;
+            String text;
+            if (auto* memo = dynamic_cast<TvrCustomMemoView*>(obj))
+                text = child->PropExists("u") ? child->GetProp("u") : WideToUtf8(memo->Text());
             band.Objects.push_back({obj, band.Left + ItemValue(child, "l", obj->Left()),
                                     band.Top + ItemValue(child, "t", obj->Top()), ItemValue(child, "w", obj->Width()),
-                                    ItemValue(child, "h", obj->Height())});
+                                    ItemValue(child, "h", obj->Height()), std::move(text)});
         }
         bands.push_back(std::move(band));
     }
