@@ -210,8 +210,8 @@ private:
     // The row of cells whose cell (a data band printed across columns, with its child bands) is
     // being printed; none outside a cell.
     TvrCellRow* FCellRow = nullptr;
-    // Where the last part of the band printed in parts last stands (where nothing printed, the
-    // place it would have).
+    // Where the last part of the band printed in parts last stands (where none printed in the
+    // current column, the place reached there).
     Extended FPartTop = 0;
     Extended FColumnOffset = 0, FFirstColumnY = 0, FPrevFooterHeight = 0;
     // The most room the page footer takes: what the page leaves below its header, column header

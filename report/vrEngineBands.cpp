@@ -423,6 +423,7 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
     Extended space = cutting ? *Room : FreeSpace();
     bool printedAny = false, freshPage = false;
     Extended lastTop = CurY;
+    Integer lastPage = Store()->CurPage, lastColumn = CurColumn;
     const Extended pageRoom = PageHeight() - BottomBandsHeight();
     while (!pending.empty() && !Terminated()) {
         ProcessMessages();
@@ -520,6 +521,8 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
             Band->SetLeft(CurX);
             Band->SetTop(CurY);
             lastTop = CurY;
+            lastPage = Store()->CurPage;
+            lastColumn = CurColumn;
             Band->SetHeight(partHeight);
             Store()->AddBandToPage(Band);
             for (TvrComponent* c : all)
@@ -545,7 +548,9 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
         }
         space = FreeSpace();
     }
-    FPartTop = printedAny ? lastTop : CurY;
+    // Where the last part lies in a column before (the rest found no room in this one and was
+    // left out), what goes beside the band goes on here, below what the column holds.
+    FPartTop = printedAny && lastPage == Store()->CurPage && lastColumn == CurColumn ? lastTop : CurY;
 }
 
 // --- keeping ---

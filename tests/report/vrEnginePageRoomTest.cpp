@@ -145,6 +145,19 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
              RowsWithSubreport(970, 40, 0, "RowCount=\"1\"") +
              BandXml("TvrGroupFooter", "GroupFooter1", 1020, 20, "group end") + NumberedFooter,
          1, {}, 2, SubreportPage(1, 100)},
+        // A row printed in parts whose rest finds no room under the group header printed again on
+        // the next page: its subreport ran there from the top of the row's part on the page
+        // before, over the header.
+        {"subreport of a row whose rest had no room",
+         GrowingBand("TvrGroupHeader", "GroupHeader1", 0, "Condition=\"1\" ReprintOnNewPage=\"True\"", 718,
+                     NumberedLines("group ", 80)) +
+             "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"100\" Width=\"718\" Height=\"20\" "
+             "Stretched=\"True\" RowCount=\"1\" AllowSplit=\"True\">\n      <TvrMemoView Name=\"MasterData1Memo\" "
+             "Left=\"0\" Top=\"0\" Width=\"300\" Height=\"20\" StretchMode=\"smActualHeight\" Text=\"第[Line#]行&#13;&#10;" +
+             NumberedLines("line ", 70) +
+             "\"/>\n      <TvrSubreport Name=\"Subreport1\" Left=\"400\" Top=\"0\" Width=\"200\" Height=\"20\" "
+             "Page=\"Page2\"/>\n    </TvrMasterData>\n" + NumberedFooter,
+         1, {"GroupHeader1", "MasterData1", "SubRows1"}, 3, SubreportPage(1, 40)},
     };
     for (const TRoomCase& c : cases) {
         SCOPED_TRACE(c.Name);
