@@ -120,6 +120,7 @@ void TvrEngine::ResetRunState() {
     FKeepHeader = FKeepFooter = false;
     FKeepStartY = 0;
     FFromPageStart = FFromPageEnd = FSuppressHeaders = FRepeating = false;
+    FColumnFooterPlaced = {};
     FTopHorizontal.clear();
     FTopVertical.clear();
 }
@@ -555,7 +556,12 @@ void TvrEngine::CutKeptBlock() {
 void TvrEngine::PutBackKeptBlock(Integer Page) {
     const Integer page = Store()->CurPage;
     Store()->CurPage = Page;
+    const Integer block = Store()->CurrentPosition();
     Store()->PasteCutObjectsBy(0, 0);
+    // The column's footer went under what stayed in the column without the block: it goes under
+    // the block now.
+    if (FColumnFooterPlaced.Page == Page)
+        Store()->MoveItemsDownTo(FColumnFooterPlaced.From, FColumnFooterPlaced.To, Store()->LowestBottomFrom(block));
     Store()->CurPage = page;
     Store()->LastPaste = {};
     FKeeping = false;
@@ -595,6 +601,7 @@ void TvrEngine::NewPage() {
     const Integer blockPage = Store()->CurPage;
     const Extended blockHeight = FKeeping ? std::max<Extended>(CurY - FKeepStartY, 0) : 0;
     const Extended reached = CurY;
+    FColumnFooterPlaced = {};
     CutKeptBlock();
     FLastBandOnPage = FCurBand;
     FinishPage();
@@ -644,6 +651,7 @@ void TvrEngine::NewColumn() {
     TScopeExit restoreRow([this, row] { FCellRow = row; });
     const Extended blockHeight = FKeeping ? std::max<Extended>(CurY - FKeepStartY, 0) : 0;
     const Extended reached = CurY;
+    FColumnFooterPlaced = {};
     CutKeptBlock();
     FLastBandOnPage = FCurBand;
     CloseColumn();
@@ -707,6 +715,7 @@ void TvrEngine::CloseColumn() {
     CurY = std::max(CurY, Store()->LowestBottomFrom(Store()->CurPage == FColumnPage ? FColumnMark : 0));
     TvrBand* footer = FPage->FindBand(TvrColumnFooter::StaticClassInfo());
     if (!footer) return;
+    const Integer from = Store()->CurrentPosition();
     StretchBand(footer);
     if (footer->Visible()) {
         footer->SetLeft(CurX - FColumnOffset);
@@ -723,6 +732,7 @@ void TvrEngine::CloseColumn() {
             CurY += footer->Height();
         }
     }
+    FColumnFooterPlaced = {Store()->CurPage, from, Store()->CurrentPosition()};
     RestoreBand(footer);
     FAggregates->ResetBand(footer);
 }

@@ -204,6 +204,11 @@ private:
     // Where the bands of the column begin in the store (on page FColumnPage): its footer goes
     // under all of them, also under a band a subreport runs beside, whose rows break the column.
     Integer FColumnMark = 0, FColumnPage = -1;
+    // The column footer placed last: its page and its items there (From up to To). A kept block
+    // put back on that page, above it, moves it down under the block.
+    struct TPlacedFooter {
+        Integer Page = -1, From = 0, To = 0;
+    } FColumnFooterPlaced;
     // The bands being printed in parts, innermost last: none is begun again on a page its own
     // parts opened.
     std::vector<TvrBand*> FSplitBands;

@@ -401,6 +401,22 @@ Extended TvrPreviewPages::LowestBottomFrom(Integer Position) {
     return result;
 }
 
+void TvrPreviewPages::MoveItemsDownTo(Integer From, Integer To, Extended Top) {
+    if (CurPage < 0 || CurPage >= GetPageCount()) return;
+    TvrXMLItem* page = PageItem(CurPage);
+    To = std::min<Integer>(To, page->ItemCount());
+    if (From < 0 || From >= To) return;
+    Extended highest = ItemValue(page->GetItem(From), "t", 0);
+    for (Integer i = From + 1; i < To; ++i)
+        highest = std::min(highest, ItemValue(page->GetItem(i), "t", 0));
+    const Extended dy = Top - highest;
+    if (dy <= 0) return;
+    for (Integer i = From; i < To; ++i) {
+        TvrXMLItem* item = page->GetItem(i);
+        item->SetProp("t", FloatToStr(ItemValue(item, "t", 0) + dy));
+    }
+}
+
 std::vector<TvrPreviewPages::TPlacedBand> TvrPreviewPages::PlacedBands(Integer Index) {
     std::vector<TPlacedBand> bands;
     if (Index < 0 || Index >= GetPageCount()) return bands;

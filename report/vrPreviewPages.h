@@ -185,6 +185,9 @@ public:
     // The lowest bottom of the bands placed on the current page from Position on, its page
     // footers and overlays aside (0 where there are none).
     Extended LowestBottomFrom(Integer Position);
+    // Moves the items From up to To of the current page down, together, so that none lies above
+    // Top (a footer placed under bands that move in above it).
+    void MoveItemsDownTo(Integer From, Integer To, Extended Top);
     Integer LogicalPageNumber() override;
     Integer LogicalPageTotal() override;
     void InsertBlankPage(Integer Index);

@@ -145,6 +145,17 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
              RowsWithSubreport(970, 40, 0, "RowCount=\"1\"") +
              BandXml("TvrGroupFooter", "GroupFooter1", 1020, 20, "group end") + NumberedFooter,
          1, {}, 2, SubreportPage(1, 100)},
+        // A group kept together whose next row starts a page of its own breaks the page; the
+        // next page's headers leave the group no room, and it goes back where it was: the column
+        // footer, placed under what stayed without the group, lay over the group's row.
+        {"kept group put back above the column footer",
+         BandXml("TvrReportTitle", "Title1", 0, 20, "title") +
+             BandXml("TvrPageHeader", "PageHeader1", 40, 400, "head", "PrintOnFirstPage=\"False\"") +
+             BandXml("TvrHeader", "Header1", 460, 300, "header", "ReprintOnNewPage=\"True\"") +
+             BandXml("TvrGroupHeader", "GroupHeader1", 740, 20, "group", "Condition=\"1\" KeepTogether=\"True\"") +
+             BandXml("TvrMasterData", "MasterData1", 780, 280, "第[Line#]行", "RowCount=\"2\" StartNewPage=\"True\"") +
+             BandXml("TvrColumnFooter", "ColumnFooter1", 1100, 30, "column foot") + NumberedFooter,
+         2, {}, 2},
         // A row printed in parts whose rest finds no room under the group header printed again on
         // the next page: its subreport ran there from the top of the row's part on the page
         // before, over the header.
