@@ -553,17 +553,21 @@ void TvrEngine::CutKeptBlock() {
     CurY = Store()->LastBandBottom(CurX);
 }
 
-void TvrEngine::PutBackKeptBlock(Integer Page) {
+void TvrEngine::PasteBack(Integer Page) {
     const Integer page = Store()->CurPage;
     Store()->CurPage = Page;
     const Integer block = Store()->CurrentPosition();
     Store()->PasteCutObjectsBy(0, 0);
-    // The column's footer went under what stayed in the column without the block: it goes under
-    // the block now.
+    // The column's footer went under what stayed in the column without the bands: it goes under
+    // them now.
     if (FColumnFooterPlaced.Page == Page)
         Store()->MoveItemsDownTo(FColumnFooterPlaced.From, FColumnFooterPlaced.To, Store()->LowestBottomFrom(block));
     Store()->CurPage = page;
     Store()->LastPaste = {};
+}
+
+void TvrEngine::PutBackKeptBlock(Integer Page) {
+    PasteBack(Page);
     FKeeping = false;
     FAggregates->EndKeepAll();
     if (FKeepFooter && FKeepBand) FAggregates->AccumulateValue(FKeepBand, 0);

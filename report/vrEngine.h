@@ -106,6 +106,9 @@ private:
     // The block cut off the page (Page) goes back where it was: below the next page's or column's
     // headers it would not fit. The keep ends there.
     void PutBackKeptBlock(Integer Page);
+    // The cut bands back where they were on the page (Page), the column footer the break placed
+    // there moved down under them.
+    void PasteBack(Integer Page);
     // Where printing goes on once a kept block is pasted on the next page or column: below the
     // block's bands at the place across, and no higher than the place reached before the block
     // moved (Reached), moved with the block. A subreport's rows, which print beside their band at

@@ -362,10 +362,21 @@ bool TvrEngine::MoveCellRow() {
     // A block kept together (a group's, or begun in the row) stays where it is: the row goes on
     // its own.
     if (FKeeping) ResetKeeping();
+    const Integer page = Store()->CurPage;
     Store()->CutFromPosition(row.Mark);
     // The column's footer goes under what stays in the column.
     CurY = row.Top;
     NewColumn();
+    if (CurY + within > PageHeight() - BottomBandsHeight() + vrTolerance) {
+        // The next column's headers leave the row less room than it takes: it stays where it
+        // was, and what follows of it goes on in the next column.
+        PasteBack(page);
+        row.Mark = Store()->CurrentPosition();
+        row.Top = CurY;
+        row.Fresh = true;
+        D->LowestBottom = CurY;
+        return true;
+    }
     row.Mark = Store()->CurrentPosition();
     const Extended shift = CurY - row.Top;
     Store()->PasteCutObjectsBy(CurX - x, shift);

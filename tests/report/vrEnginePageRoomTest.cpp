@@ -156,6 +156,15 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
              BandXml("TvrMasterData", "MasterData1", 780, 280, "第[Line#]行", "RowCount=\"2\" StartNewPage=\"True\"") +
              BandXml("TvrColumnFooter", "ColumnFooter1", 1100, 30, "column foot") + NumberedFooter,
          2, {}, 2},
+        // A row of cells whose child band does not fit below it moves to the next page, whose
+        // header leaves it less room than it takes: it went there all the same, below the room.
+        {"row of cells moved to a page with less room",
+         BandXml("TvrReportTitle", "Title1", 0, 20, "title") +
+             BandXml("TvrPageHeader", "PageHeader1", 40, 800, "head", "PrintOnFirstPage=\"False\"") +
+             BandXml("TvrMasterData", "MasterData1", 860, 300, "row [Line#]",
+                     "RowCount=\"1\" Columns=\"2\" ColumnWidth=\"300\" Child=\"Child1\"") +
+             BandXml("TvrChild", "Child1", 1180, 800, "child [Line#]") + NumberedFooter,
+         1, {"Child1"}, 2},
         // A row printed in parts whose rest finds no room under the group header printed again on
         // the next page: its subreport ran there from the top of the row's part on the page
         // before, over the header.
