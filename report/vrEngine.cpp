@@ -574,6 +574,12 @@ void TvrEngine::PutBackKeptBlock(Integer Page) {
     FHeaders.SettleKept();
 }
 
+Extended TvrEngine::KeptBlockHeight() {
+    if (!FKeeping) return 0;
+    const Extended bottom = std::max(CurY, Store()->LowestBottomFrom(FKeepPosition));
+    return std::max<Extended>(bottom - FKeepStartY, 0);
+}
+
 Extended TvrEngine::PlaceBelowPastedBlock(Extended Reached) {
     const Extended below = Store()->LastBandBottom(CurX);
     if (Store()->LastPaste.Count == 0) return below;
@@ -603,7 +609,7 @@ void TvrEngine::NewPage() {
         FHeaders.SettleKept();
     }
     const Integer blockPage = Store()->CurPage;
-    const Extended blockHeight = FKeeping ? std::max<Extended>(CurY - FKeepStartY, 0) : 0;
+    const Extended blockHeight = KeptBlockHeight();
     const Extended reached = CurY;
     FColumnFooterPlaced = {};
     CutKeptBlock();
@@ -653,7 +659,7 @@ void TvrEngine::NewColumn() {
     TvrCellRow* const row = FCellRow;
     FCellRow = nullptr;
     TScopeExit restoreRow([this, row] { FCellRow = row; });
-    const Extended blockHeight = FKeeping ? std::max<Extended>(CurY - FKeepStartY, 0) : 0;
+    const Extended blockHeight = KeptBlockHeight();
     const Extended reached = CurY;
     FColumnFooterPlaced = {};
     CutKeptBlock();

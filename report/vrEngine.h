@@ -109,6 +109,9 @@ private:
     // The cut bands back where they were on the page (Page), the column footer the break placed
     // there moved down under them.
     void PasteBack(Integer Page);
+    // The height of the block kept together: down to the place reached, or to the block's lowest
+    // band where that lies lower (a band whose subreport's rows break the page from within it).
+    Extended KeptBlockHeight();
     // Where printing goes on once a kept block is pasted on the next page or column: below the
     // block's bands at the place across, and no higher than the place reached before the block
     // moved (Reached), moved with the block. A subreport's rows, which print beside their band at

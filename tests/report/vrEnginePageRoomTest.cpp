@@ -156,6 +156,15 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
              BandXml("TvrMasterData", "MasterData1", 780, 280, "第[Line#]行", "RowCount=\"2\" StartNewPage=\"True\"") +
              BandXml("TvrColumnFooter", "ColumnFooter1", 1100, 30, "column foot") + NumberedFooter,
          2, {}, 2},
+        // A group kept together whose row's subreport breaks the page from within the row: the
+        // group was taken for only as high as the place the subreport had reached, moved under the
+        // next page's header and ran below the page's room.
+        {"kept group moved from within its row's subreport",
+         BandXml("TvrReportTitle", "Title1", 0, 300, "title") +
+             BandXml("TvrPageHeader", "PageHeader1", 320, 800, "head", "PrintOnFirstPage=\"False\"") +
+             BandXml("TvrGroupHeader", "GroupHeader1", 1140, 20, "group", "Condition=\"1\" KeepTogether=\"True\"") +
+             RowsWithSubreport(1180, 300, 10, "RowCount=\"1\"") + NumberedFooter,
+         1, {"SubRows1"}, 2, SubreportPage(1, 800)},
         // A row of cells whose child band does not fit below it moves to the next page, whose
         // header leaves it less room than it takes: it went there all the same, below the room.
         {"row of cells moved to a page with less room",
@@ -187,7 +196,8 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
         LoadLayout(layout);
         EXPECT_EQ(Prepare(), c.Told.empty());
         EXPECT_EQ(Told(), c.Told) << Report->ErrorList()->Text();
-        ASSERT_EQ(Pages()->GetPageCount(), c.Pages);
+        // The pages are checked all the same: they show where a wrong count comes from.
+        EXPECT_EQ(Pages()->GetPageCount(), c.Pages);
         std::map<String, int> printed;
         for (int p = 0; p < Pages()->GetPageCount(); ++p) {
             SCOPED_TRACE("page " + IntToStr(p + 1));
