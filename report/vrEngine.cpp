@@ -107,8 +107,27 @@ Variant TvrEngine::CalcAggregate(const String& Name, const String& Expression, T
 
 // --- the run ---
 
+void TvrEngine::ResetRunState() {
+    FShiftLinksBuilt.clear();
+    FShiftChildren.clear();
+    FHeaders.Clear();
+    FVHeaders.clear();
+    FVPageMarks.clear();
+    FBandTrail.clear();
+    FSplitBands.clear();
+    FCellRow = nullptr;
+    FVMaster = FCurBand = FLastBandOnPage = FForcingBand = FKeepBand = nullptr;
+    FKeepHeader = FKeepFooter = false;
+    FKeepStartY = 0;
+    FFromPageStart = FFromPageEnd = FSuppressHeaders = FRepeating = false;
+    FColumnFooterPlaced = {};
+    FTopHorizontal.clear();
+    FTopVertical.clear();
+}
+
 bool TvrEngine::StartRun() {
     TvrReport* r = Report();
+    ResetRunState();
     FPrevFooterHeight = 0;
     Store()->PrepareForRun();
     Store()->AddPageAction = TvrPreviewPages::apAdd;
@@ -119,8 +138,6 @@ bool TvrEngine::StartRun() {
     CurVColumn = 0;
     FOutputBand = nullptr;
     FAggregates->Clear();
-    FTopHorizontal.clear();
-    FTopVertical.clear();
     std::vector<TvrReportPage*> pages;
     for (int i = 0; i < r->GetPagesCount(); ++i)
         if (auto* p = dynamic_cast<TvrReportPage*>(r->GetPage(i))) pages.push_back(p);
@@ -155,6 +172,8 @@ bool TvrEngine::StartRun() {
 void TvrEngine::EndRun() {
     Report()->Datasets()->FinalizeAll();
     Store()->EndRunCleanup();
+    // The layout may be read back or freed once the run is over: nothing of it is kept.
+    ResetRunState();
     Running = false;
 }
 
@@ -366,6 +385,8 @@ void TvrEngine::BeginPage() {
     if (Store()->GetPageCount() > 0 && FPage->PrintOnPreviousPage) {
         Store()->CurPage = Store()->GetPageCount() - 1;
         CurY = Store()->LastBandBottom(0);
+        FColumnMark = 0;
+        FColumnPage = Store()->CurPage;
         FHeaders.Remove(title);
         if (title) ShowBandByClass(TvrReportTitle::StaticClassInfo());
     } else {
@@ -388,6 +409,8 @@ void TvrEngine::BeginPage() {
 void TvrEngine::OpenPage() {
     FPrevFooterHeight = 0;
     Store()->StartPreparedPage(FPage);
+    FColumnMark = Store()->CurrentPosition();
+    FColumnPage = Store()->CurPage;
     CurY = 0;
     if (auto* overlay = dynamic_cast<TvrOverlay*>(FPage->FindBand(TvrOverlay::StaticClassInfo()));
         overlay && !overlay->PrintOnTop) {
@@ -530,16 +553,37 @@ void TvrEngine::CutKeptBlock() {
     CurY = Store()->LastBandBottom(CurX);
 }
 
-void TvrEngine::PutBackKeptBlock(Integer Page) {
+void TvrEngine::PasteBack(Integer Page) {
     const Integer page = Store()->CurPage;
     Store()->CurPage = Page;
+    const Integer block = Store()->CurrentPosition();
     Store()->PasteCutObjectsBy(0, 0);
+    // The column's footer went under what stayed in the column without the bands: it goes under
+    // them now.
+    if (FColumnFooterPlaced.Page == Page)
+        Store()->MoveItemsDownTo(FColumnFooterPlaced.From, FColumnFooterPlaced.To, Store()->LowestBottomFrom(block));
     Store()->CurPage = page;
     Store()->LastPaste = {};
+}
+
+void TvrEngine::PutBackKeptBlock(Integer Page) {
+    PasteBack(Page);
     FKeeping = false;
     FAggregates->EndKeepAll();
     if (FKeepFooter && FKeepBand) FAggregates->AccumulateValue(FKeepBand, 0);
     FHeaders.SettleKept();
+}
+
+Extended TvrEngine::KeptBlockHeight() {
+    if (!FKeeping) return 0;
+    const Extended bottom = std::max(CurY, Store()->LowestBottomFrom(FKeepPosition));
+    return std::max<Extended>(bottom - FKeepStartY, 0);
+}
+
+Extended TvrEngine::PlaceBelowPastedBlock(Extended Reached) {
+    const Extended below = Store()->LastBandBottom(CurX);
+    if (Store()->LastPaste.Count == 0) return below;
+    return std::max(below, Reached + Store()->LastPaste.DY);
 }
 
 Extended TvrEngine::ColumnPosition(Integer Column) const {
@@ -565,7 +609,9 @@ void TvrEngine::NewPage() {
         FHeaders.SettleKept();
     }
     const Integer blockPage = Store()->CurPage;
-    const Extended blockHeight = FKeeping ? std::max<Extended>(CurY - FKeepStartY, 0) : 0;
+    const Extended blockHeight = KeptBlockHeight();
+    const Extended reached = CurY;
+    FColumnFooterPlaced = {};
     CutKeptBlock();
     FLastBandOnPage = FCurBand;
     FinishPage();
@@ -595,7 +641,7 @@ void TvrEngine::NewPage() {
         TvrXMLItem* cur = outline->CurItem();
         if (cur->ItemCount() > FKeepOutlineCount && FKeepOutlineCount > 0)
             outline->ShiftFollowing(cur->GetItem(FKeepOutlineCount - 1), top);
-        CurY = Store()->LastBandBottom(CurX);
+        CurY = PlaceBelowPastedBlock(reached);
         if (FKeepFooter && FKeepBand) FAggregates->AccumulateValue(FKeepBand, 0);
     }
     FHeaders.SettleKept();
@@ -613,7 +659,9 @@ void TvrEngine::NewColumn() {
     TvrCellRow* const row = FCellRow;
     FCellRow = nullptr;
     TScopeExit restoreRow([this, row] { FCellRow = row; });
-    const Extended blockHeight = FKeeping ? std::max<Extended>(CurY - FKeepStartY, 0) : 0;
+    const Extended blockHeight = KeptBlockHeight();
+    const Extended reached = CurY;
+    FColumnFooterPlaced = {};
     CutKeptBlock();
     FLastBandOnPage = FCurBand;
     CloseColumn();
@@ -627,7 +675,7 @@ void TvrEngine::NewColumn() {
         Store()->PasteCutObjects(CurX, CurY);
         // A block that holds no band (a kept band that had not printed yet) is no content.
         if (Store()->LastPaste.Count > 0) FContentOnPage = true;
-        CurY = Store()->LastBandBottom(CurX);
+        CurY = PlaceBelowPastedBlock(reached);
         if (FKeepFooter && FKeepBand) FAggregates->AccumulateValue(FKeepBand, 0);
     }
     FHeaders.SettleKept();
@@ -638,6 +686,8 @@ void TvrEngine::NewColumn() {
 void TvrEngine::OpenColumn() {
     ++CurColumn;
     FContentOnPage = false;
+    FColumnMark = Store()->CurrentPosition();
+    FColumnPage = Store()->CurPage;
     const Extended x = ColumnPosition(CurColumn);
     CurY = FFirstColumnY;
     for (int i = 0; i < FHeaders.Count(); ++i) {
@@ -670,8 +720,12 @@ void TvrEngine::PlaceHeaderChain(TvrBand* Band) {
 }
 
 void TvrEngine::CloseColumn() {
+    // What follows goes under every band of the column, though the place reached is higher up (a
+    // subreport's rows beside their band broke the column).
+    CurY = std::max(CurY, Store()->LowestBottomFrom(Store()->CurPage == FColumnPage ? FColumnMark : 0));
     TvrBand* footer = FPage->FindBand(TvrColumnFooter::StaticClassInfo());
     if (!footer) return;
+    const Integer from = Store()->CurrentPosition();
     StretchBand(footer);
     if (footer->Visible()) {
         footer->SetLeft(CurX - FColumnOffset);
@@ -688,6 +742,7 @@ void TvrEngine::CloseColumn() {
             CurY += footer->Height();
         }
     }
+    FColumnFooterPlaced = {Store()->CurPage, from, Store()->CurrentPosition()};
     RestoreBand(footer);
     FAggregates->ResetBand(footer);
 }

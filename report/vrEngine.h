@@ -86,6 +86,10 @@ private:
     TvrPreviewPages* Store() const;
     // --- run (vrEngine) ---
     bool StartRun();
+    // Forgets what a run left: the bands it linked, the links of objects that shift with a grown
+    // one (the objects may move, or be freed and made again when the layout is read back), a kept
+    // block, headers and the trail of a run that stopped midway.
+    void ResetRunState();
     void EndRun();
     bool ShowDialogPages();
     void BuildAllPages();
@@ -102,6 +106,17 @@ private:
     // The block cut off the page (Page) goes back where it was: below the next page's or column's
     // headers it would not fit. The keep ends there.
     void PutBackKeptBlock(Integer Page);
+    // The cut bands back where they were on the page (Page), the column footer the break placed
+    // there moved down under them.
+    void PasteBack(Integer Page);
+    // The height of the block kept together: down to the place reached, or to the block's lowest
+    // band where that lies lower (a band whose subreport's rows break the page from within it).
+    Extended KeptBlockHeight();
+    // Where printing goes on once a kept block is pasted on the next page or column: below the
+    // block's bands at the place across, and no higher than the place reached before the block
+    // moved (Reached), moved with the block. A subreport's rows, which print beside their band at
+    // another place across, go on beside the moved band, not at the top of the page over it.
+    Extended PlaceBelowPastedBlock(Extended Reached);
     // The offset of a page column (its ColumnPositions entry in millimetres); 0 for column 1.
     Extended ColumnPosition(Integer Column) const;
     void CloseColumn();
@@ -192,14 +207,22 @@ private:
     bool FRepeating = false;
     // Whether the page (the column) holds a band of its own, besides what every page repeats.
     bool FContentOnPage = false;
+    // Where the bands of the column begin in the store (on page FColumnPage): its footer goes
+    // under all of them, also under a band a subreport runs beside, whose rows break the column.
+    Integer FColumnMark = 0, FColumnPage = -1;
+    // The column footer placed last: its page and its items there (From up to To). A kept block
+    // put back on that page, above it, moves it down under the block.
+    struct TPlacedFooter {
+        Integer Page = -1, From = 0, To = 0;
+    } FColumnFooterPlaced;
     // The bands being printed in parts, innermost last: none is begun again on a page its own
     // parts opened.
     std::vector<TvrBand*> FSplitBands;
     // The row of cells whose cell (a data band printed across columns, with its child bands) is
     // being printed; none outside a cell.
     TvrCellRow* FCellRow = nullptr;
-    // Where the last part of the band printed in parts last stands (where nothing printed, the
-    // place it would have).
+    // Where the last part of the band printed in parts last stands (where none printed in the
+    // current column, the place reached there).
     Extended FPartTop = 0;
     Extended FColumnOffset = 0, FFirstColumnY = 0, FPrevFooterHeight = 0;
     // The most room the page footer takes: what the page leaves below its header, column header

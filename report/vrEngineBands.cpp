@@ -362,10 +362,21 @@ bool TvrEngine::MoveCellRow() {
     // A block kept together (a group's, or begun in the row) stays where it is: the row goes on
     // its own.
     if (FKeeping) ResetKeeping();
+    const Integer page = Store()->CurPage;
     Store()->CutFromPosition(row.Mark);
     // The column's footer goes under what stays in the column.
     CurY = row.Top;
     NewColumn();
+    if (CurY + within > PageHeight() - BottomBandsHeight() + vrTolerance) {
+        // The next column's headers leave the row less room than it takes: it stays where it
+        // was, and what follows of it goes on in the next column.
+        PasteBack(page);
+        row.Mark = Store()->CurrentPosition();
+        row.Top = CurY;
+        row.Fresh = true;
+        D->LowestBottom = CurY;
+        return true;
+    }
     row.Mark = Store()->CurrentPosition();
     const Extended shift = CurY - row.Top;
     Store()->PasteCutObjectsBy(CurX - x, shift);
@@ -423,6 +434,7 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
     Extended space = cutting ? *Room : FreeSpace();
     bool printedAny = false, freshPage = false;
     Extended lastTop = CurY;
+    Integer lastPage = Store()->CurPage, lastColumn = CurColumn;
     const Extended pageRoom = PageHeight() - BottomBandsHeight();
     while (!pending.empty() && !Terminated()) {
         ProcessMessages();
@@ -520,6 +532,8 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
             Band->SetLeft(CurX);
             Band->SetTop(CurY);
             lastTop = CurY;
+            lastPage = Store()->CurPage;
+            lastColumn = CurColumn;
             Band->SetHeight(partHeight);
             Store()->AddBandToPage(Band);
             for (TvrComponent* c : all)
@@ -545,7 +559,9 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
         }
         space = FreeSpace();
     }
-    FPartTop = printedAny ? lastTop : CurY;
+    // Where the last part lies in a column before (the rest found no room in this one and was
+    // left out), what goes beside the band goes on here, below what the column holds.
+    FPartTop = printedAny && lastPage == Store()->CurPage && lastColumn == CurColumn ? lastTop : CurY;
 }
 
 // --- keeping ---

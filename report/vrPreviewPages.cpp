@@ -15,6 +15,7 @@
 #include "classes/ClassRegistry.h"
 #include "classes/MetaProps.h"
 #include "gui/Picture.h"
+#include "rtl/CodePage.h"
 #include "rtl/ScopeGuards.h"
 #include "rtl/Streams.h"
 #include "rtl/StrUtils.h"
@@ -361,6 +362,14 @@ namespace {
 TvrComponent* SourceOfItem(TvrDictionary& dict, TvrXMLItem* item) {
     return dict.GetObject(item->Name);
 }
+
+// A band whose place counts where the bands of a page end: no page footer or overlay, which lie
+// where the page puts them.
+TvrComponent* FlowBandOfItem(TvrDictionary& dict, TvrXMLItem* item) {
+    TvrComponent* src = SourceOfItem(dict, item);
+    if (!src || !src->IsBand() || IsClass(src, "TvrPageFooter") || IsClass(src, "TvrOverlay")) return nullptr;
+    return src;
+}
 } // namespace
 
 Extended TvrPreviewPages::LastBandBottom(Extended X) {
@@ -369,8 +378,8 @@ Extended TvrPreviewPages::LastBandBottom(Extended X) {
     Extended result = 0;
     for (int i = 0; i < page->ItemCount(); ++i) {
         TvrXMLItem* item = page->GetItem(i);
-        TvrComponent* src = SourceOfItem(*FDictionary, item);
-        if (!src || !src->IsBand() || IsClass(src, "TvrPageFooter") || IsClass(src, "TvrOverlay")) continue;
+        TvrComponent* src = FlowBandOfItem(*FDictionary, item);
+        if (!src) continue;
         const Extended l = ItemValue(item, "l", src->Left());
         if (X != 0 && std::fabs(l - X) >= 0.001 && !IsClass(src, "TvrPageHeader") &&
             !IsClass(src, "TvrReportTitle"))
@@ -378,6 +387,34 @@ Extended TvrPreviewPages::LastBandBottom(Extended X) {
         result = std::max(result, ItemValue(item, "t", src->Top()) + ItemValue(item, "h", src->Height()));
     }
     return result;
+}
+
+Extended TvrPreviewPages::LowestBottomFrom(Integer Position) {
+    if (CurPage < 0 || CurPage >= GetPageCount()) return 0;
+    TvrXMLItem* page = PageItem(CurPage);
+    Extended result = 0;
+    for (int i = std::max<Integer>(Position, 0); i < page->ItemCount(); ++i) {
+        TvrXMLItem* item = page->GetItem(i);
+        if (TvrComponent* src = FlowBandOfItem(*FDictionary, item))
+            result = std::max(result, ItemValue(item, "t", src->Top()) + ItemValue(item, "h", src->Height()));
+    }
+    return result;
+}
+
+void TvrPreviewPages::MoveItemsDownTo(Integer From, Integer To, Extended Top) {
+    if (CurPage < 0 || CurPage >= GetPageCount()) return;
+    TvrXMLItem* page = PageItem(CurPage);
+    To = std::min<Integer>(To, page->ItemCount());
+    if (From < 0 || From >= To) return;
+    Extended highest = ItemValue(page->GetItem(From), "t", 0);
+    for (Integer i = From + 1; i < To; ++i)
+        highest = std::min(highest, ItemValue(page->GetItem(i), "t", 0));
+    const Extended dy = Top - highest;
+    if (dy <= 0) return;
+    for (Integer i = From; i < To; ++i) {
+        TvrXMLItem* item = page->GetItem(i);
+        item->SetProp("t", FloatToStr(ItemValue(item, "t", 0) + dy));
+    }
 }
 
 std::vector<TvrPreviewPages::TPlacedBand> TvrPreviewPages::PlacedBands(Integer Index) {
@@ -395,9 +432,12 @@ std::vector<TvrPreviewPages::TPlacedBand> TvrPreviewPages::PlacedBands(Integer I
             TvrXMLItem* child = item->GetItem(k);
             TvrComponent* obj = SourceOfItem(*FDictionary, child);
             if (!obj) continue;
+            String text;
+            if (auto* memo = dynamic_cast<TvrCustomMemoView*>(obj))
+                text = child->PropExists("u") ? child->GetProp("u") : WideToUtf8(memo->Text());
             band.Objects.push_back({obj, band.Left + ItemValue(child, "l", obj->Left()),
                                     band.Top + ItemValue(child, "t", obj->Top()), ItemValue(child, "w", obj->Width()),
-                                    ItemValue(child, "h", obj->Height())});
+                                    ItemValue(child, "h", obj->Height()), std::move(text)});
         }
         bands.push_back(std::move(band));
     }

@@ -166,13 +166,15 @@ public:
     void ShiftAnchorTops(Integer From, Integer NewTop);
     bool HasBandOnPage(TvrComponent* Band);
     // A band placed on a prepared page as the store holds it (read without building the page):
-    // its layout band and box, and the boxes of its objects, all in the page's coordinates.
+    // its layout band and box, and the boxes of its objects, all in the page's coordinates, with
+    // the text a text object prints there.
     struct TPlacedBand {
         TvrComponent* Source = nullptr;
         Extended Left = 0, Top = 0, Width = 0, Height = 0;
         struct TBox {
             TvrComponent* Source = nullptr;
             Extended Left = 0, Top = 0, Width = 0, Height = 0;
+            String Text; // a text object's (its layout copy's where the page keeps none); else empty
         };
         std::vector<TBox> Objects;
     };
@@ -180,6 +182,12 @@ public:
     Integer CurrentPosition();
     Integer AnchorPosition();
     Extended LastBandBottom(Extended X);
+    // The lowest bottom of the bands placed on the current page from Position on, its page
+    // footers and overlays aside (0 where there are none).
+    Extended LowestBottomFrom(Integer Position);
+    // Moves the items From up to To of the current page down, together, so that none lies above
+    // Top (a footer placed under bands that move in above it).
+    void MoveItemsDownTo(Integer From, Integer To, Extended Top);
     Integer LogicalPageNumber() override;
     Integer LogicalPageTotal() override;
     void InsertBlankPage(Integer Index);

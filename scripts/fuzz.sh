@@ -52,6 +52,16 @@ rss_limit() {
   esac
 }
 
+# The band layout target reaches some 50 000 coverage features a run. libFuzzer's entropic schedule
+# looks each up in its list of rare features, which keeps every feature seen fewer than 255 times:
+# that took most of the target's time, over twice its runs. A feature seen 16 times is no longer
+# rare to it there.
+target_options() {
+  case "$1" in
+    bandlayout) echo -entropic_feature_frequency_threshold=16 ;;
+  esac
+}
+
 runs="$build/fuzz-runs"
 run_one() {
   local target="$1" folder="$runs/$1"
@@ -62,7 +72,7 @@ run_one() {
   ASAN_OPTIONS="quarantine_size_mb=16:detect_leaks=1:allocator_may_return_null=1" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" QT_QPA_PLATFORM=offscreen \
     "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb="$(rss_limit "$target")" \
-    -timeout=25 -print_final_stats=1 -artifact_prefix="$folder/findings/" "$folder/corpus" \
+    -timeout=25 -print_final_stats=1 $(target_options "$target") -artifact_prefix="$folder/findings/" "$folder/corpus" \
     >"$folder/log" 2>&1 || status=$?
   echo "$status" >"$folder/status"
 }

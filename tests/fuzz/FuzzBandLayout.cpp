@@ -4,15 +4,18 @@
 // details, a summary and a subreport, each band stretched or not, split or kept together, its
 // texts of chosen lengths. Each is prepared and its pages held to the rule the engine keeps for
 // every band: each text lies within its page, above the page footer, over no other band's text.
-// A layout that breaks the rule stops the run.
+// A layout that breaks the rule stops the run. The pages are small (40 to 160 mm), a layout holds
+// a dozen rows at most, its texts no more than twice the lines of a page, and a run stops after a
+// dozen pages: the faults show on the first pages, and a short run lets the fuzzer try many more.
 #include "FuzzReport.h"
 #include "FuzzTarget.h"
 #include "report/vrClassMemo.h"
 #include "report/vrPreviewPages.h"
-#include "rtl/CodePage.h"
 #include "rtl/Format.h"
+#include "rtl/ScopeGuards.h"
 #include "rtl/Streams.h"
 #include "rtl/StrUtils.h"
+#include "script/vs_iinterpreter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,14 +24,18 @@
 
 namespace {
 
-// The input read as a row of choices; past its end every choice is the smallest.
+// The input read as a row of choices; past its end every choice is the smallest. The choices are
+// read one statement each, first to last, so that an input builds the same layout whatever order a
+// compiler evaluates the operands of one expression in (a finding of the fuzz build then replays
+// as it was found in every build).
 class TChoices {
 public:
     TChoices(const Byte* data, std::size_t size) : FData(data), FSize(size) {}
     int Byte() { return FAt < FSize ? FData[FAt++] : 0; }
     int Range(int low, int high) {
         const int span = high - low + 1;
-        const int value = span > 256 ? Byte() * 256 + Byte() : Byte();
+        int value = Byte();
+        if (span > 256) value = value * 256 + Byte();
         return low + value % span;
     }
     bool Flag() { return Byte() & 1; }
@@ -38,6 +45,12 @@ private:
     const ::Byte* FData;
     std::size_t FSize, FAt = 0;
 };
+
+// A choice folded back into low..most: a value up to most stays as it is, so that an input whose
+// choices lie within the smaller range builds the layout it built before the range was narrowed.
+int Fold(int value, int low, int most) {
+    return value <= most ? value : low + (value - low) % (most - low + 1);
+}
 
 String Lines(const String& first, int count) {
     String text = first;
@@ -56,11 +69,14 @@ String Band(TChoices& in, const String& cls, const String& name, int top, const 
     const bool stretched = in.Flag() && cls != "TvrPageFooter" && cls != "TvrColumnFooter";
     String memo;
     if (lines > 0) {
-        const int memoTop = in.Range(0, 40), memoHeight = in.Range(1, 60);
+        const int memoTop = in.Range(0, 40);
+        const int memoHeight = in.Range(1, 60);
+        const int memoLeft = in.Range(0, 10);
+        const bool growing = stretched && in.Flag();
         height = std::max(height, memoTop + memoHeight);
-        memo = "      <TvrMemoView Name=\"" + name + "Text\" Left=\"" + IntToStr(in.Range(0, 10)) + "\" Top=\"" +
+        memo = "      <TvrMemoView Name=\"" + name + "T\" Left=\"" + IntToStr(memoLeft) + "\" Top=\"" +
                IntToStr(memoTop) + "\" Width=\"" + IntToStr(width - 10) + "\" Height=\"" + IntToStr(memoHeight) +
-               "\" StretchMode=\"" + (stretched && in.Flag() ? "smActualHeight" : "smDontStretch") + "\" Text=\"" +
+               "\" StretchMode=\"" + (growing ? "smActualHeight" : "smDontStretch") + "\" Text=\"" +
                Lines(text, lines) + "\"/>\n";
     }
     return "    <" + cls + " Name=\"" + name + "\" Left=\"0\" Top=\"" + IntToStr(top) + "\" Width=\"718\" Height=\"" +
@@ -70,40 +86,64 @@ String Band(TChoices& in, const String& cls, const String& name, int top, const 
 
 // A layout's text from the choices: the bands in the order of their tops, as the engine links them.
 String BuildLayout(TChoices& in) {
-    const int paperHeight = in.Range(40, 297);
+    // Pages of 40 to 160 mm: a page taller holds more of the same bands before it breaks.
+    const int paperHeight = Fold(in.Range(40, 297), 40, 160);
     const int columns = in.Range(1, 3);
     const int columnWidth = columns > 1 ? in.Range(120, 718 / columns) : 718;
     String page;
     int top = 0;
     const auto next = [&top] { return top += 200; };
-    const auto lines = [&in] { return in.Range(0, 3) == 0 ? in.Range(0, 90) : in.Range(0, 4); };
+    // A text runs to twice the lines the page's room holds (about 4 mm a line) at most: taller
+    // than the page all the same, without laying out and splitting lines no page shows more of.
+    const int most = 2 * (paperHeight - 20) / 4 + 1;
+    const auto lines = [&in, most] {
+        const int count = in.Range(0, 3) == 0 ? in.Range(0, 90) : in.Range(0, 4);
+        return std::min(most, count);
+    };
     if (in.Flag()) page += Band(in, "TvrReportTitle", "Title1", next(), "", 600, lines(), "title");
     if (in.Flag()) {
         const bool child = in.Flag();
+        const String onFirst = in.Yes();
+        const int count = lines();
         page += Band(in, "TvrPageHeader", "PageHeader1", next(),
-                     (child ? "Child=\"HeadChild1\" " : "") + String("PrintOnFirstPage=\"") + in.Yes() + "\"", 600,
-                     lines(), "head");
+                     (child ? "Child=\"HeadChild1\" " : "") + String("PrintOnFirstPage=\"") + onFirst + "\"", 600,
+                     count, "head");
         if (child) page += Band(in, "TvrChild", "HeadChild1", 9000, "", 600, lines(), "head child");
     }
     if (in.Flag()) page += Band(in, "TvrColumnHeader", "ColumnHeader1", next(), "", 600, lines(), "column head");
     const bool group = in.Flag();
-    if (group)
+    if (group) {
+        const int divisor = in.Range(1, 6);
+        const String reprint = in.Yes();
+        const String keep = in.Yes();
+        const int count = lines();
         page += Band(in, "TvrGroupHeader", "GroupHeader1", next(),
-                     "Condition=\"Get('Line#') div " + IntToStr(in.Range(1, 6)) + "\" ReprintOnNewPage=\"" + in.Yes() +
-                         "\" KeepTogether=\"" + in.Yes() + "\"",
-                     600, lines(), "group [Line#]");
-    if (in.Flag())
-        page += Band(in, "TvrHeader", "Header1", next(), "ReprintOnNewPage=\"" + in.Yes() + "\"", 600, lines(),
+                     "Condition=\"Get('Line#') div " + IntToStr(divisor) + "\" ReprintOnNewPage=\"" + reprint +
+                         "\" KeepTogether=\"" + keep + "\"",
+                     600, count, "group [Line#]");
+    }
+    if (in.Flag()) {
+        const String reprint = in.Yes();
+        const int count = lines();
+        page += Band(in, "TvrHeader", "Header1", next(), "ReprintOnNewPage=\"" + reprint + "\"", 600, count,
                      "header");
+    }
     // The rows: their cells are as wide as a column of them.
     const bool child = in.Flag();
     const bool details = columns == 1 && in.Flag();
     const bool subreport = columns == 1 && !details && in.Flag();
-    String rowAttrs = "RowCount=\"" + IntToStr(in.Range(1, 30)) + "\" AllowSplit=\"" + in.Yes() + "\" KeepChild=\"" +
-                      in.Yes() + "\" KeepTogether=\"" + in.Yes() + "\" StartNewPage=\"" + in.Yes() + "\"";
-    if (columns > 1)
+    const int rowCount = Fold(in.Range(1, 30), 1, 12);
+    const String allowSplit = in.Yes();
+    const String keepChild = in.Yes();
+    const String keepTogether = in.Yes();
+    const String startNewPage = in.Yes();
+    String rowAttrs = "RowCount=\"" + IntToStr(rowCount) + "\" AllowSplit=\"" + allowSplit + "\" KeepChild=\"" +
+                      keepChild + "\" KeepTogether=\"" + keepTogether + "\" StartNewPage=\"" + startNewPage + "\"";
+    if (columns > 1) {
+        const int gap = in.Range(0, 20);
         rowAttrs += " Columns=\"" + IntToStr(columns) + "\" ColumnWidth=\"" + IntToStr(columnWidth) +
-                    "\" ColumnGap=\"" + IntToStr(in.Range(0, 20)) + "\"";
+                    "\" ColumnGap=\"" + IntToStr(gap) + "\"";
+    }
     if (child) rowAttrs += " Child=\"RowChild1\"";
     String rows = Band(in, "TvrMasterData", "MasterData1", next(), rowAttrs, std::min(columnWidth, 300), lines(),
                        "row [Line#]");
@@ -117,8 +157,11 @@ String BuildLayout(TChoices& in) {
     if (child)
         page += Band(in, "TvrChild", "RowChild1", 9100, "", std::min(columnWidth, 300), lines(), "child [Line#]");
     if (details) {
+        const int detailRows = in.Range(1, 5);
+        const String detailSplit = in.Yes();
+        const int count = lines();
         page += Band(in, "TvrDetailData", "DetailData1", next(),
-                     "RowCount=\"" + IntToStr(in.Range(1, 5)) + "\" AllowSplit=\"" + in.Yes() + "\"", 500, lines(),
+                     "RowCount=\"" + IntToStr(detailRows) + "\" AllowSplit=\"" + detailSplit + "\"", 500, count,
                      "detail [Line#]");
         if (in.Flag()) page += Band(in, "TvrFooter", "DetailFooter1", next(), "", 500, lines(), "details end");
     } else if (in.Flag()) {
@@ -129,24 +172,31 @@ String BuildLayout(TChoices& in) {
     if (in.Flag()) page += Band(in, "TvrColumnFooter", "ColumnFooter1", next(), "", 600, lines(), "column foot");
     if (in.Flag()) {
         // Now and then taller than the page.
-        const int lineCount = in.Range(0, 3) == 0 ? in.Range(40, 120) : in.Range(1, 3);
+        const int count = in.Range(0, 3) == 0 ? in.Range(40, 120) : in.Range(1, 3);
+        const int lineCount = std::min(most, count);
         page += Band(in, "TvrPageFooter", "PageFooter1", next(), "", 600, lineCount, "— [Page#] —");
     }
     String text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TvrReport>\n"
                   "  <TvrReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"" +
                   IntToStr(paperHeight) + "\" PaperSize=\"256\" LeftMargin=\"10\" RightMargin=\"10\" TopMargin=\"10\" "
                   "BottomMargin=\"10\">\n" + page + "  </TvrReportPage>\n";
-    if (subreport)
+    if (subreport) {
+        const int subRows = Fold(in.Range(1, 8), 1, 4);
+        const String subSplit = in.Yes();
+        const int count = lines();
         text += "  <TvrReportPage Name=\"Page2\" PaperWidth=\"210\" PaperHeight=\"297\" PaperSize=\"9\">\n" +
                 Band(in, "TvrMasterData", "SubRows1", 0,
-                     "RowCount=\"" + IntToStr(in.Range(1, 8)) + "\" AllowSplit=\"" + in.Yes() + "\"", 200, lines(),
+                     "RowCount=\"" + IntToStr(subRows) + "\" AllowSplit=\"" + subSplit + "\"", 200, count,
                      "sub [Line#]") +
                 "  </TvrReportPage>\n";
+    }
     return text + "</TvrReport>\n";
 }
 
+// A text object of a prepared page as the store holds it, with its band, in the page's
+// coordinates.
 struct TTextBox {
-    TvrComponent* Band;
+    const TvrComponent* Band;
     String Text;
     Extended Left, Top, Right, Bottom;
 };
@@ -158,28 +208,30 @@ struct TTextBox {
 }
 
 // Each text of each page within the page, a band's above the page footer, over no other band's.
-void CheckPages(TvrReport* report, const String& layout) {
-    auto* pages = dynamic_cast<TvrPreviewPages*>(report->PreparedPages());
+// The pages are read as the store holds them, without building their objects.
+void CheckPages(TvrReport& report, const String& layout) {
+    auto* pages = dynamic_cast<TvrPreviewPages*>(report.PreparedPages());
+    // Every page is one of the layout's first report page (the second is the subreport's).
+    TvrReportPage* reportPage = nullptr;
+    for (int i = 0; i < report.GetPagesCount() && !reportPage; ++i)
+        reportPage = dynamic_cast<TvrReportPage*>(report.GetPage(i));
+    if (!pages || !reportPage) return;
+    const Extended height = (reportPage->PaperHeight() - reportPage->TopMargin - reportPage->BottomMargin) * 3.77953;
     constexpr Extended same = 0.01;
+    std::vector<TTextBox> texts;
     for (int p = 0; p < pages->GetPageCount(); ++p) {
-        TvrComponent* page = pages->GetPreparedPage(p);
-        auto* reportPage = dynamic_cast<TvrReportPage*>(page);
-        if (!reportPage || reportPage->EndlessHeight) continue;
-        const Extended height =
-            (reportPage->PaperHeight() - reportPage->TopMargin - reportPage->BottomMargin) * 3.77953;
-        std::vector<TTextBox> texts;
+        texts.clear();
         Extended footerTop = height;
-        for (TvrComponent* band : page->Children()) {
-            if (!band->IsBand() || dynamic_cast<TvrNullBand*>(band) || dynamic_cast<TvrOverlay*>(band)) continue;
-            if (dynamic_cast<TvrPageFooter*>(band)) footerTop = std::min(footerTop, band->Top());
-            for (TvrComponent* o : band->Children())
-                if (auto* m = dynamic_cast<TvrCustomMemoView*>(o))
-                    texts.push_back({band, Trim(WideToUtf8(m->Text())), band->Left() + o->Left(), band->Top() + o->Top(),
-                                     band->Left() + o->Left() + o->Width(), band->Top() + o->Top() + o->Height()});
+        for (const TvrPreviewPages::TPlacedBand& band : pages->PlacedBands(p)) {
+            if (dynamic_cast<TvrNullBand*>(band.Source) || dynamic_cast<TvrOverlay*>(band.Source)) continue;
+            if (dynamic_cast<TvrPageFooter*>(band.Source)) footerTop = std::min(footerTop, band.Top);
+            for (const TvrPreviewPages::TPlacedBand::TBox& o : band.Objects)
+                if (dynamic_cast<TvrCustomMemoView*>(o.Source))
+                    texts.push_back({band.Source, Trim(o.Text), o.Left, o.Top, o.Left + o.Width, o.Top + o.Height});
         }
         for (size_t i = 0; i < texts.size(); ++i) {
             const TTextBox& a = texts[i];
-            const Extended bottom = dynamic_cast<TvrPageFooter*>(a.Band) ? height : footerTop;
+            const Extended bottom = dynamic_cast<const TvrPageFooter*>(a.Band) ? height : footerTop;
             if (a.Top < -same || a.Bottom > bottom + same) BrokenRule("a text outside its room", p, a, layout);
             for (size_t k = i + 1; k < texts.size(); ++k) {
                 const TTextBox& b = texts[k];
@@ -192,21 +244,42 @@ void CheckPages(TvrReport* report, const String& layout) {
     }
 }
 
+// One report for every run: making one (its script's bindings) takes longer than most runs. A run
+// reads its layout into it and empties it again at its end, so that each starts from an empty
+// report and frees what it made.
+TvrReport& SharedReport() {
+    static const std::unique_ptr<TvrReport> report = NewFuzzReport();
+    return *report;
+}
+
+// Where a run stops: past these many printed objects or prepared pages a layout only repeats
+// what the pages before showed.
+constexpr int MostPrintedObjects = 400, MostPages = 12;
+int PrintedObjects = 0;
+
 } // namespace
 
 ORV_FUZZ_TARGET(bandlayout) {
     TChoices in(data, size);
     const String layout = BuildLayout(in);
-    std::unique_ptr<TvrReport> report = NewFuzzReport();
+    TvrReport& report = SharedReport();
+    TScopeExit empty([&report] {
+        report.Clear();
+        report.ReportScript()->ClearItems(&report);
+        report.ExpressionCache()->Clear();
+        report.PreparedPages()->ClearAll();
+        report.ErrorList()->Clear();
+    });
+    MakeFuzzReportHeadless(report);
     TMemoryStream text;
     text.WriteBuffer(layout.data(), static_cast<Int64>(layout.size()));
     text.SetPosition(0);
-    report->LoadFromStream(text);
-    int printed = 0;
-    TvrReport* r = report.get();
-    report->OnBeforePrint = [&printed, r](TvrReportComponent*) {
-        if (++printed > 1500) r->Terminated = true;
+    report.LoadFromStream(text);
+    PrintedObjects = 0;
+    report.OnBeforePrint = [&report](TvrReportComponent*) {
+        if (++PrintedObjects > MostPrintedObjects || report.PreparedPages()->GetPageCount() > MostPages)
+            report.Terminated = true;
     };
-    report->PrepareReport();
-    CheckPages(report.get(), layout);
+    report.PrepareReport();
+    CheckPages(report, layout);
 }

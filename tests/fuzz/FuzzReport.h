@@ -27,12 +27,18 @@ inline void PrepareFuzzReportLibrary() {
     (void)done;
 }
 
+// Runs a report as the application's windows run it, without windows and without raising (an
+// emptied report, TvrReport::Clear, is to be told again).
+inline void MakeFuzzReportHeadless(TvrReport& report) {
+    report.EngineOptions()->HeadlessMode = true;
+    report.EngineOptions()->DestroyForms = false;
+    report.EngineOptions()->NewSilentMode = simSilent;
+}
+
 // A report as the application's windows run it, without windows and without raising.
 inline std::unique_ptr<TvrReport> NewFuzzReport() {
     PrepareFuzzReportLibrary();
     auto report = std::make_unique<TvrReport>(nullptr);
-    report->EngineOptions()->HeadlessMode = true;
-    report->EngineOptions()->DestroyForms = false;
-    report->EngineOptions()->NewSilentMode = simSilent;
+    MakeFuzzReportHeadless(*report);
     return report;
 }

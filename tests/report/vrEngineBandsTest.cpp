@@ -254,6 +254,34 @@ TEST_F(EngineTest, SubreportPrintsItsPageAtItsPlace) {
                                            "InnerData@300,80", "InnerData@300,95"}));
 }
 
+// A report prepared again lays its objects out from where they stand then: a text moved from
+// under a growing one after a run no longer moves down with it. The engine kept which objects move
+// with which from the first run (and the objects it kept them for, when the layout was read back
+// after a run, were freed).
+TEST_F(EngineTest, AReportPreparedAgainShiftsItsObjectsFromWhereTheyStandNow) {
+    LoadLayout(LayoutText(
+        "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"100\" Width=\"718\" Height=\"40\" " +
+        RowCountAttr(1) +
+        " Stretched=\"True\">\n"
+        "      <TvrMemoView Name=\"Grows\" Left=\"0\" Top=\"0\" Width=\"300\" Height=\"20\" "
+        "StretchMode=\"smActualHeight\" Text=\"1&#13;&#10;2&#13;&#10;3&#13;&#10;4&#13;&#10;5\"/>\n"
+        "      <TvrMemoView Name=\"Below\" Left=\"0\" Top=\"20\" Width=\"300\" Height=\"20\" Text=\"below\"/>\n"
+        "    </TvrMasterData>\n"));
+    // The layout's objects stay between the runs, as in the designer.
+    Report->EngineOptions()->DestroyForms = false;
+    const auto belowTop = [this] {
+        for (TvrComponent* band : Pages()->GetPreparedPage(0)->Children())
+            for (TvrComponent* o : band->Children())
+                if (o->Name() == "Below") return o->Top();
+        return Extended(-1);
+    };
+    ASSERT_TRUE(Prepare()) << Report->ErrorList()->Text();
+    EXPECT_GT(belowTop(), 40);
+    Report->FindObject("Below")->SetLeft(400);
+    ASSERT_TRUE(Prepare()) << Report->ErrorList()->Text();
+    EXPECT_NEAR(belowTop(), 20, 0.001);
+}
+
 } // namespace
 
 TEST_F(EngineTest, OutlineTopsRoundHalvesToEven) {

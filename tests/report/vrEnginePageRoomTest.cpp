@@ -48,7 +48,24 @@ struct TRoomCase {
     int Rows;                    // rows of MasterData1 in the layout
     std::vector<String> Told;    // the bands the error list names
     int Pages;                   // prepared pages
+    String OtherPages = String(); // the layout's pages after Page1 (a subreport's)
 };
+
+// A subreport's page of rows of that height, each with one text.
+String SubreportPage(int Rows, Extended Height) {
+    return "  <TvrReportPage Name=\"Page2\" PaperWidth=\"210\" PaperHeight=\"297\" PaperSize=\"9\">\n" +
+           BandXml("TvrMasterData", "SubRows1", 0, Height, "sub [Line#]", "RowCount=\"" + IntToStr(Rows) + "\"") +
+           "  </TvrReportPage>\n";
+}
+
+// Rows of MasterData1 of that height, each with one text and, beside it, a subreport of Page2.
+String RowsWithSubreport(Extended Top, Extended Height, Extended SubreportTop, const String& Extra) {
+    return "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"" + FloatToStr(Top) +
+           "\" Width=\"718\" Height=\"" + FloatToStr(Height) + "\" " + Extra +
+           ">\n      <TvrMemoView Name=\"MasterData1Memo\" Left=\"0\" Top=\"0\" Width=\"300\" Height=\"" +
+           FloatToStr(Height) + "\" Text=\"第[Line#]行\"/>\n      <TvrSubreport Name=\"Subreport1\" Left=\"400\" Top=\"" +
+           FloatToStr(SubreportTop) + "\" Width=\"200\" Height=\"20\" Page=\"Page2\"/>\n    </TvrMasterData>\n";
+}
 
 class EnginePageRoom : public EngineTest {
 protected:
@@ -112,14 +129,75 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
          GrowingBand("TvrPageHeader", "PageHeader1", 0, "", 300, NumberedLines("head ", 80)) +
              BandXml("TvrMasterData", "MasterData1", 100, 40, "第[Line#]行", "RowCount=\"5\"") + NumberedFooter,
          0, {"MasterData1", "PageHeader1"}, 1},
+        // A row near the page's foot whose subreport's row does not fit beside it: the subreport
+        // broke the page at its own place, and the column footer went there, over the row.
+        {"subreport breaking the page beside its row",
+         BandXml("TvrHeader", "Header1", 0, 600, "header") + RowsWithSubreport(700, 300, 10, "RowCount=\"1\"") +
+             BandXml("TvrColumnFooter", "ColumnFooter1", 1050, 30, "column foot") + NumberedFooter,
+         1, {}, 2, SubreportPage(1, 400)},
+        // A group kept together whose row's subreport has no room beside the row moves to the next
+        // page: the subreport went on there at the top of the page, beside the moved group, over
+        // its header's text.
+        {"kept group moved by its row's subreport",
+         BandXml("TvrReportTitle", "Title1", 0, 930, "title") +
+             GrowingBand("TvrGroupHeader", "GroupHeader1", 940, "Condition=\"1\" KeepTogether=\"True\"", 718,
+                         "group") +
+             RowsWithSubreport(970, 40, 0, "RowCount=\"1\"") +
+             BandXml("TvrGroupFooter", "GroupFooter1", 1020, 20, "group end") + NumberedFooter,
+         1, {}, 2, SubreportPage(1, 100)},
+        // A group kept together whose next row starts a page of its own breaks the page; the
+        // next page's headers leave the group no room, and it goes back where it was: the column
+        // footer, placed under what stayed without the group, lay over the group's row.
+        {"kept group put back above the column footer",
+         BandXml("TvrReportTitle", "Title1", 0, 20, "title") +
+             BandXml("TvrPageHeader", "PageHeader1", 40, 400, "head", "PrintOnFirstPage=\"False\"") +
+             BandXml("TvrHeader", "Header1", 460, 300, "header", "ReprintOnNewPage=\"True\"") +
+             BandXml("TvrGroupHeader", "GroupHeader1", 740, 20, "group", "Condition=\"1\" KeepTogether=\"True\"") +
+             BandXml("TvrMasterData", "MasterData1", 780, 280, "第[Line#]行", "RowCount=\"2\" StartNewPage=\"True\"") +
+             BandXml("TvrColumnFooter", "ColumnFooter1", 1100, 30, "column foot") + NumberedFooter,
+         2, {}, 2},
+        // A group kept together whose row's subreport breaks the page from within the row: the
+        // group was taken for only as high as the place the subreport had reached, moved under the
+        // next page's header and ran below the page's room.
+        {"kept group moved from within its row's subreport",
+         BandXml("TvrReportTitle", "Title1", 0, 300, "title") +
+             BandXml("TvrPageHeader", "PageHeader1", 320, 800, "head", "PrintOnFirstPage=\"False\"") +
+             BandXml("TvrGroupHeader", "GroupHeader1", 1140, 20, "group", "Condition=\"1\" KeepTogether=\"True\"") +
+             RowsWithSubreport(1180, 300, 10, "RowCount=\"1\"") + NumberedFooter,
+         1, {"SubRows1"}, 2, SubreportPage(1, 800)},
+        // A row of cells whose child band does not fit below it moves to the next page, whose
+        // header leaves it less room than it takes: it went there all the same, below the room.
+        {"row of cells moved to a page with less room",
+         BandXml("TvrReportTitle", "Title1", 0, 20, "title") +
+             BandXml("TvrPageHeader", "PageHeader1", 40, 800, "head", "PrintOnFirstPage=\"False\"") +
+             BandXml("TvrMasterData", "MasterData1", 860, 300, "row [Line#]",
+                     "RowCount=\"1\" Columns=\"2\" ColumnWidth=\"300\" Child=\"Child1\"") +
+             BandXml("TvrChild", "Child1", 1180, 800, "child [Line#]") + NumberedFooter,
+         1, {"Child1"}, 2},
+        // A row printed in parts whose rest finds no room under the group header printed again on
+        // the next page: its subreport ran there from the top of the row's part on the page
+        // before, over the header.
+        {"subreport of a row whose rest had no room",
+         GrowingBand("TvrGroupHeader", "GroupHeader1", 0, "Condition=\"1\" ReprintOnNewPage=\"True\"", 718,
+                     NumberedLines("group ", 80)) +
+             "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"100\" Width=\"718\" Height=\"20\" "
+             "Stretched=\"True\" RowCount=\"1\" AllowSplit=\"True\">\n      <TvrMemoView Name=\"MasterData1Memo\" "
+             "Left=\"0\" Top=\"0\" Width=\"300\" Height=\"20\" StretchMode=\"smActualHeight\" Text=\"第[Line#]行&#13;&#10;" +
+             NumberedLines("line ", 70) +
+             "\"/>\n      <TvrSubreport Name=\"Subreport1\" Left=\"400\" Top=\"0\" Width=\"200\" Height=\"20\" "
+             "Page=\"Page2\"/>\n    </TvrMasterData>\n" + NumberedFooter,
+         1, {"GroupHeader1", "MasterData1", "SubRows1"}, 3, SubreportPage(1, 40)},
     };
     for (const TRoomCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Report = std::make_unique<TvrReport>(nullptr);
-        LoadLayout(LayoutText(c.Content));
+        String layout = LayoutText(c.Content);
+        layout.insert(layout.find("</TvrReport>"), c.OtherPages);
+        LoadLayout(layout);
         EXPECT_EQ(Prepare(), c.Told.empty());
         EXPECT_EQ(Told(), c.Told) << Report->ErrorList()->Text();
-        ASSERT_EQ(Pages()->GetPageCount(), c.Pages);
+        // The pages are checked all the same: they show where a wrong count comes from.
+        EXPECT_EQ(Pages()->GetPageCount(), c.Pages);
         std::map<String, int> printed;
         for (int p = 0; p < Pages()->GetPageCount(); ++p) {
             SCOPED_TRACE("page " + IntToStr(p + 1));
