@@ -175,6 +175,9 @@ private:
 
     // --- data bands and groups (vrEngineData) ---
     void AdvanceBandColumn(TvrDataBand* D, TvrCellRow& Row);
+    // Whether a band of a row of cells prints more under it than its cell (detail rows, a footer
+    // after each row) while its row is still open.
+    bool PrintsUnderItsRow(TvrDataBand* D);
     void OpenGroups(TvrDataBand* D, TvrBand* FirstHeader, bool Resetting, int FromIndex);
     void TestGroupBreak(TvrDataBand* D, TvrBand* FirstHeader, TvrCellRow& Row);
     void CloseGroups(TvrBand* FirstHeader, int FromIndex, TvrDataBand* D);

@@ -253,6 +253,12 @@ void TvrEngine::ShowDataBands(TvrComponent* Owner) {
                 ++D->OverallRowNumber;
                 AdvanceBandColumn(D, row);
                 AddBandToOutline(D);
+                if (PrintsUnderItsRow(D)) {
+                    // Its detail rows (or its footer) go under the whole row of cells, not at the
+                    // row's top over the cells: the row ends here.
+                    D->SetCurColumn(D->Columns);
+                    AdvanceBandColumn(D, row);
+                }
                 ShowDataBands(D);
                 FBandTrail.pop_back();
                 LeaveBandOutline(D);
@@ -282,6 +288,12 @@ void TvrEngine::ShowDataBands(TvrComponent* Owner) {
         if (Terminated()) break;
         FFirstBand = false;
     }
+}
+
+bool TvrEngine::PrintsUnderItsRow(TvrDataBand* D) {
+    if (D->Columns < 2 || D->CurColumn() == 1) return false; // no row of cells open
+    if (D->FooterAfterEach && D->Footer) return true;
+    return !D->NestedBands.empty() && DetailHasRows(D, false);
 }
 
 void TvrEngine::AdvanceBandColumn(TvrDataBand* D, TvrCellRow& Row) {

@@ -187,6 +187,17 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
              "\"/>\n      <TvrSubreport Name=\"Subreport1\" Left=\"400\" Top=\"0\" Width=\"200\" Height=\"20\" "
              "Page=\"Page2\"/>\n    </TvrMasterData>\n" + NumberedFooter,
          1, {"GroupHeader1", "MasterData1", "SubRows1"}, 3, SubreportPage(1, 40)},
+        // Rows of cells with detail rows, or a footer after each row: they printed at the row's
+        // top, over its cells.
+        {"detail rows under a row of cells",
+         BandXml("TvrMasterData", "MasterData1", 100, 40, "第[Line#]行", "RowCount=\"3\" Columns=\"2\" ColumnWidth=\"300\"") +
+             BandXml("TvrDetailData", "DetailData1", 200, 20, "detail [Line#]", "RowCount=\"2\""),
+         3, {}, 1},
+        {"a footer after each row of cells",
+         BandXml("TvrMasterData", "MasterData1", 100, 40, "第[Line#]行",
+                 "RowCount=\"3\" Columns=\"2\" ColumnWidth=\"300\" FooterAfterEach=\"True\"") +
+             BandXml("TvrFooter", "Footer1", 200, 20, "foot"),
+         3, {}, 1},
     };
     for (const TRoomCase& c : cases) {
         SCOPED_TRACE(c.Name);
