@@ -147,6 +147,7 @@ String BuildLayout(TChoices& in) {
     if (child) rowAttrs += " Child=\"RowChild1\"";
     String rows = Band(in, "TvrMasterData", "MasterData1", next(), rowAttrs, std::min(columnWidth, 300), lines(),
                        "row [Line#]");
+    const int rowsTop = top;
     if (subreport) {
         const String close = "    </TvrMasterData>\n";
         rows.insert(rows.size() - close.size(),
@@ -175,6 +176,14 @@ String BuildLayout(TChoices& in) {
         const int count = in.Range(0, 3) == 0 ? in.Range(40, 120) : in.Range(1, 3);
         const int lineCount = std::min(most, count);
         page += Band(in, "TvrPageFooter", "PageFooter1", next(), "", 600, lineCount, "— [Page#] —");
+    }
+    // Detail rows under a row of cells (they go under the whole row), chosen last: an input that
+    // ends before this choice builds what it built before the choice was there.
+    if (columns > 1 && in.Flag()) {
+        const int detailRows = in.Range(1, 5);
+        const int count = lines();
+        page += Band(in, "TvrDetailData", "DetailData1", rowsTop + 100, "RowCount=\"" + IntToStr(detailRows) + "\"",
+                     std::min(columnWidth, 300), count, "detail [Line#]");
     }
     String text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TvrReport>\n"
                   "  <TvrReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"" +
