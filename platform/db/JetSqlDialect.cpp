@@ -169,16 +169,9 @@ TTokens Value(const TTokens& t, size_t b, size_t e) {
 template <typename F>
 TTokens Items(const TTokens& t, size_t b, size_t e, F f) {
     TTokens out;
-    size_t start = b;
-    int depth = 0;
-    for (size_t i = b; i <= e; ++i) {
-        if (i < e && IsOp(t[i], "(")) ++depth;
-        if (i < e && IsOp(t[i], ")")) --depth;
-        if (i == e || (depth == 0 && IsOp(t[i], ","))) {
-            Append(out, f(start, i));
-            if (i < e) out.push_back(t[i]);
-            start = i + 1;
-        }
+    for (const auto& [from, to] : ItemRanges(t, b, e)) {
+        Append(out, f(from, to));
+        if (to < e) out.push_back(t[to]); // the ","
     }
     return out;
 }
