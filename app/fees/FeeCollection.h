@@ -42,6 +42,15 @@ inline String MsgReceiptVoidedMeanwhile(const String& code) {
     return "交款单 “" + code + "” 已被其他用户删除！";
 }
 
+// What a collection and a void that were saved are told, when more must be said (a list that
+// could not be read again afterwards, FollowingSteps.h).
+inline String MsgCollected(const String& code) {
+    return "收款已保存，收款单号：" + code + "。";
+}
+inline String MsgReceiptVoided(const String& code) {
+    return "交款单 “" + code + "” 已删除。";
+}
+
 // One collection as the window holds it. YSprice and ZLprice follow from the others (应收金额 =
 // 本次交款 − 优惠金额, 找零 = 收款金额 − 应收金额). The collection takes every amount at the
 // office's money places (RoundMoney), and FKprice is the sum of the ticked rows each at those

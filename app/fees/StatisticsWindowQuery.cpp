@@ -5,6 +5,8 @@
 
 #include "app/fees/StatisticsWorkTables.h"
 
+#include "app/registers/RegisterStatement.h"
+
 #include "app/core/DataDm.h"
 #include "app/core/uFrmMain.h"
 
@@ -15,10 +17,12 @@
 void TStatisticsWindow::QueryClick() {
     if (FMember.GridPrint) EnableNavButtons(this, true);
     if (!RunWorkStatements()) return;
-    TADOQuery* query = ActiveQuery();
-    if (!OpenStatement(query, ResultStatement())) return;
-    ResultOpened();
-    StatusBar->Panels(2)->SetText(CountText() + IntToStr(query->RecordCount()));
+    if (OpenStatement(ActiveQuery(), ResultStatement())) ResultOpened();
+    ShowResultCount();
+}
+
+void TStatisticsWindow::ShowResultCount() {
+    StatusBar->Panels(2)->SetText(RowCountText(CountText(), *ActiveQuery()));
 }
 
 bool TStatisticsWindow::RunWorkStatements() {
