@@ -47,7 +47,7 @@ inline const String MsgCauseServerLost =
     "与数据库服务器的连接中断了（服务器可能重新启动过），本次操作的内容都没有保存。请重新操作，程序会自动重新连接。";
 //   it went away after the save was sent and before it confirmed it: the save may be there
 inline const String MsgCommitUnknown = "服务器在确认前断开，本次操作可能已保存，请核对后再操作。";
-//   it could not be read from: what was read is not shown (nothing was changed by reading)
+//   it could not be reached for a reading (which changes nothing: no operation is left undone)
 inline const String MsgCauseServerAway =
     "数据库服务器暂时连接不上（可能正在重新启动），服务器恢复后程序会自动重新连接。";
 
@@ -96,7 +96,8 @@ inline const TFailedOperation RestoreFailure{"恢复失败！", "恢复失败"};
 String FailureText(const TFailedOperation& what, const std::exception& error);
 
 // Shows FailureText in the error box (ShowMess kind 3); while a step that follows an action runs
-// (FollowingSteps.h), the failure is the step's and is told with the action's one box. When the database server went away
+// (FollowingSteps.h), the failure is the step's and is told with the action's one box. When the
+// database server went away
 // (EDatabaseServerDown, EDatabaseTransactionLost, EDatabaseCommitUnknown), that is told once an
 // action of the user (gui/UserActions.h): what the action shows after it (the reload after a save
 // that failed, the window's next query, its own words about a list it could not read, an error
@@ -131,6 +132,6 @@ String UserErrorText(const std::exception& error);
 
 // Shows the error being handled as UserErrorText in the error box (ShowMess kind 3); the
 // application's handler of the errors no window caught (one escaping a following step is the
-// step's, as TellFailure takes it). A failure of the server escaping is told
-// as TellFailure tells it, once an action.
+// step's, as TellFailure takes it). A failure of the server escaping is told as TellFailure tells
+// it, once an action.
 void ShowAppException(const std::exception& error);

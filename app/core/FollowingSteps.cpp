@@ -4,14 +4,14 @@
 
 #include "rtl/ScopeGuards.h"
 
-namespace {
-
 // What a step met: its first failure.
 struct TStepFailure {
     bool Failed = false;
     String Text;             // ReadFailureText of the failure
     bool ServerGone = false; // the database server went away
 };
+
+namespace {
 
 // The step running now (nullptr: none).
 TStepFailure*& Running() {
@@ -64,6 +64,14 @@ void FollowSaved(const String& saved, const std::vector<TFollowingStep>& steps) 
 
 void FollowTold(const std::function<void()>& run) {
     RunStep(run);
+}
+
+TFollowingStepPause::TFollowingStepPause() : FStep(Running()) {
+    Running() = nullptr;
+}
+
+TFollowingStepPause::~TFollowingStepPause() {
+    Running() = FStep;
 }
 
 bool TakenByFollowingStep(const std::exception& error) {

@@ -33,6 +33,20 @@ void FollowSaved(const String& saved, const std::vector<TFollowingStep>& steps);
 // Runs what follows an action whose failure or refusal was told; its failures are not told again.
 void FollowTold(const std::function<void()>& run);
 
+// Held while a following step lets the user work in a window of its own (the receipt's preview,
+// from which the user prints and exports): what fails meanwhile is told as anywhere else.
+struct TStepFailure;
+class TFollowingStepPause {
+public:
+    TFollowingStepPause();
+    ~TFollowingStepPause();
+    TFollowingStepPause(const TFollowingStepPause&) = delete;
+    TFollowingStepPause& operator=(const TFollowingStepPause&) = delete;
+
+private:
+    TStepFailure* FStep; // the step paused (nullptr: none was running)
+};
+
 // For AppErrors: whether a following step is running; then the failure is taken (the step's first
 // is kept for the box) and true is answered.
 bool TakenByFollowingStep(const std::exception& error);

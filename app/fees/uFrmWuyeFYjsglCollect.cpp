@@ -160,6 +160,8 @@ void TfrmWuyeFYjsgl::PrintStoredReceipt(const String& code) {
     });
     if (!QryTable->Active() || !QryTable->Locate("F_ID", houseId)) throw Exception(MsgReceiptHouseGone);
     FPrinted = std::move(stored);
+    // In the preview the cashier prints and exports: what fails there is told there.
+    const TFollowingStepPause previewing;
     dmData->ShowLayoutReport(vrReport1, FeeCollectionLayout, QryTable, QryTemp);
 }
 

@@ -48,8 +48,8 @@ void TfrmWuyeFYjsgl::QueryHouses() {
     // be read says so.
     SetUnread(String());
     if (!OpenStatement(QryTable, statement)) {
-        ClearHouse();
         SetUnread(MsgHousesUnread);
+        ClearHouse();
     } else if (QryTable->IsEmpty()) {
         ClearHouse();
     }

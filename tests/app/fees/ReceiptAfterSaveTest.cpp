@@ -351,6 +351,18 @@ TEST_F(ThroughRelay, WhileTheServerCannotBeReachedACollectionTellsOneBox) {
     EXPECT_EQ(window->QFnum(), UnpaidRows(House101));
     EXPECT_EQ(window->ceQFprice->PaintedText(), "￥254.35");
     EXPECT_EQ(Messages.size(), 3u);
+    // A search tells its own failure; the emptied house list is no answer either.
+    CutOff();
+    window->QueryHouses();
+    ASSERT_EQ(Messages.size(), 4u);
+    EXPECT_EQ(Messages[3].first.rfind("打开失败：" + MsgCauseServerDown, 0), 0u) << Messages[3].first;
+    EXPECT_EQ(window->lblUnread->Caption(), MsgHousesUnread);
+    EXPECT_EQ(window->ceQFprice->PaintedText(), "");
+    Relay->SetRefusing(false);
+    window->QueryHouses();
+    EXPECT_FALSE(window->Unread());
+    EXPECT_EQ(window->ceQFprice->PaintedText(), "￥254.35");
+    EXPECT_EQ(Messages.size(), 4u);
 }
 
 // A void whose list cannot be read again afterwards is told done, in one box; the receipts' count
