@@ -79,6 +79,20 @@ ORV_DECLARE_EXCEPTION(EDatabaseTransactionLost, EDatabaseConnectionLost)
 //   the connection was lost after a commit was sent and before the server answered: what it
 //   committed may or may not be there (to be looked up once the server can be reached again)
 ORV_DECLARE_EXCEPTION(EDatabaseCommitUnknown, EDatabaseConnectionLost)
+//   of those lost in the middle of an action, the server ended the session while work tables of
+//   the connection (its temporary tables, TADOConnection::AddTemporaryTable) held what the action
+//   put there: they were made again, empty, with the connection, and a statement that reads or
+//   writes one of them before the action empties it whole is refused, as what it would read or
+//   add to is gone; the action is to be run again from the start (Tables() names them)
+class EDatabaseWorkTablesLost : public EDatabaseTransactionLost {
+public:
+    EDatabaseWorkTablesLost(String message, std::vector<String> tables)
+        : EDatabaseTransactionLost(std::move(message)), FTables(std::move(tables)) {}
+    const std::vector<String>& Tables() const { return FTables; }
+
+private:
+    std::vector<String> FTables;
+};
 
 // A connection to a database server that was not made. The message names the server and gives
 // what the server (or its client library) said; Words() gives that alone, for a caller that
