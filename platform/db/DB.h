@@ -126,6 +126,31 @@ private:
     TServerRefusal FWhy;
     String FWords;
 };
+// A server database under whose locale the server would compare or sort text otherwise than the
+// program's database file (db/PgLocale.cpp): made with another encoding than UTF-8, another
+// locale than C, or holding columns of the program's tables with another collation. What is
+// wrong, and the commands that make a suitable database in the server's set-up (run as root on
+// the server's machine: the database dumped first where it holds tables, made anew owned by the
+// role the program works as, its data put back) or give the columns the database's collation.
+struct TServerLocaleFault {
+    String Database;
+    String Encoding; // the encoding, where it is not UTF-8
+    String Locale;   // the locale, where it is not C ("zh_CN.UTF-8", "LC_COLLATE C, LC_CTYPE C.UTF-8", "zh-CN")
+    bool IcuLocale = false; // Locale is an ICU locale
+    std::vector<String> Columns; // "table.column (collation)", of columns with another collation
+    bool HoldsTables = false;
+    String Owner; // the role the database is made for
+    std::vector<String> Commands;
+};
+class EDatabaseServerLocale : public EDatabaseError {
+public:
+    EDatabaseServerLocale(String message, TServerLocaleFault fault)
+        : EDatabaseError(std::move(message)), FFault(std::move(fault)) {}
+    const TServerLocaleFault& Fault() const { return FFault; }
+
+private:
+    TServerLocaleFault FFault;
+};
 
 // The cause of a failed database operation, as the errors above tell it; Other for any other
 // error (a statement's own mistake, or no database error at all).
