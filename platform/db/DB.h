@@ -62,8 +62,29 @@ ORV_DECLARE_EXCEPTION(EDatabaseTextTooLong, EDatabaseError)
 ORV_DECLARE_EXCEPTION(EDatabaseAmountTooLarge, EDatabaseError)
 //   a value another rule of the table refuses (a required value missing, a check, a trigger)
 ORV_DECLARE_EXCEPTION(EDatabaseConstraint, EDatabaseError)
-//     of those, a text holding the character 0, which no engine keeps (db/TextStorage.h)
-ORV_DECLARE_EXCEPTION(EDatabaseTextHasNul, EDatabaseConstraint)
+//     of those, a text holding the character 0, which no engine keeps (db/TextStorage.h): where
+//     it was to go and where the character stands in it
+enum class TTextHolder { Field, Parameter, Column };
+struct TTextPlace {
+    TTextHolder Holder = TTextHolder::Field;
+    String Name;  // the field's, the parameter's or the column's name ("" for a parameter by number)
+    String Label; // the field's label where one is shown other than its name ("" otherwise)
+    int Number = 0; // a parameter given by its number, from 1
+    // A column of a row a move or a restore copies: its table and the row ("F_ID = 2", "number 7").
+    String Table, Row;
+};
+class EDatabaseTextHasNul : public EDatabaseConstraint {
+public:
+    EDatabaseTextHasNul(String message, TTextPlace place, Int64 character)
+        : EDatabaseConstraint(std::move(message)), FPlace(std::move(place)), FCharacter(character) {}
+    const TTextPlace& Place() const { return FPlace; }
+    // The character's place in the text, counted in characters from 1.
+    Int64 Character() const { return FCharacter; }
+
+private:
+    TTextPlace FPlace;
+    Int64 FCharacter;
+};
 //   the file can no longer be reached: moved or deleted while open, its folder or share gone,
 //   an input/output error reading or writing it; the database server can no longer be reached
 ORV_DECLARE_EXCEPTION(EDatabaseConnectionLost, EDatabaseError)

@@ -27,7 +27,10 @@ constexpr unsigned kInt8 = 20, kFloat8 = 701, kNumeric = 1700, kTimestamp = 1114
 // A text goes to the server ended by its first character 0, where the server would end it: one
 // holding it is refused (db/TextStorage.h), naming the parameter.
 void CheckSentText(std::string_view text, int index) {
-    CheckTextStorable(text, "the parameter " + std::to_string(index));
+    TTextPlace place;
+    place.Holder = TTextHolder::Parameter;
+    place.Number = index;
+    CheckTextStorable(text, place);
 }
 
 String DoubleText(double value) {
