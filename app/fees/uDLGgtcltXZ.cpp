@@ -189,16 +189,27 @@ void TDLGgtcltXZ::AddPickedHousehold() {
         if (rooms.insert(house.Room).second) leaving.push_back(house.Room);
     }
     // The houses added leave the pool; a pool the server's going away emptied is made again from
-    // the meter's houses, these among them.
-    RunAgainIfWorkTablesLost(
-        [&leaving] {
-            for (const String& room : leaving) {
-                TSqlStatement out;
-                out.Add("delete from tempCode where F_code = :code").Param("code", room);
-                ExecStatement(dmData->QryPub(), out);
-            }
-        },
-        [this] { FMeter->FillMeterPool(); });
+    // the meter's houses, these among them. A pool that could not be changed would offer them
+    // again: the list is closed, and told.
+    try {
+        RunAgainIfWorkTablesLost(
+            [&leaving] {
+                for (const String& room : leaving) {
+                    TSqlStatement out;
+                    out.Add("delete from tempCode where F_code = :code").Param("code", room);
+                    ExecStatement(dmData->QryPub(), out);
+                }
+            },
+            [this] { FMeter->FillMeterPool(); });
+    } catch (const EDatabaseWorkTablesLost&) {
+        QryTable->Close();
+        ShowMess(MsgPickerListLost, 3);
+        return;
+    } catch (const Exception& error) {
+        QryTable->Close();
+        TellFailure(OperationFailure, error);
+        return;
+    }
     // The next house: the first row after the last one added of a room code not added (the houses
     // of a room code leave the pool together).
     String next;
