@@ -373,7 +373,7 @@ void TADOConnection::ForEachRow(const String& CommandText, const std::vector<std
         } else if (i < Params.size())
             value = &Params[i].second;
         if (!value) throw EDatabaseError("Parameter '" + jet->ParamNames[i] + "' not found");
-        CheckTextStorable(*value, "the parameter '" + jet->ParamNames[i] + "'");
+        CheckTextStorable(*value, TTextPlace{TTextHolder::Parameter, jet->ParamNames[i], {}, static_cast<int>(i) + 1, {}, {}});
         st->Bind(static_cast<int>(i) + 1, *value);
     }
     while (st->Step())
@@ -459,7 +459,7 @@ TParameter* TParameters::AddParameter() {
 void TParameter::BindTo(TDbStatement& Statement, int Index, bool InPlace) const {
     if (FDataType == ftBlob)
         if (const String* bytes = FValue.StringPayload()) return Statement.BindBytes(Index, *bytes);
-    CheckTextStorable(FValue, "the parameter '" + FName + "'");
+    CheckTextStorable(FValue, TTextPlace{TTextHolder::Parameter, FName, {}, Index, {}, {}});
     if (InPlace)
         Statement.BindInPlace(Index, FValue);
     else
@@ -554,7 +554,7 @@ void TADORowsInsert::Add(const std::vector<Variant>& Values) {
         throw EDatabaseError("A row of " + IntToStr(static_cast<Int64>(Values.size())) + " values for " +
                              IntToStr(static_cast<Int64>(FColumns)) + " columns");
     for (size_t i = 0; i < Values.size(); ++i)
-        CheckTextStorable(Values[i], "the column '" + FNames[i] + "'");
+        CheckTextStorable(Values[i], TTextPlace{TTextHolder::Field, FNames[i], {}, 0, {}, {}});
     FWaiting.insert(FWaiting.end(), Values.begin(), Values.end());
     if (FWaiting.size() == FLimit * FColumns) Write(FLimit);
 }

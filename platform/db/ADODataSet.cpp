@@ -3,8 +3,10 @@
 // its rowid and checking that nobody changed what this cursor is about to change.
 #include "db/ADODB.h"
 
+#include "db/DataSet.h"
 #include "db/DateStorage.h"
 #include "db/DbEngine.h"
+#include "db/Field.h"
 #include "db/JetSql.h"
 #include "db/SqlDialect.h"
 #include "db/TextStorage.h"
@@ -178,11 +180,17 @@ void BindWritten(TDbStatement& st, int p, const Variant& value, bool blob, bool 
 
 // The texts a record writes into the columns (a new record's given values, a changed record's
 // changed ones): none may hold the character 0, which neither engine keeps in a text
-// (db/TextStorage.h). A blob's bytes may.
-void CheckWrittenTexts(const TFieldDefs& defs, const std::vector<size_t>& columns, const TRecordData& record) {
-    for (size_t i : columns)
-        if (defs[static_cast<int>(i)].DataType != ftBlob)
-            CheckTextStorable(record.Values[i], "the field '" + defs[static_cast<int>(i)].Name + "'");
+// (db/TextStorage.h), named by its field and the label the field is shown with. A blob's bytes may.
+void CheckWrittenTexts(const TDataSet& set, const TFieldDefs& defs, const std::vector<size_t>& columns,
+                       const TRecordData& record) {
+    for (size_t i : columns) {
+        const TFieldDef& def = defs[static_cast<int>(i)];
+        if (def.DataType == ftBlob || TextNulPlace(record.Values[i]) == String::npos) continue;
+        const TField* field = set.FindField(def.Name);
+        const String label = field ? field->DisplayLabel() : String();
+        CheckTextStorable(record.Values[i],
+                          TTextPlace{TTextHolder::Field, def.Name, label == def.Name ? String() : label, 0, {}, {}});
+    }
 }
 
 // Whether a new record gives a value to column i (the others take their defaults).
@@ -335,7 +343,7 @@ public:
                         st->BindTextInPlace(p++, text->second);
                         continue;
                     }
-                    if (!FBlobs[i]) CheckTextStorable(value, "the field '" + FColumns[i] + "'");
+                    if (!FBlobs[i]) CheckTextStorable(value, TTextPlace{TTextHolder::Field, FColumns[i], {}, 0, {}, {}});
                     BindWritten(*st, p++, value, FBlobs[i], true);
                 }
             // SQLite hands the rows back in the order the statement wrote them, which is the order
@@ -810,7 +818,7 @@ void TCustomADODataSet::WriteInsert(TRecordData& Record) {
     std::vector<size_t> written;
     for (size_t i : mapped)
         if (given[i]) written.push_back(i);
-    CheckWrittenTexts(FieldDefs(), written, Record);
+    CheckWrittenTexts(*this, FieldDefs(), written, Record);
     auto st = db.Prepare(FInsertSql);
     for (size_t k = 0; k < written.size(); ++k)
         BindWritten(*st, static_cast<int>(k) + 1, *values[k], FieldDefs()[static_cast<int>(written[k])].DataType == ftBlob);
@@ -882,7 +890,7 @@ void TCustomADODataSet::WriteUpdate(TRecordData& Record) {
     for (size_t i = 0; i < FColumns.size(); ++i)
         if (!FColumns[i].empty() && !SameStored(Record.Values[i], orig[i])) changed.push_back(i);
     if (changed.empty()) return;
-    CheckWrittenTexts(FieldDefs(), changed, Record);
+    CheckWrittenTexts(*this, FieldDefs(), changed, Record);
     TDbEngine& db = Db();
     const TSqlDialect& dialect = db.Dialect();
     const std::vector<size_t> compared = ComparedColumns(changed);

@@ -87,6 +87,8 @@ void TPgDatabase::Reopened() {
     // A new session: its temporary tables are other tables, whose names other statements found.
     FCatalog->Forget();
     FTranslations->Clear();
+    // Made again empty: what an action had put into them is gone.
+    FWorkTables.Reopened();
     for (const String& table : std::vector<String>(FTemporaryTables))
         CreateTemporaryTable(table);
 }
@@ -95,6 +97,7 @@ void TPgDatabase::Close() {
     FCatalog->Forget();
     FTranslations->Clear();
     FTemporaryTables.clear();
+    FWorkTables.Forget();
     FServerObjectsReady = false;
     FStampReady = false;
     FConnection->Close();
@@ -146,13 +149,21 @@ void TPgDatabase::SetBusyTimeout(int milliseconds) {
 
 int TPgDatabase::ExecuteSql(const String& sql) {
     NotifyStatement(sql);
-    return FConnection->RunText(sql, PgStatementWrites(sql));
+    // A work table lost before the statement, or while it ran, refuses it.
+    const TWorkTableMarks::TUse use = FWorkTables.UseOf(sql);
+    if (use.Empty()) return FConnection->RunText(sql, PgStatementWrites(sql));
+    FWorkTables.Check(use);
+    const Int64 reopens = FConnection->Reopens();
+    const int changed = FConnection->RunText(sql, PgStatementWrites(sql));
+    if (FConnection->Reopens() != reopens) FWorkTables.Check(use);
+    FWorkTables.Ran(use);
+    return changed;
 }
 
 std::unique_ptr<TDbStatement> TPgDatabase::Prepare(const String& sql) {
     if (!FConnection->IsOpen()) throw EDatabaseError(kEngineClosed);
     NotifyStatement(sql);
-    return std::make_unique<TPgStatement>(*FConnection, *FCatalog, sql);
+    return std::make_unique<TPgStatement>(*FConnection, *FCatalog, sql, &FWorkTables);
 }
 
 Int64 TPgDatabase::StatementsCompiled() const {

@@ -38,8 +38,8 @@ void PgReadColumnComment(const String& comment, String& declared, String& declTy
 String PgDeclTypeOf(const String& typeName, const String& formatted);
 
 // The database's locale as one text (PgLocale.cpp), and the refusal of a database made with one
-// under which the server compares or sorts text otherwise than the file: EDatabaseError saying so,
-// with the command that makes a suitable database.
+// under which the server compares or sorts text otherwise than the file, or whose tables hold
+// columns of another collation: EDatabaseServerLocale saying so, with the commands that mend it.
 extern const char* const kPgLocaleQuery;
 void RefuseForeignLocale(const String& answer, const String& database, int serverVersion);
 

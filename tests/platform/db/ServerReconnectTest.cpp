@@ -123,7 +123,7 @@ protected:
 };
 
 // Outside a transaction the next statement finds the connection lost and opens it again, with the
-// connection's temporary table made again empty, its lock timeout, the statement it ran before
+// connection's temporary table made again empty (and refused until emptied, what it held lost), its lock timeout, the statement it ran before
 // prepared again, and its mark of the data changed; a write after it is written once.
 TEST_F(ServerReconnect, AConnectionLostOutsideATransactionIsOpenedAgainWithWhatItHad) {
     for (TLoss loss : {TLoss::SessionEnded, TLoss::Restarted, TLoss::Crashed}) {
@@ -141,6 +141,10 @@ TEST_F(ServerReconnect, AConnectionLostOutsideATransactionIsOpenedAgainWithWhatI
         EXPECT_TRUE(station->Connected());
         EXPECT_EQ(Value(*station, count), before);
         EXPECT_GT(station->Database().StatementsCompiled(), compiled) << "prepared again on the new session";
+        // Made again empty: what it held is lost, which is said until it is emptied whole
+        // (WorkTablesLostTest.cpp).
+        EXPECT_THROW(Value(*station, "select count(*) from T_pick"), EDatabaseWorkTablesLost);
+        station->Execute("delete from T_pick");
         EXPECT_EQ(Value(*station, "select count(*) from T_pick"), "0") << "the work table made again, empty";
         EXPECT_EQ(Held("select count(*) from T_pick"), "0\n") << "the database's own table untouched";
         EXPECT_EQ(Value(*station, "select current_setting('lock_timeout')"), "300ms");
