@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <netinet/in.h>
@@ -88,6 +89,29 @@ private:
     String FBuffer;
     bool FStarted = false;
 };
+
+// Reads what the server sends until it is ready for the next round (its ReadyForQuery message),
+// for as long as the server's answer to a commit is waited for.
+void AwaitReady(int server) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRelayAnswerMs);
+    String answer;
+    char buffer[8192];
+    for (;;) {
+        while (answer.size() >= 5) {
+            const size_t whole = static_cast<size_t>(BigEndian32(answer, 1)) + 1;
+            if (answer.size() < whole) break;
+            if (answer[0] == 'Z') return;
+            answer.erase(0, whole);
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{server, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return;
+        const ssize_t n = ::recv(server, buffer, sizeof buffer, 0);
+        if (n <= 0) return;
+        answer.append(buffer, static_cast<size_t>(n));
+    }
+}
 
 // A COMMIT sent as text.
 bool IsCommitText(const String& message) {
@@ -187,10 +211,22 @@ bool TPgRelay::Dropping(const String& message) {
     return true;
 }
 
+void TPgRelay::LoseAnswerToNextMessageWith(const String& text) {
+    std::lock_guard<std::mutex> hold(FLock);
+    FLoseText = text;
+}
+
+bool TPgRelay::LosingAnswerTo(const String& message) {
+    std::lock_guard<std::mutex> hold(FLock);
+    if (FLoseText.empty() || message.find(FLoseText) == String::npos) return false;
+    FLoseText.clear();
+    return true;
+}
+
 void TPgRelay::Relay(int station, int server) {
     TStationStream stream;
     char buffer[65536];
-    bool open = true;
+    bool open = true, losing = false;
     while (open && !FStopping) {
         pollfd ends[2] = {{station, POLLIN, 0}, {server, POLLIN, 0}};
         if (::poll(ends, 2, kRelayPollMs) < 0 && errno != EINTR) break;
@@ -202,8 +238,16 @@ void TPgRelay::Relay(int station, int server) {
                     open = false;
                     break;
                 }
+                losing = losing || LosingAnswerTo(message);
                 // The messages of the start have no type: their first byte is their length's.
                 if (message[0] == 'Q' || message[0] == 'S') ++FRounds;
+                if (losing && (message[0] == 'Q' || message[0] == 'S')) {
+                    // The round that holds the message is done on the server, and its answer lost.
+                    AwaitReady(server);
+                    ++FLost;
+                    open = false;
+                    break;
+                }
                 if (IsCommitText(message) && FLoseCommit.exchange(false)) {
                     // The server's answer is waited for, the commit done, and lost with the connection.
                     pollfd answer{server, POLLIN, 0};

@@ -37,6 +37,10 @@ public:
         FRefuseAfterLoss = thenRefuse;
         FLoseCommit = true;
     }
+    // The next message a station sends that holds the text, and the rest of its round (up to
+    // the sync that ends it, or the query sent as text), reach the server, which answers; the
+    // answer is lost: both ends of the connection are closed once the server is ready again.
+    void LoseAnswerToNextMessageWith(const String& text);
     // The answers lost so far.
     int AnswersLost() const { return FLost; }
     // The next message a station sends that holds the text is not passed on: both ends of its
@@ -55,6 +59,8 @@ private:
     void Relay(int station, int server);
     // Whether a station's message is the one to drop (then no more is).
     bool Dropping(const String& message);
+    // Whether a station's message is the one whose answer to lose (then no more is).
+    bool LosingAnswerTo(const String& message);
 
     String FConnInfo;
     String FPasswordFile; // the server's password lines for the relay's port, "" when none
@@ -69,6 +75,7 @@ private:
     std::atomic<int> FDropped{0};
     std::atomic<int> FRounds{0};
     String FDropText; // guarded by FLock
+    String FLoseText; // guarded by FLock
     std::thread FAcceptor;
     std::mutex FLock;
     std::vector<std::thread> FRelays;

@@ -218,6 +218,18 @@ void TPgConnection::RaiseLost(const PGresult* result, const String& sql, TLoss l
     throw EDatabaseServerDown(message);
 }
 
+void TPgConnection::AfterLoss(const PGresult* failure, const String& sql, bool commitMayHaveLeft,
+                              int attempt) {
+    // Inside a transaction the server gives it up with the session: it is no more, whatever the
+    // statement was.
+    if (FLevel > 0) RaiseLost(failure, sql, TLoss::TransactionLost);
+    // A write whose COMMIT may have reached the server could be written twice.
+    if (commitMayHaveLeft) RaiseLost(failure, sql, TLoss::CommitUnknown);
+    // Anything else once more, on the connection opened anew by the next attempt.
+    if (attempt == 1) return;
+    RaiseLost(failure, sql, TLoss::NotDone);
+}
+
 void TPgConnection::RefuseBroken() const {
     if (!FBroken.empty())
         throw EDatabaseError("The transaction cannot go on after a failure it could not undo (" + FBroken +
@@ -259,8 +271,8 @@ int TPgConnection::BeginTransaction() {
         round.Named(PgProtection(pgWritersLock).Name);
         if (round.Run()) break;
         if (Lost()) {
-            if (attempt == 1) continue;
-            RaiseLost(round.Failure(), "BEGIN", TLoss::NotDone);
+            AfterLoss(round.Failure(), "BEGIN", false, attempt);
+            continue;
         }
         Recover(false);
         RaisePgFailure(FConn, round.Failure(), "BEGIN");

@@ -23,7 +23,8 @@
 //                         never came
 // A commit whose answer is lost is EDatabaseCommitUnknown; a transaction whose connection was
 // found lost before its COMMIT was sent is EDatabaseTransactionLost. A server that cannot be
-// reached again yet is EDatabaseServerDown, and the next statement tries again.
+// reached again yet is EDatabaseServerDown, and the next statement tries again. What is sent
+// again is decided in one place (AfterLoss); whether a statement writes, by PgStatementKindOf.
 #pragma once
 
 #include "db/PgInternal.h"
@@ -137,6 +138,11 @@ private:
     bool Exec(const String& sql);
     // The failure of a statement whose connection was lost, as what became of its work tells.
     [[noreturn]] void RaiseLost(const pg_result* result, const String& sql, TLoss loss);
+    // The one rule for a statement whose connection was lost on its way: it is sent again (this
+    // returns) only where the server cannot have done any of it that matters twice, a read or a
+    // write whose COMMIT never left (commitMayHaveLeft false), and only once; otherwise the loss
+    // is raised as what became of its work (inside a transaction, the transaction lost).
+    void AfterLoss(const pg_result* failure, const String& sql, bool commitMayHaveLeft, int attempt);
     // A statement inside a transaction that a failure left unable to go on.
     void RefuseBroken() const;
     // Deallocates statements of the session, when it is still there.

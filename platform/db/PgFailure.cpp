@@ -25,18 +25,6 @@ bool IsOneOf(const String& state, std::initializer_list<const char*> states) {
     return false;
 }
 
-// The statement writes rows of a table (its first word says so).
-bool WritesRows(const String& sql) {
-    size_t from = 0;
-    while (from < sql.size() && (std::isspace(static_cast<unsigned char>(sql[from])) || sql[from] == '('))
-        ++from;
-    size_t to = from;
-    while (to < sql.size() && std::isalpha(static_cast<unsigned char>(sql[to])))
-        ++to;
-    const String word = UpperCase(sql.substr(from, to - from));
-    return IsOneOf(word, {"INSERT", "UPDATE", "DELETE", "MERGE", "TRUNCATE", "COPY"});
-}
-
 // The server names tables and columns folded to lower case ("relation "t_missing" does not
 // exist"): each is named as the statement writes it.
 String NamedAsWritten(const String& message, const String& sql) {
@@ -85,7 +73,7 @@ String NamedAsWritten(const String& message, const String& sql) {
     // A role that may not write the rows a statement writes lets the station only read them; one
     // that may not do anything else a statement does (read a table, also for a table made like it,
     // make or change a table) lacks the rights to it, which no read-only file tells.
-    if (state == "42501" && !WritesRows(sql))
+    if (state == "42501" && PgStatementKindOf(sql) != TPgStatementKind::WritesRows)
         throw EDatabaseServerRefused(message, TServerRefusal::NoRights, message);
     if (IsOneOf(state, {"25006", "42501"})) throw EDatabaseServerReadOnly(message);
     if (state == "53100") throw EDatabaseDiskFull(message);

@@ -6,7 +6,7 @@
 // changed); inside one the statement is told that the transaction was lost and nothing of it is
 // kept; while the server is down every statement says so and the first after its return works; a
 // commit whose answer was lost is told as unknown; a statement lost on its way is sent again only
-// where it cannot be written twice.
+// where it cannot be written twice, however it is spelled.
 #include "EngineFixture.h"
 #include "PgRelay.h"
 
@@ -14,6 +14,7 @@
 #include "db/PgDatabase.h"
 #include "db/PgServerObjects.h"
 #include "rtl/Format.h"
+#include "rtl/StrUtils.h"
 
 #include <cerrno>
 #include <chrono>
@@ -255,6 +256,39 @@ TEST_F(ServerReconnect, AStatementLostOnItsWayIsSentAgainOnlyWhereItCannotWriteT
     EXPECT_EQ(Held("select count(*) from T_rec where F_code = 'once'"), "0\n");
     station->Execute("insert into T_rec (F_code) values ('once')");
     EXPECT_EQ(Held("select count(*) from T_rec where F_code = 'once'"), "1\n");
+}
+
+// A write spelled so that its first word is not its verb (behind a comment, inside a WITH), run
+// as text or prepared, whose answer the network lost after the server did it, is told as unknown
+// and is not sent again: written once.
+TEST_F(ServerReconnect, AWriteHoweverSpelledIsNotSentAgainAfterItsAnswerIsLost) {
+    TPgRelay relay(Database->ConnInfo());
+    auto station = Connect(relay.ConnInfo());
+    const char* const writes[] = {
+        "-- the receipt's note\ninsert into t_rec (f_code) values ('%s')",
+        "/* a note */ insert into t_rec (f_code) values ('%s')",
+        "with n as (select '%s'::text as c) insert into t_rec (f_code) select c from n",
+    };
+    int n = 0;
+    for (const char* write : writes) {
+        for (bool prepared : {false, true}) {
+            const String code = "w" + IntToStr(++n);
+            const String sql = ReplaceStr(write, "%s", code);
+            SCOPED_TRACE(sql + (prepared ? ", prepared" : ", as text"));
+            relay.LoseAnswerToNextMessageWith("'" + code + "'");
+            try {
+                if (prepared)
+                    station->Database().Prepare(sql)->Step();
+                else
+                    station->Database().ExecuteSql(sql);
+                ADD_FAILURE() << "told as written";
+            } catch (const EDatabaseError& e) {
+                EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::CommitUnknown) << e.Message();
+            }
+            EXPECT_EQ(relay.AnswersLost(), n);
+            EXPECT_EQ(Held("select count(*) from T_rec where F_code = '" + code + "'"), "1\n");
+        }
+    }
 }
 
 } // namespace
