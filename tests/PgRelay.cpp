@@ -2,16 +2,19 @@
 
 #include "db/ServerConnInfo.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <linux/filter.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -90,6 +93,16 @@ private:
     bool FStarted = false;
 };
 
+// Makes a socket drop every packet that reaches it before TCP sees it (a socket filter that keeps
+// nothing, which needs no privileges): what reaches it is neither acknowledged nor answered, as
+// when the machine behind it is gone.
+void DropEverything(int socket) {
+    static sock_filter keepNothing[] = {{BPF_RET | BPF_K, 0, 0, 0}};
+    const sock_fprog program{1, keepNothing};
+    if (::setsockopt(socket, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) != 0)
+        throw std::runtime_error(String("the relay cannot go dead: ") + std::strerror(errno));
+}
+
 // Reads what the server sends until it is ready for the next round (its ReadyForQuery message),
 // for as long as the server's answer to a commit is waited for.
 void AwaitReady(int server) {
@@ -162,13 +175,39 @@ TPgRelay::~TPgRelay() {
     FStopping = true;
     FAcceptor.join();
     std::vector<std::thread> relays;
+    std::vector<std::shared_ptr<TEnds>> connections;
     {
         std::lock_guard<std::mutex> hold(FLock);
         relays.swap(FRelays);
+        connections.swap(FConnections);
     }
     for (std::thread& relay : relays)
         relay.join();
+    // Each relay closed its ends but those of a dead connection, kept open until now.
+    for (const auto& ends : connections)
+        if (ends->Dead) {
+            ::close(ends->Station);
+            if (ends->Server >= 0) ::close(ends->Server);
+        }
     ::close(FListener);
+}
+
+void TPgRelay::Blackhole() {
+    std::lock_guard<std::mutex> hold(FLock);
+    FDead = true;
+    DropEverything(FListener);
+    for (const auto& ends : FConnections) {
+        if (ends->Dead.exchange(true)) continue;
+        DropEverything(ends->Station);
+        if (ends->Server >= 0) DropEverything(ends->Server);
+    }
+}
+
+void TPgRelay::NetworkBack() {
+    std::lock_guard<std::mutex> hold(FLock);
+    FDead = false;
+    int none = 0;
+    ::setsockopt(FListener, SOL_SOCKET, SO_DETACH_FILTER, &none, sizeof none);
 }
 
 void TPgRelay::Accept() {
@@ -181,6 +220,16 @@ void TPgRelay::Accept() {
             ::close(station);
             continue;
         }
+        std::lock_guard<std::mutex> hold(FLock);
+        auto ends = std::make_shared<TEnds>();
+        ends->Station = station;
+        FConnections.push_back(ends);
+        // Taken just before the network went dead: dead as well.
+        if (FDead) {
+            ends->Dead = true;
+            DropEverything(station);
+            continue;
+        }
         const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -191,10 +240,11 @@ void TPgRelay::Accept() {
             // As the server would: nothing answers.
             if (server >= 0) ::close(server);
             ::close(station);
+            FConnections.pop_back();
             continue;
         }
-        std::lock_guard<std::mutex> hold(FLock);
-        FRelays.emplace_back([this, station, server] { Relay(station, server); });
+        ends->Server = server;
+        FRelays.emplace_back([this, ends] { Relay(ends); });
     }
 }
 
@@ -223,13 +273,20 @@ bool TPgRelay::LosingAnswerTo(const String& message) {
     return true;
 }
 
-void TPgRelay::Relay(int station, int server) {
+void TPgRelay::Relay(const std::shared_ptr<TEnds>& connection) {
+    const int station = connection->Station, server = connection->Server;
     TStationStream stream;
     char buffer[65536];
     bool open = true, losing = false;
     while (open && !FStopping) {
+        // A dead connection passes nothing more; its ends stay open until the relay goes.
+        if (connection->Dead) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kRelayPollMs));
+            continue;
+        }
         pollfd ends[2] = {{station, POLLIN, 0}, {server, POLLIN, 0}};
         if (::poll(ends, 2, kRelayPollMs) < 0 && errno != EINTR) break;
+        if (connection->Dead) continue;
         if (ends[0].revents) {
             const ssize_t n = ::recv(station, buffer, sizeof buffer, 0);
             if (n <= 0) break;
@@ -264,6 +321,10 @@ void TPgRelay::Relay(int station, int server) {
             if (n <= 0 || !SendAll(station, buffer, static_cast<size_t>(n))) break;
         }
     }
+    // Closed here unless the network went dead meanwhile (then the relay closes them as it goes).
+    std::lock_guard<std::mutex> hold(FLock);
+    if (connection->Dead) return;
+    FConnections.erase(std::find(FConnections.begin(), FConnections.end(), connection));
     ::close(server);
     ::close(station);
 }

@@ -4,7 +4,11 @@
 // ends of that connection once the answer came, before it reaches the station, as a network that
 // fails at that moment does. It may also refuse new connections for a while (the server cannot be
 // reached), or lose a statement on its way: the connection is closed at both ends instead of
-// passing it on. Stations connect to it with ConnInfo instead of the server's connection string.
+// passing it on. And it may go dead as a network does when a cable is
+// pulled: from then on it passes nothing, closes nothing and answers nothing, not even at the
+// level of TCP (its sockets drop every packet that reaches them), so neither machine hears from
+// the other any more. Stations connect to it with ConnInfo instead of the server's connection
+// string.
 //
 //   TPgRelay relay(database.ConnInfo());
 //   cnn.SetConnectionString(ServerConnectionStringFor(relay.ConnInfo()));
@@ -50,13 +54,25 @@ public:
     int MessagesDropped() const { return FDropped; }
     // While set, a new connection is closed at once.
     void SetRefusing(bool refusing) { FRefusing = refusing; }
+    // The network goes dead: every connection open now stops passing anything and its ends, the
+    // station's and the server's, drop every packet from then on, unanswered, without closing;
+    // new connections are not answered either (their first packet dropped) until NetworkBack.
+    void Blackhole();
+    // New connections are answered again; those that went dead stay so.
+    void NetworkBack();
     // The round trips of every station so far: what a station sent and then waited for the server
     // to answer (a query sent as text, or the sync that ends a batch of the protocol's messages).
     int Rounds() const { return FRounds; }
 
 private:
+    // A connection through the relay: its two ends, and whether it went dead.
+    struct TEnds {
+        int Station = -1;
+        int Server = -1;
+        std::atomic<bool> Dead{false};
+    };
     void Accept();
-    void Relay(int station, int server);
+    void Relay(const std::shared_ptr<TEnds>& ends);
     // Whether a station's message is the one to drop (then no more is).
     bool Dropping(const String& message);
     // Whether a station's message is the one whose answer to lose (then no more is).
@@ -74,9 +90,11 @@ private:
     std::atomic<int> FLost{0};
     std::atomic<int> FDropped{0};
     std::atomic<int> FRounds{0};
+    std::atomic<bool> FDead{false};
     String FDropText; // guarded by FLock
     String FLoseText; // guarded by FLock
     std::thread FAcceptor;
     std::mutex FLock;
     std::vector<std::thread> FRelays;
+    std::vector<std::shared_ptr<TEnds>> FConnections; // guarded by FLock
 };

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
+#include <vector>
 
 namespace {
 
@@ -22,6 +23,24 @@ constexpr int kServerLockTimeoutMs = 8000;
 const char* const kServerClosed = "Operation is not allowed when the object is closed.";
 const char* const kServerNoTransaction =
     "You tried to commit or rollback a transaction without first beginning a transaction.";
+
+// The server's settings that find a station gone as the station finds the server gone (PgConnect.cpp):
+// its session then ends, and with it the locks it held, instead of after hours. Taken from the
+// connection's own options, whole numbers only.
+std::vector<String> ServerKeepalives(PGconn* conn) {
+    std::vector<String> settings;
+    if (PgConnOption(conn, "keepalives") == "0") return settings;
+    const auto set = [&](const char* option, const char* setting) {
+        const String value = PgConnOption(conn, option);
+        if (!value.empty() && value.find_first_not_of("0123456789") == String::npos)
+            settings.push_back("SET " + String(setting) + " = " + value);
+    };
+    set("keepalives_idle", "tcp_keepalives_idle");
+    set("keepalives_interval", "tcp_keepalives_interval");
+    set("keepalives_count", "tcp_keepalives_count");
+    if (ORV_PQ(PQserverVersion)(conn) >= 120000) set("tcp_user_timeout", "tcp_user_timeout");
+    return settings;
+}
 
 } // namespace
 
@@ -61,6 +80,9 @@ void TPgConnection::Connect() {
               "SET extra_float_digits = 3", "SET client_min_messages = warning",
               "SET standard_conforming_strings = on", "SET bytea_output = 'hex'"})
             round.Simple(setting);
+        const std::vector<String> keepalives = ServerKeepalives(conn);
+        for (const String& setting : keepalives)
+            round.Simple(setting.c_str());
         const size_t schema = round.Simple("SELECT current_schema()");
         for (const TPgNamedStatement& statement : PgCatalogStatements())
             round.Prepare(statement.Name, statement.Sql, {0});

@@ -145,16 +145,6 @@ String WithoutServerNamed(const String& line, const String& host, const String& 
     return after < line.size() ? line.substr(after) : line;
 }
 
-// A value of the connection's options, "" when not set.
-String ConnOption(pg_conn* conn, const char* key) {
-    String value;
-    PQconninfoOption* options = ORV_PQ(PQconninfo)(conn);
-    for (PQconninfoOption* o = options; o && o->keyword; ++o)
-        if (o->val && std::strcmp(o->keyword, key) == 0) value = o->val;
-    if (options) ORV_PQ(PQconninfoFree)(options);
-    return value;
-}
-
 struct TConnectAnswer {
     String State; // the server's SQLSTATE, "" when the server refused nothing (or was not reached)
     String Words; // what the server said (or libpq, for a failure of its own)
@@ -185,9 +175,9 @@ TConnectAnswer ReadConnectAnswer(pg_conn* conn) {
         lines = SplitString(message, "\n");
         const String host = conn ? ORV_PQ(PQhost)(conn) : "", port = conn ? ORV_PQ(PQport)(conn) : "";
         // One server once: a line names it (not one for each of several addresses or servers).
-        const bool oneServer = conn && ConnOption(conn, "host").find(',') == String::npos &&
-                               ConnOption(conn, "hostaddr").find(',') == String::npos &&
-                               ConnOption(conn, "port").find(',') == String::npos;
+        const bool oneServer = conn && PgConnOption(conn, "host").find(',') == String::npos &&
+                               PgConnOption(conn, "hostaddr").find(',') == String::npos &&
+                               PgConnOption(conn, "port").find(',') == String::npos;
         int naming = 0;
         for (const String& line : lines)
             if (WithoutServerNamed(line, host, port) != line) ++naming;

@@ -75,6 +75,12 @@ ORV_DECLARE_EXCEPTION(EPgUndeterminedType, EDatabaseError)
 // connecting (PgConnect.cpp): an open connection, nothing set up on it yet, or the failure
 // RaisePgConnectFailure tells.
 pg_conn* PgConnect(const String& connInfo);
+// A value of a connection's options as libpq took them (the string's, the defaults', the
+// environment's), "" when not set.
+String PgConnOption(pg_conn* conn, const char* key);
+// How long a connection waits for the server to be reached (connect_timeout, 10 seconds unless the
+// connection string says otherwise; at least 2), 0 for as long as the network does.
+int PgConnectTimeoutSeconds(pg_conn* conn);
 // Raises why a connection attempt made with verbose errors failed, by the server's SQLSTATE
 // (PgFailure.cpp): EDatabaseServerRefused (the login, the database, the role's rights) or
 // EDatabaseServerNotReached, each naming the server with the server's (or libpq's) words.
