@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -261,6 +262,12 @@ bool TPgRelay::Dropping(const String& message) {
     return true;
 }
 
+void TPgRelay::DelayNextMessageWith(const String& text, int delayMs) {
+    std::lock_guard<std::mutex> hold(FLock);
+    FDelayText = text;
+    FDelayMs = delayMs;
+}
+
 void TPgRelay::LoseAnswerToNextMessageWith(const String& text) {
     std::lock_guard<std::mutex> hold(FLock);
     FLoseText = text;
@@ -271,6 +278,25 @@ bool TPgRelay::LosingAnswerTo(const String& message) {
     if (FLoseText.empty() || message.find(FLoseText) == String::npos) return false;
     FLoseText.clear();
     return true;
+}
+
+int TPgRelay::Delaying(const String& message) {
+    std::lock_guard<std::mutex> hold(FLock);
+    if (FDelayMs < 0) return -1;
+    if (FDelayText.empty() ? !IsCommitText(message) : message.find(FDelayText) == String::npos) return -1;
+    return std::exchange(FDelayMs, -1);
+}
+
+void TPgRelay::PassLate(int server, const String& messages, int delayMs) {
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+    while (!FStopping && std::chrono::steady_clock::now() < due)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The server may have ended the session meanwhile: then nothing takes the messages.
+    if (SendAll(server, messages.data(), messages.size())) {
+        pollfd answer{server, POLLIN, 0};
+        ::poll(&answer, 1, kRelayAnswerMs);
+    }
+    ++FDelayedPassed;
 }
 
 void TPgRelay::Relay(const std::shared_ptr<TEnds>& connection) {
@@ -290,7 +316,20 @@ void TPgRelay::Relay(const std::shared_ptr<TEnds>& connection) {
         if (ends[0].revents) {
             const ssize_t n = ::recv(station, buffer, sizeof buffer, 0);
             if (n <= 0) break;
-            for (const String& message : stream.Add(buffer, static_cast<size_t>(n))) {
+            const std::vector<String> messages = stream.Add(buffer, static_cast<size_t>(n));
+            for (size_t i = 0; i < messages.size(); ++i) {
+                const String& message = messages[i];
+                const int delay = Delaying(message);
+                if (delay >= 0) {
+                    // The station's end breaks now; this message and those after it come late.
+                    String late;
+                    for (size_t j = i; j < messages.size(); ++j)
+                        late += messages[j];
+                    ::shutdown(station, SHUT_RDWR);
+                    PassLate(server, late, delay);
+                    open = false;
+                    break;
+                }
                 if (Dropping(message) || !SendAll(server, message.data(), message.size())) {
                     open = false;
                     break;
