@@ -25,21 +25,6 @@ const char* const kEngineClosed = "Operation is not allowed when the object is c
 
 // ---- statements ----------------------------------------------------------------------------------
 
-bool PgStatementWrites(const String& sql) {
-    size_t i = 0;
-    while (i < sql.size() && (std::isspace(static_cast<unsigned char>(sql[i])) || sql[i] == '('))
-        ++i;
-    size_t j = i;
-    while (j < sql.size() && std::isalpha(static_cast<unsigned char>(sql[j])))
-        ++j;
-    const String word = UpperCase(sql.substr(i, j - i));
-    for (const char* read : {"SELECT", "WITH", "VALUES", "SHOW", "EXPLAIN", "TABLE", "BEGIN", "START", "COMMIT",
-                             "END", "ROLLBACK", "SAVEPOINT", "RELEASE", "VACUUM", "ANALYZE", "SET", "RESET",
-                             "DEALLOCATE", "DISCARD", "PREPARE", "EXECUTE", ""})
-        if (word == read) return false;
-    return true;
-}
-
 int PgParamCount(const String& sql) {
     int highest = 0;
     char quote = 0;
