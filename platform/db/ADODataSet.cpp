@@ -619,7 +619,7 @@ void MakeNameUnique(TFieldDef& def, const std::vector<TFieldDef>& defs, const St
 
 void TCustomADODataSet::InternalInitFieldDefs() {
     TDbEngine& db = Db();
-    const auto translated = db.Translate(CommandText());
+    const auto translated = FParameters.Translated(db, CommandText());
     const TJetStatement& jet = *translated;
     if (!jet.IsSelect) Error("CommandText does not return a result set");
     const std::unique_ptr<TDbStatement> st = db.Prepare(jet.Sql);
@@ -640,7 +640,7 @@ void TCustomADODataSet::InternalInitFieldDefs() {
 void TCustomADODataSet::InternalOpen() {
     SetParamsFromMaster(false);
     TDbEngine& db = Db();
-    const auto translated = db.Translate(CommandText());
+    const auto translated = FParameters.Translated(db, CommandText());
     const TJetStatement& jet = *translated;
     if (!jet.IsSelect) Error("CommandText does not return a result set");
     std::unique_ptr<TDbStatement> st;

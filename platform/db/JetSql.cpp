@@ -1273,7 +1273,8 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetColumnKindOf& colu
     return TranslateJetSql(jetSql, TJetSchema{columnKind, {}}, SqliteDialect());
 }
 
-TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, const TSqlDialect& dialect) {
+TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, const TSqlDialect& dialect,
+                              const std::vector<bool>& moneyParams) {
     TJetStatement result;
     // Both engines would end the statement at it, and run what stands before.
     if (jetSql.find('\0') != String::npos) throw EJetSqlError("The statement holds the character 0.");
@@ -1313,6 +1314,7 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
     if (result.HiddenColumns && !result.IntoTable.empty())
         throw EJetSqlError("TOP with ORDER BY in SELECT INTO is not supported.");
     RewriteArithmetic(t);
+    if (!moneyParams.empty()) MarkMoneyParams(t, moneyParams);
     if (schema.ColumnKind) RewriteMoney(t, schema.ColumnKind, result.MoneyColumns);
     RewriteProducts(t);
     RewriteConcat(t);
@@ -1353,6 +1355,16 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
 
 String JetToSqlite(const String& jetSql) {
     return TranslateJetSql(jetSql).Sql;
+}
+
+String JetTranslationKey(const String& jetSql, const std::vector<bool>& moneyParams) {
+    if (jetSql.find('\0') != String::npos) return String();
+    if (std::find(moneyParams.begin(), moneyParams.end(), true) == moneyParams.end()) return jetSql;
+    String key = jetSql;
+    key += '\0';
+    for (bool money : moneyParams)
+        key += money ? '1' : '0';
+    return key;
 }
 
 std::shared_ptr<const TJetStatement> TJetTranslationCache::Find(const String& jetSql) {

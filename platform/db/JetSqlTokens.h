@@ -17,6 +17,8 @@ struct TToken {
     String Lead; // blanks before the token
     // A quoted name that keeps its case where the engine folds names (a result column's alias).
     bool KeepCase = false;
+    // A parameter whose value is bound as money (MarkMoneyParams).
+    bool Money = false;
 };
 
 using TTokens = std::vector<TToken>;
@@ -106,5 +108,8 @@ void SpellTokens(TTokens& t, const struct TSqlDialect& dialect);
 // The money pass (JetSqlMoney.cpp): arithmetic over CURRENCY columns made exact, and the names
 // of the result columns that hold money.
 void RewriteMoney(TTokens& t, const TJetColumnKindOf& columnKind, std::vector<String>& moneyColumns);
+// Marks the parameters that moneyParams (by their place in the statement's list of parameters, as
+// NumberParams numbers them) says are bound as money.
+void MarkMoneyParams(TTokens& t, const std::vector<bool>& moneyParams);
 
 } // namespace jetsql
