@@ -1323,6 +1323,7 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
     CollateGroupedTexts(t, dialect);
     if (schema.ColumnKind) RewriteTypedComparisons(t, schema.ColumnKind);
     NumberParams(t, result.ParamNames);
+    if (!dialect.QuantifiedSubqueries) RewriteQuantifiedComparisons(t);
     if (dialect.SumRunSteps > 0) FoldSumRuns(t, dialect.SumRunSteps);
     if (dialect.RespellsStatements) {
         if (dialect.NormalizesWrittenValues && schema.ColumnKind) NormalizeWrittenValues(t, schema.ColumnKind);

@@ -87,6 +87,9 @@ private:
     std::vector<std::pair<String, String>> FAliases; // lower-case alias or table name, table
 };
 
+// x op ANY/SOME/ALL (SELECT ...) as a CASE over EXISTS of the subquery's rows, for an engine
+// without them (JetSqlQuantified.cpp), once the parameters are numbered.
+void RewriteQuantifiedComparisons(TTokens& t);
 // a * b as orv_mul(a, b) (JetSql.cpp), after the money pass made products of money exact.
 void RewriteProducts(TTokens& t);
 // Comparisons with a column of a known kind given Jet's meaning (JetSqlCompare.cpp).

@@ -394,6 +394,17 @@ inline constexpr TJetFunctionCase kJetFunctionCases[] = {
     {"(select count(*) from T_case where F_day in ('2026-3-1', '2026-3-2'))", "1"},
     {"(select count(*) from T_case where F_date > 46096)", "1"},
     {"(select count(*) from T_case where F_day = 'abc')", "error: Data type mismatch in criteria expression."},
+    // A comparison with the values of a subquery: true when one row (ANY, SOME) or every row (ALL)
+    // compares true, Null when that depends on a Null.
+    {"(select count(*) from T_case where F_n > any (select F_n - 1 from T_case))", "1"},
+    {"(select count(*) from T_case where F_n > some (select F_n from T_case))", "0"},
+    {"(select count(*) from T_case where F_n >= all (select F_n from T_case))", "1"},
+    {"(select count(*) from T_case where F_n < all (select F_n from T_case where F_ID > 5))", "1"},
+    {"(select count(*) from T_case where not (F_n > any (select F_n from T_case where F_ID > 5)))", "1"},
+    {"IsNull(F_n > all (select F_none from T_case))", "-1"},
+    {"IsNull(F_n = any (select F_none from T_case))", "-1"},
+    {"IIf(F_n = any (select F_n from T_case), 'y', 'n')", "y"},
+    {"IIf(F_name = any (select UCase(F_name) from T_case), 'y', 'n')", "y"},
     // Literals of one engine or the other that Jet does not have.
     {"X'41'", "error: Syntax error (missing operator) in query expression 'X'41''."},
     {"N'a'", "error: Syntax error (missing operator) in query expression 'N'a''."},
