@@ -747,6 +747,14 @@ void FnNz(sqlite3_context* ctx, int argc, TArgs argv) {
         ResultText(ctx, String());
 }
 
+// A truth as Jet's Yes or No: -1 for one that is not 0, else 0; Null stays Null.
+void FnYesNo(sqlite3_context* ctx, int, TArgs argv) {
+    if (IsNullArg(argv[0])) return sqlite3_result_null(ctx);
+    double n = 0;
+    if (!NumberOf(argv[0], n)) return Mismatch(ctx);
+    sqlite3_result_int64(ctx, n != 0 ? -1 : 0);
+}
+
 void FnLen(sqlite3_context* ctx, int, TArgs argv) {
     if (IsNullArg(argv[0])) return sqlite3_result_null(ctx);
     sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(Chars(TextOf(argv[0])).size()));
@@ -1358,6 +1366,7 @@ const TFn kFunctions[] = {
     {"orv_strcomp", 3, FnStrComp, true},
     {"orv_sqr", 1, FnSqr, true},
     {"orv_datekey", 1, FnDateKey, true},
+    {"orv_yesno", 1, FnYesNo, true},
 };
 
 // Every function runs through here: no C++ exception may unwind through SQLite, so one becomes

@@ -808,7 +808,8 @@ void CollateComparedCalls(TTokens& t, const TSqlDialect& dialect) {
 }
 
 // a & b & c -> orv_concat(a, b, c). Operands reach to the nearest boundary at their own depth:
-// comparison, comma, a keyword, or an unmatched parenthesis.
+// comparison, comma, a keyword, or an unmatched parenthesis. A truth among them, (a > b), joins as
+// Jet's Yes or No through orv_yesno: -1 or 0.
 void RewriteConcat(TTokens& t) {
     for (;;) {
         size_t amp = t.size();
@@ -864,11 +865,15 @@ void RewriteConcat(TTokens& t) {
         call.push_back(Make(TTok::Op, "(", ""));
         for (size_t k = 0; k < operands.size(); ++k) {
             if (k) call.push_back(Make(TTok::Op, ",", ""));
+            // A truth joins as Jet's Yes or No: "-1" or "0".
+            const bool truth = YieldsTruth(t, operands[k].first, operands[k].second);
+            if (truth) call.insert(call.end(), {Make(TTok::Ident, "orv_yesno", k ? " " : ""), Make(TTok::Op, "(", "")});
             for (size_t m = operands[k].first; m < operands[k].second; ++m) {
                 TToken tok = t[m];
-                if (m == operands[k].first) tok.Lead = k ? " " : "";
+                if (m == operands[k].first) tok.Lead = k && !truth ? " " : "";
                 call.push_back(tok);
             }
+            if (truth) call.push_back(Make(TTok::Op, ")", ""));
         }
         call.push_back(Make(TTok::Op, ")", ""));
         const size_t end = operands.back().second;
@@ -1329,6 +1334,7 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
         if (dialect.NormalizesWrittenValues && schema.ColumnKind) NormalizeWrittenValues(t, schema.ColumnKind);
         if (dialect.NamesExpressions) NameResultColumns(t);
         if (dialect.ExplicitTruth) RewriteTruth(t);
+        if (dialect.IifAsCase) IifAsCase(t);
         if (dialect.EmptyInAsAny) RewriteEmptyIn(t);
         if (dialect.SortsNullsHigh) RewriteNullOrder(t);
         if (dialect.PairwiseConcat) NestConcat(t);

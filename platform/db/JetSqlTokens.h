@@ -62,6 +62,10 @@ bool SameTokens(const TTokens& a, const TTokens& b);
 [[noreturn]] void PlainRoadDiffers(const char* pass, const String& plain, const String& fast);
 #endif
 
+// Whether [b, e) yields a truth at its own level: a comparison, IS, LIKE, IN, BETWEEN, EXISTS, or a
+// truth combined by NOT, AND and OR (JetSqlDialect.cpp).
+bool YieldsTruth(const TTokens& t, size_t b, size_t e);
+
 // The items of [b, e) separated by "," at its own level, as ranges (an empty one too).
 std::vector<std::pair<size_t, size_t>> ItemRanges(const TTokens& t, size_t b, size_t e);
 // The items of the SELECT at index `select`, up to its FROM (or the end of its parentheses): the
@@ -102,6 +106,7 @@ void RewriteTypedComparisons(TTokens& t, const TJetColumnKindOf& columnKind);
 void NormalizeWrittenValues(TTokens& t, const TJetColumnKindOf& columnKind);
 void NameResultColumns(TTokens& t);
 void RewriteTruth(TTokens& t);
+void IifAsCase(TTokens& t);
 void RewriteEmptyIn(TTokens& t);
 void RewriteNullOrder(TTokens& t);
 void NestConcat(TTokens& t);

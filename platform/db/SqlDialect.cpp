@@ -34,6 +34,7 @@ const TSqlDialect kSqlite{TSqlEngine::Sqlite,
                           /*RowsParameters*/ 999,
                           /*BytesMayBeText*/ true,
                           /*SumRunSteps*/ 125,
+                          /*IifAsCase*/ false,
                           /*QuantifiedSubqueries*/ false};
 
 const TSqlDialect kPostgreSql{TSqlEngine::PostgreSql,
@@ -61,6 +62,7 @@ const TSqlDialect kPostgreSql{TSqlEngine::PostgreSql,
                               /*RowsParameters*/ 8000,
                               /*BytesMayBeText*/ false,
                               /*SumRunSteps*/ 0,
+                              /*IifAsCase*/ true,
                               /*QuantifiedSubqueries*/ true};
 
 // The column types of the server, by the field kind the SQLite declaration stands for.

@@ -86,4 +86,8 @@ inline constexpr TJetStatementCase kJetStatementCases[] = {
     {{}, "select Format(F_price - :p, '0.00') from T_case", "1.495", "1.01", TCaseParam::Money},
     {{"update T_case set F_price = :p"}, "select count(*) from T_case where F_price = :p", "1.0051", "1",
      TCaseParam::Money},
+    // The branch IIf does not take is not worked out, its parameters bound or not.
+    {{}, "select IIf(:p = 0, 0, 100 / :p) from T_case", "0", "0", TCaseParam::Whole},
+    {{}, "select IIf(:p = 0, 0, 100 / :p) from T_case", "4", "25", TCaseParam::Whole},
+    {{}, "select IIf(:p, 1 / 0, 2) from T_case", "0", "2", TCaseParam::Whole},
 };
