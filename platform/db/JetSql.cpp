@@ -1268,8 +1268,6 @@ String SingleTableOf(const TTokens& t) {
 
 } // namespace jetsql
 
-using namespace jetsql;
-
 TJetStatement TranslateJetSql(const String& jetSql) {
     return TranslateJetSql(jetSql, TJetColumnKindOf());
 }
@@ -1280,6 +1278,9 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetColumnKindOf& colu
 
 TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, const TSqlDialect& dialect,
                               const std::vector<bool>& moneyParams) {
+    // (Within the function: a directive at file scope would reach the files after this one in a
+    // unity batch.)
+    using namespace jetsql;
     TJetStatement result;
     // Both engines would end the statement at it, and run what stands before.
     if (jetSql.find('\0') != String::npos) throw EJetSqlError("The statement holds the character 0.");
