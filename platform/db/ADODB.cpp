@@ -359,9 +359,10 @@ int TADOConnection::Execute(const String& CommandText) {
 void TADOConnection::ForEachRow(const String& CommandText, const std::vector<std::pair<String, Variant>>& Params,
                                 const std::function<void(const TDbStatement& Row)>& row) {
     TDbEngine& db = Database();
-    const auto jet = db.Translate(CommandText);
+    auto jet = db.Translate(CommandText);
     if (!jet->IsSelect) throw EDatabaseError("CommandText does not return a result set");
-    const auto st = db.Prepare(jet->Sql);
+    std::vector<const Variant*> values;
+    std::vector<bool> money;
     for (size_t i = 0; i < jet->ParamNames.size(); ++i) {
         const Variant* value = nullptr;
         if (!jet->ParamNames[i].empty()) {
@@ -374,8 +375,14 @@ void TADOConnection::ForEachRow(const String& CommandText, const std::vector<std
             value = &Params[i].second;
         if (!value) throw EDatabaseError("Parameter '" + jet->ParamNames[i] + "' not found");
         CheckTextStorable(*value, TTextPlace{TTextHolder::Parameter, jet->ParamNames[i], {}, static_cast<int>(i) + 1, {}, {}});
-        st->Bind(static_cast<int>(i) + 1, *value);
+        values.push_back(value);
+        money.push_back(VarType(*value) == varCurrency);
     }
+    // Amounts take part as money.
+    if (std::find(money.begin(), money.end(), true) != money.end()) jet = db.Translate(CommandText, money);
+    const auto st = db.Prepare(jet->Sql);
+    for (size_t i = 0; i < values.size(); ++i)
+        st->Bind(static_cast<int>(i) + 1, *values[i]);
     while (st->Step())
         row(*st);
 }
@@ -499,6 +506,29 @@ void TParameters::ParseSQL(const String& SQL, bool KeepValues) {
     }
 }
 
+std::shared_ptr<const TJetStatement> TParameters::Translated(TDbEngine& Db, const String& SQL) const {
+    auto jet = Db.Translate(SQL);
+    // The parameter of each marker as the binding finds it (BindParams): in order while the names
+    // stand in order, else by name; an unnamed one by its place.
+    std::vector<bool> money(jet->ParamNames.size(), false);
+    bool any = false, inOrder = true;
+    for (size_t i = 0; i < jet->ParamNames.size(); ++i) {
+        const String& name = jet->ParamNames[i];
+        const int at = static_cast<int>(i);
+        const TParameter* p = nullptr;
+        if (!name.empty()) {
+            inOrder = inOrder && at < Count() && SameText(Items(at)->Name(), name);
+            p = inOrder ? Items(at) : FindParam(name);
+        } else {
+            inOrder = false;
+            if (at < Count()) p = Items(at);
+        }
+        money[i] = p && VarType(p->Value()) == varCurrency;
+        any = any || money[i];
+    }
+    return any ? Db.Translate(SQL, money) : jet;
+}
+
 // ---- TADOCommand ---------------------------------------------------------------------------------
 
 TADOCommand::TADOCommand(TComponent* AOwner) : TComponent(AOwner) {}
@@ -522,7 +552,7 @@ void TADOCommand::SetCommandText(const String& Value) {
 int TADOCommand::Execute() {
     if (!FConnection) throw EDatabaseError("Missing Connection or ConnectionString");
     TDbEngine& db = FConnection->Database();
-    return RunStatement(db, *db.Translate(FCommandText), &FParameters);
+    return RunStatement(db, *FParameters.Translated(db, FCommandText), &FParameters);
 }
 
 // ---- TADORowsInsert ------------------------------------------------------------------------------
@@ -619,7 +649,7 @@ void TADOQuery::SetSQL(TStrings* Value) {
 int TADOQuery::ExecSQL() {
     if (!Connection()) throw EDatabaseError("Missing Connection or ConnectionString");
     SetParamsFromMaster(false);
-    FRowsAffected = RunStatement(Db(), *Db().Translate(CommandText()), &FParameters);
+    FRowsAffected = RunStatement(Db(), *FParameters.Translated(Db(), CommandText()), &FParameters);
     return FRowsAffected;
 }
 

@@ -204,8 +204,9 @@ int TPgDatabase::TransactionLevel() const {
     return FConnection->Level();
 }
 
-std::shared_ptr<const TJetStatement> TPgDatabase::Translate(const String& jetSql) {
-    if (auto hit = FTranslations->Find(jetSql)) return hit;
+std::shared_ptr<const TJetStatement> TPgDatabase::Translate(const String& jetSql, const std::vector<bool>& moneyParams) {
+    const String key = JetTranslationKey(jetSql, moneyParams);
+    if (auto hit = key.empty() ? nullptr : FTranslations->Find(key)) return hit;
     // A table not (yet) in the database is not remembered, and neither is a statement naming one.
     bool complete = true;
     TJetSchema schema;
@@ -224,7 +225,7 @@ std::shared_ptr<const TJetStatement> TPgDatabase::Translate(const String& jetSql
         if (!meta) complete = false;
         return meta ? meta->IdentityKey : String();
     };
-    auto made = std::make_shared<const TJetStatement>(TranslateJetSql(jetSql, schema, PostgreSqlDialect()));
-    if (complete && !made->ChangesSchema) FTranslations->Add(jetSql, made);
+    auto made = std::make_shared<const TJetStatement>(TranslateJetSql(jetSql, schema, PostgreSqlDialect(), moneyParams));
+    if (complete && !made->ChangesSchema && !key.empty()) FTranslations->Add(key, made);
     return made;
 }

@@ -80,7 +80,8 @@ public:
     int ExecuteSql(const String& sql) override;
     std::unique_ptr<TDbStatement> Prepare(const String& sql) override;
     Int64 StatementsCompiled() const override;
-    std::shared_ptr<const TJetStatement> Translate(const String& jetSql) override;
+    std::shared_ptr<const TJetStatement> Translate(const String& jetSql,
+                                                   const std::vector<bool>& moneyParams = {}) override;
     void ForgetSchema() override;
     void InstallColumnRules(const String& table, bool temporary = false) override;
     void RemoveColumnRules(const String& table, bool temporary = false) override;
