@@ -1,6 +1,7 @@
 #include "app/core/AppErrors.h"
 
 #include "app/core/FollowingSteps.h"
+#include "app/core/TextNulCause.h"
 #include "app/core/Vardessa.h"
 
 #include "db/DB.h"
@@ -90,6 +91,7 @@ String FailureCause(const std::exception& error) {
     if (dynamic_cast<const EDatabaseServerReadOnly*>(&error)) return MsgCauseServerReadOnly;
     if (const auto* refused = dynamic_cast<const EDatabaseServerRefused*>(&error))
         if (refused->Why() == TServerRefusal::NoRights) return MsgCauseNoRights;
+    if (const auto* nul = dynamic_cast<const EDatabaseTextHasNul*>(&error)) return TextHasNulCause(*nul);
     const TDatabaseFailure failure = DatabaseFailureOf(error);
     for (const TCauseText& cause : DatabaseCauses)
         if (cause.Failure == failure) return *cause.Text;

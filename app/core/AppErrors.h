@@ -54,7 +54,8 @@ inline const String MsgCauseServerAway =
 // The cause of a failure in the program's words, from one table (AppErrors.cpp): a lock of
 // another program, a read-only file (a server that lets the station only read), a role on the
 // server without the rights, a full disk, a damaged file, a text too long for its field,
-// an amount too large, another rule of the table, a duplicate value, a row another station
+// a text holding the character 0 (naming its field, TextNulCause.h), an amount too large,
+// another rule of the table, a duplicate value, a row another station
 // changed, a database in use; a value typed in the wrong form or a number too large. "" when the
 // error tells none of these (a failed connection is no cause of this list: FailureText).
 String FailureCause(const std::exception& error);
