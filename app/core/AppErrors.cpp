@@ -1,5 +1,6 @@
 #include "app/core/AppErrors.h"
 
+#include "app/core/FollowingSteps.h"
 #include "app/core/TextNulCause.h"
 #include "app/core/Vardessa.h"
 
@@ -52,13 +53,6 @@ String WithDetail(const String& message, const std::exception& error) {
     return detail.empty() ? message : message + "\n\n" + detail;
 }
 
-// The database server went away: the user is told once an action.
-bool ServerWentAway(const std::exception& error) {
-    const TDatabaseFailure failure = DatabaseFailureOf(error);
-    return failure == TDatabaseFailure::ServerDown || failure == TDatabaseFailure::TransactionLost ||
-           failure == TDatabaseFailure::CommitUnknown;
-}
-
 // The action of the user in which the server's going away was told (0: none).
 unsigned long& ServerGoneToldIn() {
     static unsigned long action = 0;
@@ -85,6 +79,12 @@ void TellServerGone(const String& text) {
 }
 
 } // namespace
+
+bool ServerWentAway(const std::exception& error) {
+    const TDatabaseFailure failure = DatabaseFailureOf(error);
+    return failure == TDatabaseFailure::ServerDown || failure == TDatabaseFailure::TransactionLost ||
+           failure == TDatabaseFailure::CommitUnknown;
+}
 
 String FailureCause(const std::exception& error) {
     // A database server's words for what a file says otherwise.
@@ -133,7 +133,26 @@ String UserErrorText(const std::exception& error) {
     return WithDetail(MsgProgramError, error);
 }
 
+String ReadFailureText(const std::exception& error) {
+    const TDatabaseFailure failure = DatabaseFailureOf(error);
+    if (failure == TDatabaseFailure::FileMoved) return MsgCauseFileMoved;
+    if (ServerWentAway(error) || failure == TDatabaseFailure::ConnectionLost)
+        return WithDetail(MsgCauseServerAway, error);
+    if (!IsDatabaseError(error) && InProgramsWords(error.what())) return error.what();
+    const String cause = FailureCause(error);
+    if (!cause.empty()) return cause;
+    return WithDetail(MsgOperationFailed, error);
+}
+
+void TellBesideServerGone(const String& text, int kind, bool serverGone) {
+    if (serverGone) ServerGoneToldIn() = UserActionNumber();
+    TellingServerGone() = true;
+    const TScopeExit told([] { TellingServerGone() = false; });
+    ShowMess(text, kind);
+}
+
 void TellFailure(const TFailedOperation& what, const std::exception& error) {
+    if (TakenByFollowingStep(error)) return;
     if (ServerWentAway(error))
         TellServerGone(FailureText(what, error));
     else
@@ -145,6 +164,7 @@ bool FollowsServerGone(int kind) {
 }
 
 void ShowAppException(const std::exception& error) {
+    if (TakenByFollowingStep(error)) return;
     if (ServerWentAway(error))
         TellServerGone(UserErrorText(error));
     else

@@ -42,17 +42,22 @@ void TStatisticsWindow::QueryClick() {
     } catch (const EDatabaseWorkTablesLost&) {
         query->Close();
         dmData->QryPub()->Close();
-        StatusBar->Panels(2)->SetText("");
+        ShowResultCount();
         ShowMess(MsgStatisticsLost, 3);
         return;
     } catch (const Exception& error) {
         query->Close();
         TellFailure(OpenFailure, error);
+        ShowResultCount();
         return;
     }
     if (!opened) return;
     ResultOpened();
-    StatusBar->Panels(2)->SetText(CountText() + IntToStr(query->RecordCount()));
+    ShowResultCount();
+}
+
+void TStatisticsWindow::ShowResultCount() {
+    StatusBar->Panels(2)->SetText(RowCountText(CountText(), *ActiveQuery()));
 }
 
 bool TStatisticsWindow::RunWorkStatements() {

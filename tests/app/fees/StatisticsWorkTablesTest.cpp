@@ -7,6 +7,7 @@
 #include "app/core/WorkTableRuns.h"
 #include "app/fees/StatisticsWorkTables.h"
 #include "app/fees/uFrmKCPJdetailTJ.h"
+#include "app/registers/RegisterStatement.h"
 
 #include "db/DbEngine.h"
 #include "rtl/StrUtils.h"
@@ -148,7 +149,7 @@ TEST_F(WorkTablesOnServer, ARunWhoseTablesTheServerEmptiedRunsAgainOrSaysToQuery
         EndSessionBefore(moment.Words, 2);
         window->QueryClick();
         EXPECT_FALSE(window->QryTable->Active()) << "no rows read as the answer";
-        EXPECT_EQ(CountPanel(*window), "");
+        EXPECT_TRUE(EndsStr(MsgListUnread, CountPanel(*window))) << CountPanel(*window);
         ASSERT_EQ(Messages.size(), 1u);
         EXPECT_EQ(Messages[0].first, MsgStatisticsLost);
         TDbEngine::SetStatementObserver(nullptr);

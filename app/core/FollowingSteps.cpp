@@ -1,0 +1,81 @@
+#include "app/core/FollowingSteps.h"
+
+#include "app/core/AppErrors.h"
+
+#include "rtl/ScopeGuards.h"
+
+// What a step met: its first failure.
+struct TStepFailure {
+    bool Failed = false;
+    String Text;             // ReadFailureText of the failure
+    bool ServerGone = false; // the database server went away
+};
+
+namespace {
+
+// The step running now (nullptr: none).
+TStepFailure*& Running() {
+    static TStepFailure* running = nullptr;
+    return running;
+}
+
+void Take(TStepFailure& step, const std::exception& error) {
+    if (step.Failed) return;
+    step.Failed = true;
+    step.Text = ReadFailureText(error);
+    step.ServerGone = ServerWentAway(error);
+}
+
+// Runs run as a following step: the failures told meanwhile, and an error escaping it, are its own.
+TStepFailure RunStep(const std::function<void()>& run) {
+    TStepFailure step;
+    TStepFailure* const outer = Running();
+    Running() = &step;
+    const TScopeExit restore([outer] { Running() = outer; });
+    try {
+        run();
+    } catch (const std::exception& error) {
+        Take(step, error);
+    }
+    return step;
+}
+
+String Joined(const std::vector<String>& parts, const String& separator) {
+    String text;
+    for (const String& part : parts)
+        text += (text.empty() ? String() : separator) + part;
+    return text;
+}
+
+} // namespace
+
+void FollowSaved(const String& saved, const std::vector<TFollowingStep>& steps) {
+    std::vector<String> notDone;
+    TStepFailure first;
+    for (const TFollowingStep& step : steps) {
+        const TStepFailure failure = RunStep(step.Run);
+        if (!failure.Failed) continue;
+        notDone.push_back(step.NotDone);
+        if (!first.Failed) first = failure;
+    }
+    if (notDone.empty()) return;
+    TellBesideServerGone(saved + "\n" + Joined(notDone, "，") + "：" + first.Text, 2, first.ServerGone);
+}
+
+void FollowTold(const std::function<void()>& run) {
+    RunStep(run);
+}
+
+TFollowingStepPause::TFollowingStepPause() : FStep(Running()) {
+    Running() = nullptr;
+}
+
+TFollowingStepPause::~TFollowingStepPause() {
+    Running() = FStep;
+}
+
+bool TakenByFollowingStep(const std::exception& error) {
+    if (!Running()) return false;
+    Take(*Running(), error);
+    return true;
+}
