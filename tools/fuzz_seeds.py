@@ -227,3 +227,6 @@ put('bandlayout', 'smallest.bin', b'')
 put('bandlayout', 'largest.bin', bytes([255] * 160))
 put('bandlayout', 'spread.bin', bytes((i * 37 + 11) % 256 for i in range(160)))
 put('bandlayout', 'alternating.bin', bytes((0xAA if i % 2 else 0x55) ^ (i * 7 % 256) for i in range(160)))
+# Nine rows in three cells a row of 237 units with gaps of 18 on a page 718 units wide: the third
+# cell's text stood at 515..742, off the page's right edge.
+put('bandlayout', 'cells-a-row-wider-than-the-page.bin', bytes.fromhex('48485375649a4c040e0ae645bf1bf890dd5e0f3c5c2973'))
