@@ -270,11 +270,12 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
             if (c.RowUnderEveryHeader) {
                 const auto isRow = [](const TPlacedText& t) { return t.Band == "MasterData1"; };
                 EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), isRow)) << "a page without a row";
-                for (const TPlacedText& h : texts)
-                    if (h.Band == "GroupHeader1" || h.Band == "Header1")
-                        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const TPlacedText& t) {
-                            return isRow(t) && t.Top >= h.Bottom - 0.001;
-                        })) << h.Band << " " << h.Text << " alone";
+                for (const TPlacedText& h : texts) {
+                    if (h.Band != "GroupHeader1" && h.Band != "Header1") continue;
+                    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const TPlacedText& t) {
+                        return isRow(t) && t.Top >= h.Bottom - 0.001;
+                    })) << h.Band << " " << h.Text << " alone";
+                }
             }
             for (size_t i = 0; i < texts.size(); ++i)
                 for (size_t k = i + 1; k < texts.size(); ++k) {
