@@ -557,9 +557,10 @@ void TvrEngine::CheckPageRoom() {
         if (b.Top < -same || b.Top + b.Height > bottom + same)
             OffThePage(page, b.Source, nullptr, {b.Left, b.Top, b.Left + b.Width, b.Top + b.Height}, right, bottom);
         for (const TvrPreviewPages::TPlacedBand::TBox& o : b.Objects) {
-            // An object aligned to a side of its band is placed across by the stored page's copy of
-            // the band, not by the engine: a copy aligned to the right stands at minus its width
-            // (a fault of the store, not yet mended), so the engine holds only the others across.
+            // An object aligned to a side of its band is placed across by the layout's alignment, not
+            // by the engine: aligned to the right it stops at its neighbour's left edge, which may
+            // lie left of its own width (an object at the same left counts as its right neighbour:
+            // a text of 40 beside another at 0 stands at -40..0). The engine holds the others.
             const bool aligned = o.Source && o.Source->AlignKind() != baNone;
             const bool across = !aligned && (o.Left < -same || o.Left + o.Width > right + same);
             if (o.Top < -same || o.Top + o.Height > bottom + same || across)
