@@ -180,12 +180,14 @@ private:
     void CheckPageRoom();
     bool BeingSplit(TvrBand* Band) const;
     void BeginKeep(TvrBand* Band, Integer Position = 0);
-    // Whether the column holds a band of its own before the block kept together (before the
-    // place reached, where no block is kept): moving the block on leaves it that.
-    bool ContentBeforeKeep() const;
+    // Whether the column holds a band of its own before the block kept together with Band (before
+    // the place reached, where no block is kept): moving the block on leaves it that.
+    bool ContentBeforeKeep(const TvrBand* Band) const;
     void StopKeep(TvrBand* Band);
     // The band's subreports, from Top (the band's top, or its last part's).
     void RunSubreports(TvrBand* Band, Extended Top);
+    // Whether subreports print beside the band (not on it).
+    bool HasSubreportsBeside(TvrBand* Band) const;
     void InlineSubreports(TvrBand* Band);
     void CopyIntoOutputBand(TvrBand* Band);
     void ClearRepeatMemory(TvrBand* Band);

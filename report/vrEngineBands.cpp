@@ -122,7 +122,7 @@ void TvrEngine::PlaceBand(TvrBand* Band) {
         } else if ((!Band->AllowSplit || FKeeping) && Band->Height() <= RoomEnd()) {
             split = PlaceWhereItFits(Band);
         } else {
-            if (!Band->AllowSplit && Band->OverallRowNumber > 1 && !Band->StartNewPage && ContentBeforeKeep()) {
+            if (!Band->AllowSplit && Band->OverallRowNumber > 1 && !Band->StartNewPage && ContentBeforeKeep(Band)) {
                 FCurBand = Band;
                 NewColumn();
             }
@@ -338,13 +338,16 @@ void TvrEngine::RecalcRepeatedValues(TvrBand* Band) {
 bool TvrEngine::PlaceWhereItFits(TvrBand* Band) {
     // A column that holds nothing but what every page repeats (and a block kept together with the
     // band) is what the next one would give the band: it is not left empty for it.
-    if (ContentBeforeKeep()) {
+    if (ContentBeforeKeep(Band)) {
         if (!FKeeping) RecalcRepeatedValues(Band);
         NewColumn();
         // A block kept together came along and leaves the band no room: the block stays there,
-        // and the band goes on to the next column; a band that may split begins under the block
-        // instead (a kept header is not left alone).
-        if (FreeSpace() < Band->Height() && FContentOnPage && !Band->AllowSplit) {
+        // and the band goes on to the next column; a band of the page that may split begins under
+        // the block instead (a kept header is not left alone), unless subreports print beside it
+        // (they run from its last part, which the next column holds whole). A subreport's row
+        // prints beside a band already placed, and goes on.
+        const bool splitsUnder = Band->AllowSplit && Band->Parent() == FPage && !HasSubreportsBeside(Band);
+        if (FreeSpace() < Band->Height() && FContentOnPage && !splitsUnder) {
             RecalcRepeatedValues(Band);
             NewColumn();
         }
@@ -466,7 +469,10 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
     // where its first part lands: with that part, or, where none of the band finds room under the
     // block and the page holds more than the block, on the next page with the block moved there,
     // so that a header kept with its rows is not left alone at a page's foot.
-    const bool keptAlong = FKeeping && !cutting;
+    // (Only a band of the page itself: a subreport's rows print beside a band already placed,
+    // whose block does not move from under them.)
+    const bool keptAlong = FKeeping && !cutting && Band->Parent() == FPage;
+    if (FKeeping && !cutting && !keptAlong) ResetKeeping();
     TScopeExit endKeep([this, keptAlong] {
         if (keptAlong && FKeeping) ResetKeeping();
     });
@@ -587,7 +593,7 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
         FCurBand = Band;
         freshPage = false;
         if (!pending.empty()) {
-            if (FKeeping && (printedAny || !ContentBeforeKeep())) ResetKeeping();
+            if (FKeeping && (printedAny || !ContentBeforeKeep(Band))) ResetKeeping();
             NewColumn();
             if (keptAlong && FKeeping) ResetKeeping();
             freshPage = true;
@@ -622,8 +628,9 @@ void TvrEngine::BeginKeep(TvrBand* Band, Integer Position) {
     FAggregates->StartKeepAll();
 }
 
-bool TvrEngine::ContentBeforeKeep() const {
-    return FKeeping ? FKeepContentBefore : FContentOnPage;
+bool TvrEngine::ContentBeforeKeep(const TvrBand* Band) const {
+    // (A subreport's row prints beside a band already placed: the column holds that band.)
+    return FKeeping && Band->Parent() == FPage ? FKeepContentBefore : FContentOnPage;
 }
 
 void TvrEngine::StopKeep(TvrBand* Band) {
@@ -641,6 +648,12 @@ void TvrEngine::ResetKeeping() {
 }
 
 // --- subreports ---
+
+bool TvrEngine::HasSubreportsBeside(TvrBand* Band) const {
+    for (TvrComponent* c : Band->Children())
+        if (auto* s = dynamic_cast<TvrSubreport*>(c); s && s->Visible() && !s->PrintOnParent && s->Page()) return true;
+    return false;
+}
 
 void TvrEngine::RunSubreports(TvrBand* Band, Extended Top) {
     std::vector<TvrSubreport*> subs;
