@@ -1,14 +1,11 @@
 #include "app/core/AppErrors.h"
 
-#include "app/core/FollowingSteps.h"
 #include "app/core/TextNulCause.h"
 #include "app/core/Vardessa.h"
 
 #include "db/DB.h"
 #include "db/JetSql.h"
-#include "gui/UserActions.h"
 #include "rtl/CodePage.h"
-#include "rtl/ScopeGuards.h"
 #include "rtl/SysUtils.h"
 
 namespace {
@@ -53,32 +50,25 @@ String WithDetail(const String& message, const std::exception& error) {
     return detail.empty() ? message : message + "\n\n" + detail;
 }
 
-// The action of the user in which the server's going away was told (0: none).
-unsigned long& ServerGoneToldIn() {
-    static unsigned long action = 0;
-    return action;
+TFailureTaker& Taker() {
+    static TFailureTaker taker;
+    return taker;
 }
 
-bool ServerGoneToldInThisAction() {
-    return UserActionNumber() != 0 && ServerGoneToldIn() == UserActionNumber();
-}
-
-// The message that tells the server's going away is being shown.
-bool& TellingServerGone() {
-    static bool telling = false;
-    return telling;
-}
-
-// Shows the message of the server's going away, once the action under way.
-void TellServerGone(const String& text) {
-    if (ServerGoneToldInThisAction()) return;
-    ServerGoneToldIn() = UserActionNumber();
-    TellingServerGone() = true;
-    const TScopeExit told([] { TellingServerGone() = false; });
-    ShowMess(text, 3);
+// Whether a taker took the error (then it is not told here).
+bool Taken(const std::exception& error) {
+    if (!Taker()) return false;
+    Taker()(error);
+    return true;
 }
 
 } // namespace
+
+TFailureTaker SetFailureTaker(TFailureTaker taker) {
+    TFailureTaker previous = std::move(Taker());
+    Taker() = std::move(taker);
+    return previous;
+}
 
 bool ServerWentAway(const std::exception& error) {
     const TDatabaseFailure failure = DatabaseFailureOf(error);
@@ -144,29 +134,18 @@ String ReadFailureText(const std::exception& error) {
     return WithDetail(MsgOperationFailed, error);
 }
 
-void TellBesideServerGone(const String& text, int kind, bool serverGone) {
-    if (serverGone) ServerGoneToldIn() = UserActionNumber();
-    TellingServerGone() = true;
-    const TScopeExit told([] { TellingServerGone() = false; });
-    ShowMess(text, kind);
-}
-
 void TellFailure(const TFailedOperation& what, const std::exception& error) {
-    if (TakenByFollowingStep(error)) return;
+    if (Taken(error)) return;
     if (ServerWentAway(error))
-        TellServerGone(FailureText(what, error));
+        ShowServerGoneMess(FailureText(what, error));
     else
         ShowMess(FailureText(what, error), 3);
 }
 
-bool FollowsServerGone(int kind) {
-    return kind != 1 && !TellingServerGone() && ServerGoneToldInThisAction();
-}
-
 void ShowAppException(const std::exception& error) {
-    if (TakenByFollowingStep(error)) return;
+    if (Taken(error)) return;
     if (ServerWentAway(error))
-        TellServerGone(UserErrorText(error));
+        ShowServerGoneMess(UserErrorText(error));
     else
         ShowMess(UserErrorText(error), 3);
 }

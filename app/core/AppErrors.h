@@ -6,6 +6,7 @@
 #include "rtl/Types.h"
 
 #include <exception>
+#include <functional>
 
 inline const String MsgFileFailed = "文件读写失败，请检查文件和文件夹的权限... ";
 inline const String MsgProgramError = "操作失败... ";
@@ -106,6 +107,11 @@ String FailureText(const TFailedOperation& what, const std::exception& error);
 // user's next action is told anew. Outside any action of the user (before the first press)
 // everything is told.
 void TellFailure(const TFailedOperation& what, const std::exception& error);
+// Who takes the failures TellFailure and ShowAppException would tell, instead of a box (a step that
+// follows an action, FollowingSteps.h, tells them with the action's one box); returns the taker it
+// replaces. None (empty): they are told.
+using TFailureTaker = std::function<void(const std::exception& error)>;
+TFailureTaker SetFailureTaker(TFailureTaker taker);
 // Whether the error is the database server's going away (EDatabaseServerDown,
 // EDatabaseTransactionLost, EDatabaseCommitUnknown), told once an action.
 bool ServerWentAway(const std::exception& error);
@@ -118,12 +124,6 @@ bool ServerWentAway(const std::exception& error);
 //   an error in the program's own words       its text
 //   any other error                           MsgOperationFailed, a blank line, the error's text
 String ReadFailureText(const std::exception& error);
-// Shows the text in a box of that kind also where the server's going away was told in the action
-// under way (it tells more than that); with serverGone it tells that for the action.
-void TellBesideServerGone(const String& text, int kind, bool serverGone);
-// Whether ShowMess leaves out a message of that kind (0 information, 2 warning, 3 error; never a
-// question): the server's going away was told in the action under way.
-bool FollowsServerGone(int kind);
 
 // The program's message for an error no window caught: a database error as FailureText of
 // OperationFailure; a file error under MsgFileFailed (with its cause), a blank line, its text;

@@ -1,8 +1,11 @@
 #include "app/core/FollowingSteps.h"
 
 #include "app/core/AppErrors.h"
+#include "app/core/Vardessa.h"
 
 #include "rtl/ScopeGuards.h"
+
+namespace {
 
 // What a step met: its first failure.
 struct TStepFailure {
@@ -10,14 +13,6 @@ struct TStepFailure {
     String Text;             // ReadFailureText of the failure
     bool ServerGone = false; // the database server went away
 };
-
-namespace {
-
-// The step running now (nullptr: none).
-TStepFailure*& Running() {
-    static TStepFailure* running = nullptr;
-    return running;
-}
 
 void Take(TStepFailure& step, const std::exception& error) {
     if (step.Failed) return;
@@ -29,9 +24,8 @@ void Take(TStepFailure& step, const std::exception& error) {
 // Runs run as a following step: the failures told meanwhile, and an error escaping it, are its own.
 TStepFailure RunStep(const std::function<void()>& run) {
     TStepFailure step;
-    TStepFailure* const outer = Running();
-    Running() = &step;
-    const TScopeExit restore([outer] { Running() = outer; });
+    TFailureTaker outer = SetFailureTaker([&step](const std::exception& error) { Take(step, error); });
+    const TScopeExit restore([&outer] { SetFailureTaker(std::move(outer)); });
     try {
         run();
     } catch (const std::exception& error) {
@@ -59,23 +53,15 @@ void FollowSaved(const String& saved, const std::vector<TFollowingStep>& steps) 
         if (!first.Failed) first = failure;
     }
     if (notDone.empty()) return;
-    TellBesideServerGone(saved + "\n" + Joined(notDone, "，") + "：" + first.Text, 2, first.ServerGone);
+    ShowMessBesideServerGone(saved + "\n" + Joined(notDone, "，") + "：" + first.Text, 2, first.ServerGone);
 }
 
 void FollowTold(const std::function<void()>& run) {
     RunStep(run);
 }
 
-TFollowingStepPause::TFollowingStepPause() : FStep(Running()) {
-    Running() = nullptr;
-}
+TFollowingStepPause::TFollowingStepPause() : FTaker(SetFailureTaker(nullptr)) {}
 
 TFollowingStepPause::~TFollowingStepPause() {
-    Running() = FStep;
-}
-
-bool TakenByFollowingStep(const std::exception& error) {
-    if (!Running()) return false;
-    Take(*Running(), error);
-    return true;
+    SetFailureTaker(std::move(FTaker));
 }

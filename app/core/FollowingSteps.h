@@ -1,6 +1,6 @@
 // The steps a window takes after an action that tells its own outcome (a save that was committed,
 // or one that failed and said so): opening its lists again, printing what it saved. Their failures
-// are not told in boxes of their own (TellFailure and ShowAppException hand them here), so one
+// are not told in boxes of their own (TellFailure and ShowAppException hand them to the step: SetFailureTaker), so one
 // click tells one box:
 //   - after a save: nothing when every step worked; otherwise one box saying what was saved and,
 //     on the next line, what was not done and why, in the words of a reading (never that the save
@@ -9,6 +9,7 @@
 //     so itself.
 #pragma once
 
+#include "app/core/AppErrors.h"
 #include "rtl/Types.h"
 
 #include <exception>
@@ -35,7 +36,6 @@ void FollowTold(const std::function<void()>& run);
 
 // Held while a following step lets the user work in a window of its own (the receipt's preview,
 // from which the user prints and exports): what fails meanwhile is told as anywhere else.
-struct TStepFailure;
 class TFollowingStepPause {
 public:
     TFollowingStepPause();
@@ -44,9 +44,5 @@ public:
     TFollowingStepPause& operator=(const TFollowingStepPause&) = delete;
 
 private:
-    TStepFailure* FStep; // the step paused (nullptr: none was running)
+    TFailureTaker FTaker; // the running step's taker, given back when the pause ends
 };
-
-// For AppErrors: whether a following step is running; then the failure is taken (the step's first
-// is kept for the box) and true is answered.
-bool TakenByFollowingStep(const std::exception& error);
