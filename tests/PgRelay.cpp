@@ -361,9 +361,11 @@ void TPgRelay::Relay(const std::shared_ptr<TEnds>& connection) {
         }
     }
     // Closed here unless the network went dead meanwhile (then the relay closes them as it goes).
+    // A relay going away takes the list of connections first: this one may be in it no more.
     std::lock_guard<std::mutex> hold(FLock);
     if (connection->Dead) return;
-    FConnections.erase(std::find(FConnections.begin(), FConnections.end(), connection));
+    const auto listed = std::find(FConnections.begin(), FConnections.end(), connection);
+    if (listed != FConnections.end()) FConnections.erase(listed);
     ::close(server);
     ::close(station);
 }
