@@ -85,7 +85,9 @@ TEST(Utf8Locale, AStartedProgramReadsUtf8AndKeepsTheCallersMessagesAndNumbers) {
         for (const auto& [name, value] : caller.Set)
             setenv(name, value, 1);
         const TSeen before = StartedProgramSees();
-        if (!caller.Utf8Already) EXPECT_NE(before.CharacterSet, "UTF-8\n");
+        if (!caller.Utf8Already) {
+            EXPECT_NE(before.CharacterSet, "UTF-8\n");
+        }
         std::vector<std::optional<String>> given;
         for (const char* name : LocaleVariables)
             given.push_back(std::getenv(name) ? std::optional<String>(std::getenv(name)) : std::nullopt);
@@ -97,10 +99,11 @@ TEST(Utf8Locale, AStartedProgramReadsUtf8AndKeepsTheCallersMessagesAndNumbers) {
         EXPECT_EQ(after.Messages, before.Messages);
         EXPECT_EQ(after.Numbers, before.Numbers);
         EXPECT_EQ(after.Order, before.Order);
-        if (caller.Utf8Already)
+        if (caller.Utf8Already) {
             for (size_t i = 0; i < std::size(LocaleVariables); ++i) {
                 const char* now = std::getenv(LocaleVariables[i]);
                 EXPECT_EQ(now ? std::optional<String>(now) : std::nullopt, given[i]) << LocaleVariables[i];
             }
+        }
     }
 }
