@@ -104,6 +104,7 @@ size_t ValueEnd(const TTokens& t, size_t b, size_t e) {
 }
 
 TTokens Walk(const TTokens& t, size_t b, size_t e);
+void WalkInto(TTokens& out, const TTokens& t, size_t b, size_t e);
 TTokens Condition(const TTokens& t, size_t b, size_t e);
 
 // One operand of AND/OR in a condition: NOTs, then a truth, a group, or a number taken as one.
@@ -119,7 +120,7 @@ TTokens Operand(const TTokens& t, size_t b, size_t e) {
         return out;
     }
     if (YieldsTruth(t, b, e)) {
-        Append(out, Walk(t, b, e));
+        WalkInto(out, t, b, e);
         return out;
     }
     // A yes/no or other number: true when it is not 0, as Jet takes it.
@@ -184,6 +185,13 @@ TTokens Items(const TTokens& t, size_t b, size_t e, F f) {
 // writes (SET, VALUES) made explicit.
 TTokens Walk(const TTokens& t, size_t b, size_t e) {
     TTokens out;
+    WalkInto(out, t, b, e);
+    return out;
+}
+
+// Walk, appending to out: what lies within parentheses goes straight into out, so that calls
+// nested hundreds deep (a long run of sums) are copied once, not once at every depth.
+void WalkInto(TTokens& out, const TTokens& t, size_t b, size_t e) {
     const bool createsIndex = !t.empty() && Is(t[0], "CREATE");
     size_t i = b;
     while (i < e) {
@@ -220,7 +228,7 @@ TTokens Walk(const TTokens& t, size_t b, size_t e) {
         if (IsOp(tok, "(")) {
             const size_t close = CloseOf(t, i, e);
             out.push_back(tok);
-            Append(out, Walk(t, i + 1, close));
+            WalkInto(out, t, i + 1, close);
             if (close > i && IsOp(t[close], ")")) out.push_back(t[close]);
             i = close + 1;
             continue;
@@ -262,7 +270,6 @@ TTokens Walk(const TTokens& t, size_t b, size_t e) {
         out.push_back(tok);
         ++i;
     }
-    return out;
 }
 
 // The items of the statement's outer SELECT list (its first, in a union).
