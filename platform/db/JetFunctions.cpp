@@ -16,7 +16,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -548,21 +551,89 @@ bool TakeStep(char code, const TSqlValue& x, const TSqlValue& y, TSumResult& r) 
     }
 }
 
+// The operands of a long run handed over in a part (orv_runpart, JetSqlSumRuns.cpp): their values,
+// the bytes of texts and blobs copied, as the argument's registers go on to other values.
+struct TRunPart {
+    std::vector<TSqlValue> Values;
+    std::string Bytes;
+};
+constexpr const char* kRunPartType = "orv_runpart";
+
+void FreeRunPart(void* part) {
+    delete static_cast<TRunPart*>(part);
+}
+
+void FnRunPart(sqlite3_context* ctx, int argc, TArgs argv) {
+    auto part = std::make_unique<TRunPart>();
+    part->Values.reserve(static_cast<size_t>(argc));
+    size_t bytes = 0;
+    for (int k = 0; k < argc; ++k) {
+        part->Values.push_back(SqlValueOf(argv[k]));
+        bytes += part->Values.back().Bytes.size();
+    }
+    part->Bytes.reserve(bytes);
+    for (TSqlValue& v : part->Values) {
+        if (!v.Bytes.data()) continue;
+        const size_t at = part->Bytes.size();
+        part->Bytes.append(v.Bytes);
+        v.Bytes = std::string_view(part->Bytes.data() + at, v.Bytes.size());
+    }
+    sqlite3_result_pointer(ctx, part.release(), kRunPartType, FreeRunPart);
+}
+
+// The operands of a run in order: the arguments after the codes, each a value or a part of values.
+class TRunOperands {
+public:
+    TRunOperands(int argc, TArgs argv) : Argc(argc), Argv(argv) {}
+
+    size_t Count() const {
+        size_t n = 0;
+        for (int k = 1; k < Argc; ++k)
+            n += PartOf(k) ? PartOf(k)->Values.size() : 1;
+        return n;
+    }
+    // The next operand (there is one: Count tells how many).
+    TSqlValue Next() {
+        for (;;) {
+            if (Part && InPart < Part->Values.size()) return Part->Values[InPart++];
+            Part = PartOf(Arg);
+            InPart = 0;
+            if (!Part) return SqlValueOf(Argv[Arg++]);
+            ++Arg;
+        }
+    }
+
+private:
+    const TRunPart* PartOf(int k) const {
+        return static_cast<const TRunPart*>(sqlite3_value_pointer(Argv[k], kRunPartType));
+    }
+
+    int Argc;
+    TArgs Argv;
+    int Arg = 1;
+    const TRunPart* Part = nullptr;
+    size_t InPart = 0;
+};
+
 // orv_addrun(codes, a, b, c ...): a run of + and - (JetSqlSumRuns.cpp), the code of each step in
-// codes, one character for each operand after the first. The steps go from the left, each between
-// the result so far and the next operand, as the nested calls of two do (orv_sub(orv_add(a, b), c)
-// for "+-"): each sees the value the call of two would see, and the first that fails stops the
-// statement with its error. SQLite works the operands out before the call where the nested calls
-// would work each out before its step: a run with a step that fails and a later operand that fails
-// by itself (1 / 0) tells that operand's error.
+// codes, one character for each operand after the first; a long run's operands come in parts
+// (orv_runpart(a, b, ...)), taken in order. The steps go from the left, each between the result so
+// far and the next operand, as the nested calls of two do (orv_sub(orv_add(a, b), c) for "+-"):
+// each sees the value the call of two would see, and the first that fails stops the statement with
+// its error. SQLite works the operands out before the call where the nested calls would work each
+// out before its step: a run with a step that fails and a later operand that fails by itself
+// (1 / 0) tells that operand's error.
 void FnAddRun(sqlite3_context* ctx, int argc, TArgs argv) {
     const char* codes = argc > 0 ? reinterpret_cast<const char*>(sqlite3_value_text(argv[0])) : nullptr;
-    if (argc < 3 || !codes || sqlite3_value_bytes(argv[0]) != argc - 2)
+    TRunOperands operands(argc, argv);
+    if (argc < 2 || !codes || operands.Count() < 2 ||
+        static_cast<size_t>(sqlite3_value_bytes(argv[0])) != operands.Count() - 1)
         return sqlite3_result_error(ctx, "orv_addrun takes a code for each operand after the first.", -1);
+    const size_t steps = operands.Count() - 1;
     TSumResult r;
-    TSqlValue left = SqlValueOf(argv[1]);
+    TSqlValue left = operands.Next();
     String leftText; // the bytes of a text result so far, while the next step makes its own
-    for (int k = 0; k + 2 < argc; ++k) {
+    for (size_t k = 0; k < steps; ++k) {
         if (k > 0) {
             left = r.Value();
             if (r.Kind == SQLITE_TEXT) {
@@ -570,7 +641,7 @@ void FnAddRun(sqlite3_context* ctx, int argc, TArgs argv) {
                 left.Bytes = leftText;
             }
         }
-        if (!TakeStep(codes[k], left, SqlValueOf(argv[k + 2]), r))
+        if (!TakeStep(codes[k], left, operands.Next(), r))
             return sqlite3_result_error(ctx, "orv_addrun: a code that is not a step.", -1);
         if (r.Failed()) break;
     }
@@ -1332,6 +1403,8 @@ const TFn kFunctions[] = {
     {"orv_cadd", 2, FnSumStep<MoneyAddSub<true>>, true},
     {"orv_csub", 2, FnSumStep<MoneyAddSub<false>>, true},
     {"orv_addrun", -1, FnAddRun, true},
+    // Not deterministic: a part is made for each row, never once for the statement.
+    {"orv_runpart", -1, FnRunPart, false},
     {"orv_cmul", 2, FnMoneyMul, true},
     {"orv_mul", 2, FnMul, true},
     {"orv_round", 1, FnRound, true},
