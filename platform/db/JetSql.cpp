@@ -2,6 +2,7 @@
 // token keeps the blanks that stood before it, so a translated statement reads like the original.
 #include "db/JetSql.h"
 
+#include "db/JetSqlRuns.h"
 #include "db/JetSqlTokens.h"
 
 #include "db/DateStorage.h"
@@ -791,10 +792,15 @@ void CollateComparedCalls(TTokens& t, const TSqlDialect& dialect) {
                (Is(t[i], "NOT") && i + 1 < t.size() &&
                 (Is(t[i + 1], "IN") || Is(t[i + 1], "BETWEEN") || Is(t[i + 1], "LIKE")));
     };
+    // The calls' closing parentheses that get the collation after them, found with one table of
+    // matching parentheses (however deeply the calls nest), then put in at once.
+    const std::vector<size_t> match = MatchingParens(t);
+    std::vector<bool> collated(t.size(), false);
+    bool any = false;
     for (size_t i = 0; i + 1 < t.size(); ++i) {
         if (t[i].Kind != TTok::Ident || !IsOp(t[i + 1], "(") || IsKeyword(t[i])) continue;
         if (i > 0 && IsOp(t[i - 1], ".")) continue;
-        const size_t close = MatchParen(t, i + 1);
+        const size_t close = match[i + 1];
         if (close >= t.size()) continue;
         const bool before = i > 0 && isComparison(i - 1) && !Is(t[i - 1], "IN") && !Is(t[i - 1], "BETWEEN");
         if (!isComparison(close + 1) && !before) continue;
@@ -803,8 +809,16 @@ void CollateComparedCalls(TTokens& t, const TSqlDialect& dialect) {
                                        : close + 2 < t.size() && t[close + 2].Kind == TTok::Num;
         if (withNumber) continue;
         if (close + 1 < t.size() && Is(t[close + 1], "COLLATE")) continue;
-        t.insert(t.begin() + static_cast<std::ptrdiff_t>(close + 1), Make(TTok::Ident, dialect.NoCaseCollation));
+        collated[close] = any = true;
     }
+    if (!any) return;
+    TTokens out;
+    out.reserve(t.size() + 16);
+    for (size_t i = 0; i < t.size(); ++i) {
+        out.push_back(std::move(t[i]));
+        if (collated[i]) out.push_back(Make(TTok::Ident, dialect.NoCaseCollation));
+    }
+    t = std::move(out);
 }
 
 // a & b & c -> orv_concat(a, b, c). Operands reach to the nearest boundary at their own depth:
