@@ -225,6 +225,8 @@ String Join(const TTokens& tokens, size_t from, size_t to) {
     to = std::min(to, tokens.size());
     for (size_t i = from; i < to; ++i) {
         if (i > from || !out.empty()) out += tokens[i].Lead;
+        // "-" right after "-" (x negated twice, or less -1) would begin a comment on both engines.
+        if (!out.empty() && out.back() == '-' && !tokens[i].Text.empty() && tokens[i].Text[0] == '-') out += ' ';
         out += tokens[i].Text;
     }
     return out;
