@@ -1337,7 +1337,10 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
     CollateGroupedTexts(t, dialect);
     if (schema.ColumnKind) RewriteTypedComparisons(t, schema.ColumnKind);
     NumberParams(t, result.ParamNames);
-    if (dialect.SumRunSteps > 0) FoldSumRuns(t, dialect.SumRunSteps);
+    if (dialect.SumRunSteps > 0)
+        FoldSumRuns(t, dialect.SumRunSteps);
+    else if (dialect.ChainRunSteps > 0)
+        SpellRunsForServer(t, schema.ColumnKind, dialect.ChainRunSteps);
     if (dialect.RespellsStatements) {
         if (dialect.NormalizesWrittenValues && schema.ColumnKind) NormalizeWrittenValues(t, schema.ColumnKind);
         if (dialect.NamesExpressions) NameResultColumns(t);

@@ -92,6 +92,8 @@
 //                                                          expression."
 //   X'41', B'1', E'a', N'a', a "$" outside names         -> refused as a syntax error (a blob, bits,
 //                                                          a text or a parameter on one engine)
+//   a run of + and - of more than 4,000 terms           -> refused: "Query is too complex." (the
+//                                                          server reads no deeper chain)
 //   TRANSFORM ... PIVOT                                 -> refused: "TRANSFORM is not supported."
 //   text after the statement's ";"                      -> refused: "Characters found after end of
 //                                                          SQL statement."

@@ -36,6 +36,9 @@ struct TSumRun {
 // step before, down to one whose first argument is not. False when name is no call of two of a step.
 bool ReadSumRun(const TTokens& t, const std::vector<size_t>& match, size_t name, TSumRun& run);
 
+// The most terms a run may have, on either engine (the server reads 5,000 steps of a chain no more).
+inline constexpr size_t kRunTermsAtMost = 4000;
+
 // Goes through a statement once, copying its tokens with each run of more than one step in the form
 // FoldRun gives it, and names the result columns whose expression holds a run after the nested
 // calls' text (the name the engine gave them before).

@@ -9,10 +9,9 @@
 // (TSqlDialect::SumRunSteps, as SQLite's calls take 127 arguments). A longer run hands its operands
 // over in parts, each a call of orv_runpart of up to 32 of them, which orv_addrun takes in order:
 //   orv_addrun('+PM...', orv_runpart(a, b, ...), orv_runpart(...), ...)
-// so a run of 4,000 terms is two calls deep, as one of 3 is one (a call takes up to 126 parts; a run
-// longer than that is a call whose first operand is the call of the steps before). A single step
-// stays its call of two. A result column named by its expression keeps the name the nested calls
-// gave it.
+// so a run of 4,000 terms (the longest either engine takes) is two calls deep, as one of 3 is one.
+// A single step stays its call of two. A result column named by its expression keeps the name the
+// nested calls gave it.
 //
 // The reading of runs and the going through a statement serve the server's form too
 // (JetSqlServerRuns.cpp).
@@ -57,74 +56,40 @@ public:
     TFileRunFolder(const TTokens& t, size_t stepsPerCall) : TRunFolder(t), StepsPerCall(std::max<size_t>(stepsPerCall, 1)) {}
 
 private:
-    // SQLite's calls take 127 arguments: a call its codes and 126 parts. A part takes 32 operands:
-    // SQLite keeps a call's constant arguments (a number, a text, a parameter) in registers of the
-    // call's own only where one of its first 32 arguments is constant; else they lie in the
-    // registers the call lends to the call beside it, whose arguments overwrite them row by row.
+    // SQLite's calls take 127 arguments: a call its codes and 126 parts, enough for the longest run
+    // (kRunTermsAtMost). A part takes 32 operands: SQLite keeps a call's constant arguments (a
+    // number, a text, a parameter) in registers of the call's own only where one of its first 32
+    // arguments is constant; else they lie in the registers the call lends to the call beside it,
+    // whose arguments overwrite them row by row.
     static constexpr size_t kPartOperands = 32, kCallParts = 126;
+    static_assert(kRunTermsAtMost <= kCallParts * kPartOperands);
 
     void FoldRun(const TSumRun& run) override {
-        const size_t steps = run.Steps.size();
-        if (steps <= StepsPerCall) {
-            // One call, its operands its own.
-            String codes;
-            for (const TSumRun::TStep& step : run.Steps)
-                codes += step.Code;
-            OpenCall(codes, T[run.Begin].Lead);
-            Out.push_back(Make(TTok::Op, ",", ""));
-            Operand(run.BaseBegin, run.BaseEnd);
-            for (const TSumRun::TStep& step : run.Steps) {
-                Out.push_back(Make(TTok::Op, ",", ""));
-                Operand(step.Begin, step.End);
-            }
-            Out.push_back(Make(TTok::Op, ")", ""));
-            return;
-        }
-        // Calls of up to kCallParts parts, from the outermost in: each later call's first part
-        // begins with the call before; the first call's with the run's first operand.
-        const size_t perCall = kCallParts * kPartOperands - 1;
-        const size_t calls = (steps + perCall - 1) / perCall;
-        for (size_t c = calls; c-- > 0;) {
-            String codes;
-            for (size_t s = c * perCall; s < std::min(steps, (c + 1) * perCall); ++s)
-                codes += run.Steps[s].Code;
-            OpenCall(codes, c + 1 == calls ? T[run.Begin].Lead : String());
-            if (c > 0) OpenPart();
-        }
-        for (size_t c = 0; c < calls; ++c) {
-            const size_t first = c * perCall, operands = std::min(steps, (c + 1) * perCall) - first + 1;
-            for (size_t o = c > 0 ? 1 : 0; o < operands; ++o) {
-                const bool opens = o % kPartOperands == 0;
-                if (opens) {
-                    if (o > 0) Out.push_back(Make(TTok::Op, ")", ""));
-                    OpenPart();
-                } else
-                    Out.push_back(Make(TTok::Op, ",", ""));
-                const size_t at = Out.size();
-                if (o > 0)
-                    Operand(run.Steps[first + o - 1].Begin, run.Steps[first + o - 1].End);
-                else
-                    Operand(run.BaseBegin, run.BaseEnd);
-                // The first operand of a part right after its parenthesis.
-                if (opens && at < Out.size()) Out[at].Lead.clear();
-            }
-            Out.push_back(Make(TTok::Op, ")", ""));
-            Out.push_back(Make(TTok::Op, ")", ""));
-        }
-    }
-
-    // orv_addrun('codes' with the blanks given; the operands follow.
-    void OpenCall(const String& codes, const String& lead) {
-        Out.push_back(Make(TTok::Ident, "orv_addrun", lead));
+        String codes;
+        for (const TSumRun::TStep& step : run.Steps)
+            codes += step.Code;
+        Out.push_back(Make(TTok::Ident, "orv_addrun", T[run.Begin].Lead));
         Out.push_back(Make(TTok::Op, "(", ""));
         Out.push_back(Make(TTok::Str, "'" + codes + "'", ""));
-    }
-
-    // ", orv_runpart(": a part's operands follow.
-    void OpenPart() {
-        Out.push_back(Make(TTok::Op, ",", ""));
-        Out.push_back(Make(TTok::Ident, "orv_runpart"));
-        Out.push_back(Make(TTok::Op, "(", ""));
+        // The operands one by one, or in parts (a part's first right after its parenthesis).
+        const bool inParts = run.Steps.size() > StepsPerCall;
+        for (size_t o = 0; o <= run.Steps.size(); ++o) {
+            const bool opens = inParts && o % kPartOperands == 0;
+            if (opens && o > 0) Out.push_back(Make(TTok::Op, ")", ""));
+            Out.push_back(Make(TTok::Op, ",", ""));
+            if (opens) {
+                Out.push_back(Make(TTok::Ident, "orv_runpart"));
+                Out.push_back(Make(TTok::Op, "(", ""));
+            }
+            const size_t at = Out.size();
+            if (o == 0)
+                Operand(run.BaseBegin, run.BaseEnd);
+            else
+                Operand(run.Steps[o - 1].Begin, run.Steps[o - 1].End);
+            if (opens && at < Out.size()) Out[at].Lead.clear();
+        }
+        if (inParts) Out.push_back(Make(TTok::Op, ")", ""));
+        Out.push_back(Make(TTok::Op, ")", ""));
     }
 
     const size_t StepsPerCall;
@@ -220,6 +185,9 @@ void TRunFolder::Fold(size_t b, size_t e) {
     for (size_t i = b; i < e;) {
         AliasesUpTo(i);
         if (StepCode(T[i]) && ReadSumRun(T, Match, i, run) && run.Steps.size() > 1) {
+            // The server takes a chain of steps only so deep (a few thousand): a longer run is
+            // refused on both engines, with Jet's word for a statement beyond what it takes.
+            if (run.Steps.size() >= kRunTermsAtMost) throw EJetSqlError("Query is too complex.");
             FoldRun(run);
             i = run.End;
         } else

@@ -58,6 +58,10 @@ void MakeCall(TTokens& t, size_t begin, size_t op, size_t end, const char* name)
 // stop where they are not.
 bool SameTokens(const TTokens& a, const TTokens& b);
 [[noreturn]] void PlainRoadDiffers(const char* pass, const String& plain, const String& fast);
+// A plain road searches the statement from the start again after every step, reading each place's
+// call anew: its time grows with the cube of a run's length (a run of 650 terms took seconds, one of
+// 4,000 would take hours). A statement of more tokens than this goes its fast road alone.
+inline constexpr size_t kPlainRoadTokens = 1000;
 #endif
 
 // The items of [b, e) separated by "," at its own level, as ranges (an empty one too).

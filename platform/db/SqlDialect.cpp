@@ -33,7 +33,8 @@ const TSqlDialect kSqlite{TSqlEngine::Sqlite,
                           /*SingleDefault*/ false,
                           /*RowsParameters*/ 999,
                           /*BytesMayBeText*/ true,
-                          /*SumRunSteps*/ 125};
+                          /*SumRunSteps*/ 125,
+                          /*ChainRunSteps*/ 0};
 
 const TSqlDialect kPostgreSql{TSqlEngine::PostgreSql,
                               /*FoldsNames*/ true,
@@ -59,7 +60,8 @@ const TSqlDialect kPostgreSql{TSqlEngine::PostgreSql,
                               /*SingleDefault*/ true,
                               /*RowsParameters*/ 8000,
                               /*BytesMayBeText*/ false,
-                              /*SumRunSteps*/ 0};
+                              /*SumRunSteps*/ 0,
+                              /*ChainRunSteps*/ 40};
 
 // The column types of the server, by the field kind the SQLite declaration stands for.
 String PgTypeOf(TJetColumnKind kind, const String& declared) {
