@@ -33,7 +33,8 @@ shm_free_kb="$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 {print $4}' || true)"
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] &&
    [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ] && [ "${shm_free_kb:-0}" -ge 1048576 ] &&
    tests_tmp="$(mktemp -d /dev/shm/orv-tests-XXXXXX)"; then
-  # Open to every user and sticky, as /tmp is: some tests open files as an unprivileged user.
+  # Open to every user and sticky, as /tmp is: run by root, the tests' database server runs as
+  # another user (scripts/pg-test-server.sh) and keeps its cluster in this folder.
   chmod 1777 "$tests_tmp"
   export TMPDIR="$tests_tmp"
 fi

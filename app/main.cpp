@@ -5,7 +5,12 @@
 #include "app/fees/FeeWindows.h"
 #include "app/registers/RegisterWindows.h"
 
+#include "rtl/Utf8Locale.h"
+
 int main() {
+    // Before any thread starts: Chinese texts and file names stay Chinese in this process and in
+    // the programs it starts, whatever locale the caller gave.
+    UseUtf8CharacterSet();
     RegisterRegisterWindows();
     RegisterFeeWindows();
     return RunOrvanta();

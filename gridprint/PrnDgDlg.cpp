@@ -20,6 +20,9 @@ TEdit* TfPrnDBGridGxSetupDialog::AddMarginEdit(const String& name, const String&
     edit->SetParent(gbPrintFields);
     edit->SetBounds(x + 22, y, 50, 21);
     edit->SetText("0");
+    // The group box's caption "边" stands nearer some boxes than their own labels: tie each box to
+    // its label, so that a screen reader names it "顶", "底", "左" or "右".
+    label->SetFocusControl(edit);
     // Leaving a margin edit checks its number, while the dialog is up (not when the focus leaves
     // the closed dialog's edit later).
     edit->OnExit = [this, edit](TObject*) {

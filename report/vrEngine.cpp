@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 constexpr Extended mmFactor = 3.77953;
@@ -26,6 +28,25 @@ constexpr Extended mmFactor = 3.77953;
 TvrDataSet* PageDataSet(TvrReportPage* Page) {
     if (!GetPropInfo(Page, "DataSet")) return nullptr;
     return dynamic_cast<TvrDataSet*>(GetObjectProp(Page, "DataSet"));
+}
+// A place on a page: its left, top, right and bottom.
+struct TPagePlace {
+    Extended Left, Top, Right, Bottom;
+};
+
+// Stops a checking build at a band or object placed off its page's room, naming it and where it
+// lies against the room.
+[[noreturn]] void OffThePage(Integer Page, const TvrComponent* Band, const TvrComponent* Object,
+                             const TPagePlace& Place, Extended RoomRight, Extended RoomBottom) {
+    const String what = Object ? "the object " + Object->Name() + " of the band " + Band->Name()
+                               : "the band " + Band->Name();
+    std::fprintf(stderr,
+                 "page %d: %s lies off its page's room: %.2f..%.2f across, %.2f..%.2f down; the room is "
+                 "0..%.2f across, 0..%.2f down\n",
+                 static_cast<int>(Page) + 1, what.c_str(), static_cast<double>(Place.Left),
+                 static_cast<double>(Place.Right), static_cast<double>(Place.Top), static_cast<double>(Place.Bottom),
+                 static_cast<double>(RoomRight), static_cast<double>(RoomBottom));
+    std::abort();
 }
 } // namespace
 
@@ -79,11 +100,14 @@ Extended TvrEngine::TopBandsHeight() {
     return h;
 }
 
+Extended TvrEngine::ColumnFooterHeight() {
+    TvrBand* b = FPage ? FPage->FindBand(TvrColumnFooter::StaticClassInfo()) : nullptr;
+    return b ? b->Height() : 0;
+}
+
 Extended TvrEngine::BottomBandsHeight() {
     if (!FPage) return 0;
-    Extended h = 0;
-    if (TvrBand* b = FPage->FindBand(TvrColumnFooter::StaticClassInfo())) h += b->Height();
-    return h + PageFooterRoom();
+    return ColumnFooterHeight() + PageFooterRoom();
 }
 
 Extended TvrEngine::PageFooterRoom() {
@@ -94,10 +118,24 @@ Extended TvrEngine::PageFooterRoom() {
     return std::min(footer->Height(), FPageFooterCap);
 }
 
+TvrRoomKind TvrEngine::RoomKindOf(const TvrComponent* Band) {
+    if (dynamic_cast<const TvrPageFooter*>(Band)) return rkPageFooter;
+    if (dynamic_cast<const TvrColumnFooter*>(Band)) return rkColumnFooter;
+    return rkBand;
+}
+
+Extended TvrEngine::RoomEnd(TvrRoomKind Kind) {
+    const Extended pageEnd = PageHeight();
+    if (Kind == rkPageFooter) return pageEnd;
+    const Extended columnFooterEnd = pageEnd - PageFooterRoom();
+    if (Kind == rkColumnFooter) return columnFooterEnd;
+    return columnFooterEnd - ColumnFooterHeight();
+}
+
 Extended TvrEngine::FreeSpace() {
     if (FPage && FPage->EndlessHeight) return 1000000;
     if (FPrevFooterHeight != 0) return PageHeight() - FPrevFooterHeight - CurY;
-    return PageHeight() - BottomBandsHeight() - CurY;
+    return RoomEnd() - CurY;
 }
 
 Variant TvrEngine::CalcAggregate(const String& Name, const String& Expression, TvrComponent* Band,
@@ -110,6 +148,7 @@ Variant TvrEngine::CalcAggregate(const String& Name, const String& Expression, T
 void TvrEngine::ResetRunState() {
     FShiftLinksBuilt.clear();
     FShiftChildren.clear();
+    FRowsLeftOut.clear();
     FHeaders.Clear();
     FVHeaders.clear();
     FVPageMarks.clear();
@@ -213,9 +252,11 @@ bool TvrEngine::BuildReport() {
         Store()->CurPage = Store()->GetPageCount() - 1;
         Store()->DropPassOutput();
         FAggregates->ResetAll();
+        FRowsLeftOut.clear();
         FinalPass = true;
         BuildAllPages();
     }
+    TellRowsLeftOut();
     return true;
 }
 
@@ -370,9 +411,9 @@ void TvrEngine::BeginPage() {
     PageWidth = (FPage->PaperWidth() - FPage->LeftMargin - FPage->RightMargin) * mmFactor;
     // The room for the page footer, from the heights the bands are laid out with (while a band
     // prints, it has the height it stretched to).
-    Extended above = TopBandsHeight();
-    if (TvrBand* b = FPage->FindBand(TvrColumnFooter::StaticClassInfo())) above += b->Height();
-    FPageFooterCap = std::max<Extended>(FPageHeight - above, 0);
+    // The page footer's room leaves the page's header and column header theirs above, and the
+    // column footer its own.
+    FPageFooterCap = std::max<Extended>(FPageHeight - TopBandsHeight() - ColumnFooterHeight(), 0);
     CurX = 0;
     CurY = 0;
     CurColumn = 1;
@@ -481,7 +522,7 @@ void TvrEngine::FinishPage() {
     if (auto* footer = dynamic_cast<TvrPageFooter*>(FPage->FindBand(TvrPageFooter::StaticClassInfo()))) {
         // A footer taller than the room the page leaves it starts at the room's top (and is cut
         // to it, PlaceFooter).
-        CurY = std::max<Extended>(PageHeight() - PageFooterRoom(), 0);
+        CurY = std::max<Extended>(RoomEnd(rkColumnFooter), 0);
         FPrevFooterHeight = FLastPage && footer->PrintOnLastPage && !FFromPageEnd ? footer->Height() : 0;
         PlaceFooter(footer);
     }
@@ -499,18 +540,33 @@ void TvrEngine::CheckPageRoom() {
     if (FPage->EndlessHeight) return;
     // Positions go through the store as text: a hundredth is the same place.
     constexpr Extended same = 0.01;
-    const Extended pageHeight = PageHeight();
-    const std::vector<TvrPreviewPages::TPlacedBand> bands = Store()->PlacedBands(Store()->CurPage);
-    Extended footerTop = pageHeight;
+    const Integer page = Store()->CurPage;
+    const std::vector<TvrPreviewPages::TPlacedBand> bands = Store()->PlacedBands(page);
+    // Down the page: a band and its objects above the room's end its kind has (RoomEnd), the page
+    // footer's room taken from where it stands. Across: the objects within the page's width (a
+    // band of a row of cells is as wide as the layout's band, its objects as wide as its cell).
+    Extended footerTop = PageHeight();
     for (const TvrPreviewPages::TPlacedBand& b : bands)
         if (dynamic_cast<TvrPageFooter*>(b.Source)) footerTop = std::min(footerTop, b.Top);
+    const Extended right = FPage->EndlessWidth ? 1e300 : PageWidth;
     for (const TvrPreviewPages::TPlacedBand& b : bands) {
         // The page's own objects and an overlay lie where the layout puts them, over the bands.
         if (dynamic_cast<TvrNullBand*>(b.Source) || dynamic_cast<TvrOverlay*>(b.Source)) continue;
-        const Extended bottom = dynamic_cast<TvrPageFooter*>(b.Source) ? pageHeight : footerTop;
-        vrCheck(b.Top >= -same && b.Top + b.Height <= bottom + same, "a band lies within its page's room");
-        for (const TvrPreviewPages::TPlacedBand::TBox& o : b.Objects)
-            vrCheck(o.Top >= -same && o.Top + o.Height <= bottom + same, "an object lies within its page's room");
+        const Extended bottom =
+            RoomKindOf(b.Source) == rkPageFooter ? RoomEnd(rkPageFooter) : std::min(footerTop, RoomEnd(RoomKindOf(b.Source)));
+        if (b.Top < -same || b.Top + b.Height > bottom + same)
+            OffThePage(page, b.Source, nullptr, {b.Left, b.Top, b.Left + b.Width, b.Top + b.Height}, right, bottom);
+        for (const TvrPreviewPages::TPlacedBand::TBox& o : b.Objects) {
+            // An object aligned to a side of its band is placed across by the layout's alignment, not
+            // by the engine: aligned to the right it stops at its neighbour's left edge, which may
+            // lie left of its own width (an object at the same left counts as its right neighbour:
+            // a text of 40 beside another at 0 stands at -40..0). The engine holds the others.
+            const bool aligned = o.Source && o.Source->AlignKind() != baNone;
+            const bool across = !aligned && (o.Left < -same || o.Left + o.Width > right + same);
+            if (o.Top < -same || o.Top + o.Height > bottom + same || across)
+                OffThePage(page, b.Source, o.Source, {o.Left, o.Top, o.Left + o.Width, o.Top + o.Height}, right,
+                           bottom);
+        }
     }
 }
 
@@ -529,7 +585,7 @@ void TvrEngine::PlaceFooter(TvrBand* Band) {
             }
         }
         // A page footer that reaches below the page is cut to the room down to the page's bottom.
-        const Extended room = PageHeight() - CurY;
+        const Extended room = RoomEnd(RoomKindOf(Band)) - CurY;
         const bool onPage = Store()->HasBandOnPage(Band);
         if (!onPage && dynamic_cast<TvrPageFooter*>(Band) && Band->Height() > room + vrTolerance) {
             const Extended x = CurX;
@@ -601,7 +657,7 @@ void TvrEngine::NewPage() {
     TvrCellRow* const row = FCellRow;
     FCellRow = nullptr;
     TScopeExit restoreRow([this, row] { FCellRow = row; });
-    if (FKeepBand && (CurY - FKeepStartY) + FKeepBand->Height() > PageHeight() - BottomBandsHeight()) {
+    if (FKeepBand && (CurY - FKeepStartY) + FKeepBand->Height() > RoomEnd()) {
         // The kept block cannot fit on any page: it stays where it is, and the headers entered in
         // it print at the top of the next page as the others do.
         FKeeping = false;
@@ -627,7 +683,7 @@ void TvrEngine::NewPage() {
     }
     OpenPage();
     FLastBandOnPage = nullptr;
-    if (FKeeping && !FPage->EndlessHeight && CurY + blockHeight > PageHeight() - BottomBandsHeight() + vrTolerance)
+    if (FKeeping && !FPage->EndlessHeight && CurY + blockHeight > RoomEnd() + vrTolerance)
         PutBackKeptBlock(blockPage);
     if (FKeeping) {
         FAggregates->EndKeepAll();
@@ -667,7 +723,7 @@ void TvrEngine::NewColumn() {
     CloseColumn();
     OpenColumn();
     FLastBandOnPage = nullptr;
-    if (FKeeping && !FPage->EndlessHeight && CurY + blockHeight > PageHeight() - BottomBandsHeight() + vrTolerance)
+    if (FKeeping && !FPage->EndlessHeight && CurY + blockHeight > RoomEnd() + vrTolerance)
         PutBackKeptBlock(Store()->CurPage);
     if (FKeeping) {
         FAggregates->EndKeepAll();
@@ -731,7 +787,7 @@ void TvrEngine::CloseColumn() {
         footer->SetLeft(CurX - FColumnOffset);
         footer->SetTop(CurY);
         // Taller than the room above the page footer, it is cut to it.
-        const Extended room = PageHeight() - PageFooterRoom() - CurY;
+        const Extended room = RoomEnd(rkColumnFooter) - CurY;
         if (!FPage->EndlessHeight && footer->Height() > room + vrTolerance) {
             const Extended x = CurX;
             CurX -= FColumnOffset;

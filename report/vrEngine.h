@@ -41,6 +41,10 @@ private:
     std::vector<TvrHeaderListItem> FItems;
 };
 
+// Whose room on the page a band takes: the page footer's runs down to the page's bottom, the
+// column footer's down to the page footer's room, every other band's down to the column footer's.
+enum TvrRoomKind { rkBand, rkColumnFooter, rkPageFooter };
+
 // A row of a data band printed across columns: where it begins in the store and on the page, and
 // whether it begins at the top of a column that holds nothing but what every page repeats.
 struct TvrCellRow {
@@ -148,6 +152,10 @@ private:
     // Names in the report's error list a band printed only in part, as much as its room allowed
     // (once for each band, however many of its rows or pages it cut).
     void TellCut(TvrBand* Band);
+    // A row of a data band that printed nothing, as its room left it none: counted, and the count
+    // joins the band's line in the error list once the run is over (TellRowsLeftOut).
+    void NoteRowLeftOut(TvrBand* Band);
+    void TellRowsLeftOut();
     // A band that fits on no page, as the bands every page repeats leave it no room: printed as
     // far as the room allows, at the current place (a cell's place in a row of cells).
     void CutToRoom(TvrBand* Band, Extended Left);
@@ -160,20 +168,35 @@ private:
     // The room the page footer takes at the page's bottom: its height, or the room the page leaves
     // below its header and column header when it is taller (it is cut to it).
     Extended PageFooterRoom();
-    // In a checking build: the objects of the page just finished lie within the page, and those of
-    // its bands above the page footer's room.
+    Extended ColumnFooterHeight();
+    // The one rule of the room down the page: where the room of a band of that kind ends (from the
+    // page's top). Every band is placed, moved and cut by it, the footers too, and the checking
+    // build holds every finished page to it.
+    Extended RoomEnd(TvrRoomKind Kind = rkBand);
+    static TvrRoomKind RoomKindOf(const TvrComponent* Band);
+    // In a checking build: the bands of the page just finished lie within their room down the page
+    // (RoomEnd, and above the page footer where it stands), their objects within it and within the
+    // page's width too; one that does not stops the program, naming it and where it lies.
     void CheckPageRoom();
     bool BeingSplit(TvrBand* Band) const;
     void BeginKeep(TvrBand* Band, Integer Position = 0);
+    // Whether the column holds a band of its own before the block kept together with Band (before
+    // the place reached, where no block is kept): moving the block on leaves it that.
+    bool ContentBeforeKeep(const TvrBand* Band) const;
     void StopKeep(TvrBand* Band);
     // The band's subreports, from Top (the band's top, or its last part's).
     void RunSubreports(TvrBand* Band, Extended Top);
+    // Whether subreports print beside the band (not on it).
+    bool HasSubreportsBeside(TvrBand* Band) const;
     void InlineSubreports(TvrBand* Band);
     void CopyIntoOutputBand(TvrBand* Band);
     void ClearRepeatMemory(TvrBand* Band);
     void SetLineNumbers(TvrBand* Band);
 
     // --- data bands and groups (vrEngineData) ---
+    // The cells of a row of D that the page's width holds side by side (at least one; the
+    // layout's columns where they all fit): the row ends at the last of them.
+    Integer CellsAcross(TvrDataBand* D);
     void AdvanceBandColumn(TvrDataBand* D, TvrCellRow& Row);
     // Whether a band of a row of cells prints more under it than its cell (detail rows, a footer
     // after each row) while its row is still open.
@@ -198,6 +221,9 @@ private:
     std::vector<std::pair<String, Integer>> FBandTrail;
     std::map<TvrReportPage*, std::vector<TvrBand*>> FTopHorizontal, FTopVertical;
     std::unordered_set<TvrBand*> FShiftLinksBuilt;
+    // The data bands some of whose rows printed nothing, with the count of those rows, in the order
+    // first met (one pass's: a second pass counts again).
+    std::vector<std::pair<TvrBand*, Integer>> FRowsLeftOut;
 
     TvrReportPage* FPage = nullptr;
     TvrBand* FCurBand = nullptr;
@@ -232,6 +258,8 @@ private:
     // and above its column footer (a footer taller than that is cut to it).
     Extended FPageFooterCap = 1e300;
     bool FKeeping = false, FKeepHeader = false, FKeepFooter = false;
+    // Whether the page (the column) held a band of its own when the kept block began.
+    bool FKeepContentBefore = false;
     TvrBand* FKeepBand = nullptr;
     Extended FKeepStartY = 0;
     Integer FKeepPosition = 0, FKeepAnchorPosition = 0;

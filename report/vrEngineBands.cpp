@@ -8,6 +8,7 @@
 #include "report/vrPreviewPages.h"
 #include "rtl/Format.h"
 #include "rtl/ScopeGuards.h"
+#include "rtl/StringList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +76,9 @@ void TvrEngine::PlaceBand(TvrBand* Band) {
     // its room judged for the row.
     const bool cell = FCellRow && !FOutputBand && !withVertical && !isNull && !isOverlay;
     auto* group = dynamic_cast<TvrGroupHeader*>(Band);
-    if (!FFromPageStart && Band->Visible() && Band->StartNewPage && !FOutputBand &&
+    // A page (a column) that holds nothing but what every page repeats is the new page already: it
+    // is not left holding only its headers.
+    if (!FFromPageStart && Band->Visible() && Band->StartNewPage && !FOutputBand && FContentOnPage &&
         !((data || group) && Band->RowNumber == 1)) {
         FForcingBand = Band;
         if (group && group->ResetPageNumbers) Store()->RestartLogicalPages();
@@ -116,14 +119,14 @@ void TvrEngine::PlaceBand(TvrBand* Band) {
         } else if ((!Band->AllowSplit || FKeeping) && Band->HasVerticalBands) {
             if (!FKeeping) RecalcRepeatedValues(Band);
             NewColumn();
-        } else if ((!Band->AllowSplit || FKeeping) && Band->Height() <= PageHeight() - BottomBandsHeight()) {
+        } else if ((!Band->AllowSplit || FKeeping) && Band->Height() <= RoomEnd()) {
             split = PlaceWhereItFits(Band);
         } else {
-            if (!Band->AllowSplit && Band->OverallRowNumber > 1 && !Band->StartNewPage && FContentOnPage) {
+            if (!Band->AllowSplit && Band->OverallRowNumber > 1 && !Band->StartNewPage && ContentBeforeKeep(Band)) {
                 FCurBand = Band;
                 NewColumn();
             }
-            if (FKeeping) ResetKeeping();
+            // (A block kept together ends at the band's first part: PlaceParts.)
             SplitBand(Band);
             split = true;
         }
@@ -333,20 +336,25 @@ void TvrEngine::RecalcRepeatedValues(TvrBand* Band) {
 }
 
 bool TvrEngine::PlaceWhereItFits(TvrBand* Band) {
-    // A column that holds nothing but what every page repeats is what the next one would give
-    // the band: it is not left empty for it.
-    if (FContentOnPage) {
+    // A column that holds nothing but what every page repeats (and a block kept together with the
+    // band) is what the next one would give the band: it is not left empty for it.
+    if (ContentBeforeKeep(Band)) {
         if (!FKeeping) RecalcRepeatedValues(Band);
         NewColumn();
-        // A block kept together came along and leaves the band no room: the block stays there.
-        if (FreeSpace() < Band->Height() && FContentOnPage) {
+        // A block kept together came along and leaves the band no room: the block stays there,
+        // and the band goes on to the next column; a band of the page that may split begins under
+        // the block instead (a kept header is not left alone), unless subreports print beside it
+        // (they run from its last part, which the next column holds whole). A subreport's row
+        // prints beside a band already placed, and goes on.
+        const bool splitsUnder = Band->AllowSplit && Band->Parent() == FPage && !HasSubreportsBeside(Band);
+        if (FreeSpace() < Band->Height() && FContentOnPage && !splitsUnder) {
             RecalcRepeatedValues(Band);
             NewColumn();
         }
     }
     if (FreeSpace() >= Band->Height()) return false;
     if (Band->AllowSplit) {
-        if (FKeeping) ResetKeeping();
+        // (A block kept together ends at the band's first part: PlaceParts.)
         SplitBand(Band);
     } else {
         CutToRoom(Band, CurX);
@@ -367,7 +375,7 @@ bool TvrEngine::MoveCellRow() {
     // The column's footer goes under what stays in the column.
     CurY = row.Top;
     NewColumn();
-    if (CurY + within > PageHeight() - BottomBandsHeight() + vrTolerance) {
+    if (CurY + within > RoomEnd() + vrTolerance) {
         // The next column's headers leave the row less room than it takes: it stays where it
         // was, and what follows of it goes on in the next column.
         PasteBack(page);
@@ -388,8 +396,34 @@ bool TvrEngine::MoveCellRow() {
     return true;
 }
 
+namespace {
+String CutMessage(const TvrBand* Band) {
+    return Format("%s 高于页面的空间，超出的部分未打印", {Band->Name()});
+}
+} // namespace
+
 void TvrEngine::TellCut(TvrBand* Band) {
-    Report()->ErrorList()->Add(Format("%s 高于页面的空间，超出的部分未打印", {Band->Name()}));
+    Report()->ErrorList()->Add(CutMessage(Band));
+}
+
+void TvrEngine::NoteRowLeftOut(TvrBand* Band) {
+    for (auto& [band, rows] : FRowsLeftOut)
+        if (band == Band) {
+            ++rows;
+            return;
+        }
+    FRowsLeftOut.emplace_back(Band, 1);
+}
+
+void TvrEngine::TellRowsLeftOut() {
+    TStringList* errors = Report()->ErrorList();
+    for (const auto& [band, rows] : FRowsLeftOut) {
+        // The band's line says how many of its rows printed nothing at all.
+        const Integer at = errors->IndexOf(CutMessage(band));
+        if (at >= 0) errors->Delete(at);
+        errors->Add(Format("%s 高于页面的空间，超出的部分未打印，%d 行未能打印", {band->Name(), rows}));
+    }
+    FRowsLeftOut.clear();
 }
 
 void TvrEngine::CutToRoom(TvrBand* Band, Extended Left) {
@@ -431,11 +465,22 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
         }
     }
     const size_t firstCount = pending.size();
+    // A band printed in parts ends the block kept together with it (a group's header and its rows)
+    // where its first part lands: with that part, or, where none of the band finds room under the
+    // block and the page holds more than the block, on the next page with the block moved there,
+    // so that a header kept with its rows is not left alone at a page's foot.
+    // (Only a band of the page itself: a subreport's rows print beside a band already placed,
+    // whose block does not move from under them.)
+    const bool keptAlong = FKeeping && !cutting && Band->Parent() == FPage;
+    if (FKeeping && !cutting && !keptAlong) ResetKeeping();
+    TScopeExit endKeep([this, keptAlong] {
+        if (keptAlong && FKeeping) ResetKeeping();
+    });
     Extended space = cutting ? *Room : FreeSpace();
     bool printedAny = false, freshPage = false;
     Extended lastTop = CurY;
     Integer lastPage = Store()->CurPage, lastColumn = CurColumn;
-    const Extended pageRoom = PageHeight() - BottomBandsHeight();
+    const Extended pageRoom = RoomEnd();
     while (!pending.empty() && !Terminated()) {
         ProcessMessages();
         std::vector<TvrComponent*> part, next;
@@ -510,8 +555,11 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
         const bool noRoom = part.empty() && (freshPage || !FContentOnPage);
         pending = next;
         if (cutting || noRoom) {
-            if (std::any_of(pending.begin(), pending.end(), [&](TvrComponent* o) { return visible[o]; }))
+            if (std::any_of(pending.begin(), pending.end(), [&](TvrComponent* o) { return visible[o]; })) {
                 TellCut(Band);
+                // A row of data none of whose objects found room is told by count at the run's end.
+                if (!printedAny && part.empty() && dynamic_cast<TvrDataBand*>(Band)) NoteRowLeftOut(Band);
+            }
             pending.clear();
         }
         Extended partHeight = 0;
@@ -545,7 +593,9 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
         FCurBand = Band;
         freshPage = false;
         if (!pending.empty()) {
+            if (FKeeping && (printedAny || !ContentBeforeKeep(Band))) ResetKeeping();
             NewColumn();
+            if (keptAlong && FKeeping) ResetKeeping();
             freshPage = true;
         }
         const bool allPending = !printedAny && pending.size() == firstCount;
@@ -571,10 +621,16 @@ void TvrEngine::BeginKeep(TvrBand* Band, Integer Position) {
     FKeepStartY = CurY;
     FKeeping = true;
     FKeepBand = Band;
+    FKeepContentBefore = FContentOnPage;
     FKeepPosition = Position ? Position : Store()->CurrentPosition();
     FKeepOutlineCount = Store()->PagesOutline()->CurItem()->ItemCount();
     FKeepAnchorPosition = Store()->AnchorPosition();
     FAggregates->StartKeepAll();
+}
+
+bool TvrEngine::ContentBeforeKeep(const TvrBand* Band) const {
+    // (A subreport's row prints beside a band already placed: the column holds that band.)
+    return FKeeping && Band->Parent() == FPage ? FKeepContentBefore : FContentOnPage;
 }
 
 void TvrEngine::StopKeep(TvrBand* Band) {
@@ -592,6 +648,12 @@ void TvrEngine::ResetKeeping() {
 }
 
 // --- subreports ---
+
+bool TvrEngine::HasSubreportsBeside(TvrBand* Band) const {
+    for (TvrComponent* c : Band->Children())
+        if (auto* s = dynamic_cast<TvrSubreport*>(c); s && s->Visible() && !s->PrintOnParent && s->Page()) return true;
+    return false;
+}
 
 void TvrEngine::RunSubreports(TvrBand* Band, Extended Top) {
     std::vector<TvrSubreport*> subs;

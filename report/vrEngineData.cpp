@@ -296,13 +296,31 @@ bool TvrEngine::PrintsUnderItsRow(TvrDataBand* D) {
     return !D->NestedBands.empty() && DetailHasRows(D, false);
 }
 
+Integer TvrEngine::CellsAcross(TvrDataBand* D) {
+    if (D->Columns < 2 || FPage->EndlessWidth) return D->Columns;
+    // A cell is as wide as its column, or as its objects and its child bands' reach.
+    Extended width = D->ColumnWidth;
+    for (TvrBand* b = D; b;) {
+        for (TvrComponent* c : b->Children())
+            if (c->Visible()) width = std::max(width, c->Left() + c->Width());
+        b = b->Child();
+        if (b == D) break;
+    }
+    Integer across = 1;
+    while (across < D->Columns &&
+           CurX + across * (D->ColumnWidth + D->ColumnGap) + width <= PageWidth + vrTolerance)
+        ++across;
+    return across;
+}
+
 void TvrEngine::AdvanceBandColumn(TvrDataBand* D, TvrCellRow& Row) {
     if (D->Columns < 2) return;
     const Extended Y0 = Row.Top;
     D->LowestBottom = std::max(D->LowestBottom, CurY);
-    if (D->CurColumn() < D->Columns) {
+    const Integer across = CellsAcross(D);
+    if (D->CurColumn() < across) {
         CurY = Y0;
-    } else if (D->LowestBottom <= PageHeight() - BottomBandsHeight() || FPage->EndlessHeight) {
+    } else if (D->LowestBottom <= RoomEnd() || FPage->EndlessHeight) {
         CurY = D->LowestBottom;
     } else if (FKeeping) {
         NewColumn();
@@ -314,7 +332,8 @@ void TvrEngine::AdvanceBandColumn(TvrDataBand* D, TvrCellRow& Row) {
         Store()->PasteCutObjects(CurX, CurY);
         CurY += D->LowestBottom - Y0;
     }
-    if (D->Visible()) D->SetCurColumn(D->CurColumn() + 1);
+    // (A row ended before its last column opens the next row at the first.)
+    if (D->Visible()) D->SetCurColumn(D->CurColumn() >= across ? 1 : D->CurColumn() + 1);
 }
 
 void TvrEngine::OpenGroups(TvrDataBand* D, TvrBand* FirstHeader, bool Resetting, int FromIndex) {

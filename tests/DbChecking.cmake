@@ -6,7 +6,8 @@
 # cube of a run's length) and stop where the tokens differ; a run of amounts the server adds at once
 # has its exact road beside it in the statement (JetSqlServerRuns.cpp), which stops the statement
 # where the two give other sums; and the file's orv_addrun takes the steps of a run one by one
-# beside its stretches of amounts (platform/db/JetFunctions.cpp) and stops where the two differ.
+# beside its stretches of amounts (platform/db/JetFunctionsArithmetic.cpp) and stops where the two
+# differ.
 # The checked copies take the place of the database library's files, each of which stays an object
 # of its own (outside the library's unity batches), so that no other file comes along with them.
 # It runs the database tests that open queries on the server: the server's instances of the tests
@@ -14,7 +15,7 @@
 # the file's instances of the tests of long runs.
 set(checked_db_sources ${CMAKE_SOURCE_DIR}/platform/db/PgStatement.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlArithmetic.cpp
                        ${CMAKE_SOURCE_DIR}/platform/db/JetSqlMoney.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlServerRuns.cpp
-                       ${CMAKE_SOURCE_DIR}/platform/db/JetFunctions.cpp)
+                       ${CMAKE_SOURCE_DIR}/platform/db/JetFunctionsArithmetic.cpp)
 set_source_files_properties(${checked_db_sources} DIRECTORY ${CMAKE_SOURCE_DIR}/platform/db
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # The library file is compiled as the library compiles it (its private include folders, the

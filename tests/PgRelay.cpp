@@ -2,16 +2,21 @@
 
 #include "db/ServerConnInfo.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <linux/filter.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -89,6 +94,39 @@ private:
     bool FStarted = false;
 };
 
+// Makes a socket drop every packet that reaches it before TCP sees it (a socket filter that keeps
+// nothing, which needs no privileges): what reaches it is neither acknowledged nor answered, as
+// when the machine behind it is gone.
+void DropEverything(int socket) {
+    static sock_filter keepNothing[] = {{BPF_RET | BPF_K, 0, 0, 0}};
+    const sock_fprog program{1, keepNothing};
+    if (::setsockopt(socket, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) != 0)
+        throw std::runtime_error(String("the relay cannot go dead: ") + std::strerror(errno));
+}
+
+// Reads what the server sends until it is ready for the next round (its ReadyForQuery message),
+// for as long as the server's answer to a commit is waited for.
+void AwaitReady(int server) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRelayAnswerMs);
+    String answer;
+    char buffer[8192];
+    for (;;) {
+        while (answer.size() >= 5) {
+            const size_t whole = static_cast<size_t>(BigEndian32(answer, 1)) + 1;
+            if (answer.size() < whole) break;
+            if (answer[0] == 'Z') return;
+            answer.erase(0, whole);
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{server, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return;
+        const ssize_t n = ::recv(server, buffer, sizeof buffer, 0);
+        if (n <= 0) return;
+        answer.append(buffer, static_cast<size_t>(n));
+    }
+}
+
 // A COMMIT sent as text.
 bool IsCommitText(const String& message) {
     return message.size() > 5 && message[0] == 'Q' &&
@@ -138,13 +176,39 @@ TPgRelay::~TPgRelay() {
     FStopping = true;
     FAcceptor.join();
     std::vector<std::thread> relays;
+    std::vector<std::shared_ptr<TEnds>> connections;
     {
         std::lock_guard<std::mutex> hold(FLock);
         relays.swap(FRelays);
+        connections.swap(FConnections);
     }
     for (std::thread& relay : relays)
         relay.join();
+    // Each relay closed its ends but those of a dead connection, kept open until now.
+    for (const auto& ends : connections)
+        if (ends->Dead) {
+            ::close(ends->Station);
+            if (ends->Server >= 0) ::close(ends->Server);
+        }
     ::close(FListener);
+}
+
+void TPgRelay::Blackhole() {
+    std::lock_guard<std::mutex> hold(FLock);
+    FDead = true;
+    DropEverything(FListener);
+    for (const auto& ends : FConnections) {
+        if (ends->Dead.exchange(true)) continue;
+        DropEverything(ends->Station);
+        if (ends->Server >= 0) DropEverything(ends->Server);
+    }
+}
+
+void TPgRelay::NetworkBack() {
+    std::lock_guard<std::mutex> hold(FLock);
+    FDead = false;
+    int none = 0;
+    ::setsockopt(FListener, SOL_SOCKET, SO_DETACH_FILTER, &none, sizeof none);
 }
 
 void TPgRelay::Accept() {
@@ -157,6 +221,16 @@ void TPgRelay::Accept() {
             ::close(station);
             continue;
         }
+        std::lock_guard<std::mutex> hold(FLock);
+        auto ends = std::make_shared<TEnds>();
+        ends->Station = station;
+        FConnections.push_back(ends);
+        // Taken just before the network went dead: dead as well.
+        if (FDead) {
+            ends->Dead = true;
+            DropEverything(station);
+            continue;
+        }
         const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -167,10 +241,11 @@ void TPgRelay::Accept() {
             // As the server would: nothing answers.
             if (server >= 0) ::close(server);
             ::close(station);
+            FConnections.pop_back();
             continue;
         }
-        std::lock_guard<std::mutex> hold(FLock);
-        FRelays.emplace_back([this, station, server] { Relay(station, server); });
+        ends->Server = server;
+        FRelays.emplace_back([this, ends] { Relay(ends); });
     }
 }
 
@@ -187,23 +262,88 @@ bool TPgRelay::Dropping(const String& message) {
     return true;
 }
 
-void TPgRelay::Relay(int station, int server) {
+void TPgRelay::DelayNextMessageWith(const String& text, int delayMs) {
+    std::lock_guard<std::mutex> hold(FLock);
+    FDelayText = text;
+    FDelayMs = delayMs;
+}
+
+void TPgRelay::LoseAnswerToNextMessageWith(const String& text) {
+    std::lock_guard<std::mutex> hold(FLock);
+    FLoseText = text;
+}
+
+bool TPgRelay::LosingAnswerTo(const String& message) {
+    std::lock_guard<std::mutex> hold(FLock);
+    if (FLoseText.empty() || message.find(FLoseText) == String::npos) return false;
+    FLoseText.clear();
+    return true;
+}
+
+int TPgRelay::Delaying(const String& message) {
+    std::lock_guard<std::mutex> hold(FLock);
+    if (FDelayMs < 0) return -1;
+    if (FDelayText.empty() ? !IsCommitText(message) : message.find(FDelayText) == String::npos) return -1;
+    return std::exchange(FDelayMs, -1);
+}
+
+void TPgRelay::PassLate(int server, const String& messages, int delayMs) {
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+    while (!FStopping && std::chrono::steady_clock::now() < due)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The server may have ended the session meanwhile: then nothing takes the messages.
+    if (SendAll(server, messages.data(), messages.size())) {
+        pollfd answer{server, POLLIN, 0};
+        ::poll(&answer, 1, kRelayAnswerMs);
+    }
+    ++FDelayedPassed;
+}
+
+void TPgRelay::Relay(const std::shared_ptr<TEnds>& connection) {
+    const int station = connection->Station, server = connection->Server;
     TStationStream stream;
     char buffer[65536];
-    bool open = true;
+    bool open = true, losing = false;
     while (open && !FStopping) {
+        // A dead connection passes nothing more; its ends stay open until the relay goes.
+        if (connection->Dead) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kRelayPollMs));
+            continue;
+        }
         pollfd ends[2] = {{station, POLLIN, 0}, {server, POLLIN, 0}};
         if (::poll(ends, 2, kRelayPollMs) < 0 && errno != EINTR) break;
+        if (connection->Dead) continue;
         if (ends[0].revents) {
             const ssize_t n = ::recv(station, buffer, sizeof buffer, 0);
             if (n <= 0) break;
-            for (const String& message : stream.Add(buffer, static_cast<size_t>(n))) {
+            const std::vector<String> messages = stream.Add(buffer, static_cast<size_t>(n));
+            for (size_t i = 0; i < messages.size(); ++i) {
+                const String& message = messages[i];
+                const int delay = Delaying(message);
+                if (delay >= 0) {
+                    // The station's end breaks now; this message and those after it come late.
+                    String late;
+                    for (size_t j = i; j < messages.size(); ++j)
+                        late += messages[j];
+                    ::shutdown(station, SHUT_RDWR);
+                    PassLate(server, late, delay);
+                    open = false;
+                    break;
+                }
                 if (Dropping(message) || !SendAll(server, message.data(), message.size())) {
                     open = false;
                     break;
                 }
+                losing = losing || LosingAnswerTo(message);
                 // The messages of the start have no type: their first byte is their length's.
                 if (message[0] == 'Q' || message[0] == 'S') ++FRounds;
+                if (losing && (message[0] == 'Q' || message[0] == 'S')) {
+                    // The round that holds the message is done on the server, and its answer lost.
+                    AwaitReady(server);
+                    ++FLost;
+                    open = false;
+                    break;
+                }
                 if (IsCommitText(message) && FLoseCommit.exchange(false)) {
                     // The server's answer is waited for, the commit done, and lost with the connection.
                     pollfd answer{server, POLLIN, 0};
@@ -220,6 +360,12 @@ void TPgRelay::Relay(int station, int server) {
             if (n <= 0 || !SendAll(station, buffer, static_cast<size_t>(n))) break;
         }
     }
+    // Closed here unless the network went dead meanwhile (then the relay closes them as it goes).
+    // A relay going away takes the list of connections first: this one may be in it no more.
+    std::lock_guard<std::mutex> hold(FLock);
+    if (connection->Dead) return;
+    const auto listed = std::find(FConnections.begin(), FConnections.end(), connection);
+    if (listed != FConnections.end()) FConnections.erase(listed);
     ::close(server);
     ::close(station);
 }

@@ -7,6 +7,12 @@
 //   environment, so a worker the program starts as a process of its own (a second station, a
 //   program to be killed) runs the test it is asked to run, not a shard of it; so does
 //   GTEST_OUTPUT, so that a worker writes no test report beside the program's.
+// - As the program does at its start, a caller's locale whose character set is not UTF-8 has its
+//   LC_CTYPE made UTF-8 (rtl/Utf8Locale.h), so that the tests run as the program does whatever
+//   the caller's locale, and the tools they start (a word processor, PDF and picture readers)
+//   read and print Chinese.
+#include "rtl/Utf8Locale.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -42,6 +48,7 @@ std::string ShardReportFlag(const char* program) {
 } // namespace
 
 int main(int argc, char** argv) {
+    UseUtf8CharacterSet();
     std::vector<char*> arguments(argv, argv + argc);
     std::string report = ShardReportFlag(argv[0]);
     if (!report.empty()) arguments.insert(arguments.begin() + 1, report.data());

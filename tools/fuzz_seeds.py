@@ -227,3 +227,15 @@ put('bandlayout', 'smallest.bin', b'')
 put('bandlayout', 'largest.bin', bytes([255] * 160))
 put('bandlayout', 'spread.bin', bytes((i * 37 + 11) % 256 for i in range(160)))
 put('bandlayout', 'alternating.bin', bytes((0xAA if i % 2 else 0x55) ^ (i * 7 % 256) for i in range(160)))
+# Nine rows in three cells a row of 237 units with gaps of 18 on a page 718 units wide: the third
+# cell's text stood at 515..742, off the page's right edge.
+put('bandlayout', 'cells-a-row-wider-than-the-page.bin', bytes.fromhex('48485375649a4c040e0ae645bf1bf890dd5e0f3c5c2973'))
+# Rows kept with their child bands, each with a subreport whose rows split beside it: a split of the
+# subreport's rows must not move the kept row from under them (a row's text lay over the group
+# footer's).
+put('bandlayout', 'subreport-rows-beside-a-row-kept-with-its-child.bin', bytes.fromhex(
+    '4bce243c1abaf58280c60cf9a4ac2dae43fdebb29bac69b2986d096e0f583c7d03961d54e35838b6048f152454823c2ebfb67bb4a0977e070974cae6fc5e6a08a48e0140e83251f2281bf74b244cac8634d95a052ce8678f8743d900fd56835498f6e1bb28dbf29297b4fdf7f70ee9ca79da77c9de25e1c1a634638df21553d7ba0cc607921325346c73aa03'))
+# The same with rows that may split: a subreport's row that did not fit beside its kept row split
+# under the block moved along, and the row lay over the group footer.
+put('bandlayout', 'subreport-rows-beside-a-split-row-kept-with-its-child.bin', bytes.fromhex(
+    '5d7527f50e487870bcffc6c13fc980efe38cb521ba8c5848fc203ee51671a1eeacd4452fd79a10a430fd8550ba0a5ece66a66e3a35c43d8b6c102117791e88c9f62c39e04ef461c54f7dff1b9e58cd8ff8d3b28512fc76d03352684499218705542e1f36cc05f9326ff6d95773a2846aa2b2b023c0a2ab5f'))

@@ -1,12 +1,11 @@
 #include "app/core/AppErrors.h"
 
+#include "app/core/TextNulCause.h"
 #include "app/core/Vardessa.h"
 
 #include "db/DB.h"
 #include "db/JetSql.h"
-#include "gui/UserActions.h"
 #include "rtl/CodePage.h"
-#include "rtl/ScopeGuards.h"
 #include "rtl/SysUtils.h"
 
 namespace {
@@ -51,45 +50,38 @@ String WithDetail(const String& message, const std::exception& error) {
     return detail.empty() ? message : message + "\n\n" + detail;
 }
 
-// The database server went away: the user is told once an action.
+TFailureTaker& Taker() {
+    static TFailureTaker taker;
+    return taker;
+}
+
+// Whether a taker took the error (then it is not told here).
+bool Taken(const std::exception& error) {
+    if (!Taker()) return false;
+    Taker()(error);
+    return true;
+}
+
+} // namespace
+
+TFailureTaker SetFailureTaker(TFailureTaker taker) {
+    TFailureTaker previous = std::move(Taker());
+    Taker() = std::move(taker);
+    return previous;
+}
+
 bool ServerWentAway(const std::exception& error) {
     const TDatabaseFailure failure = DatabaseFailureOf(error);
     return failure == TDatabaseFailure::ServerDown || failure == TDatabaseFailure::TransactionLost ||
            failure == TDatabaseFailure::CommitUnknown;
 }
 
-// The action of the user in which the server's going away was told (0: none).
-unsigned long& ServerGoneToldIn() {
-    static unsigned long action = 0;
-    return action;
-}
-
-bool ServerGoneToldInThisAction() {
-    return UserActionNumber() != 0 && ServerGoneToldIn() == UserActionNumber();
-}
-
-// The message that tells the server's going away is being shown.
-bool& TellingServerGone() {
-    static bool telling = false;
-    return telling;
-}
-
-// Shows the message of the server's going away, once the action under way.
-void TellServerGone(const String& text) {
-    if (ServerGoneToldInThisAction()) return;
-    ServerGoneToldIn() = UserActionNumber();
-    TellingServerGone() = true;
-    const TScopeExit told([] { TellingServerGone() = false; });
-    ShowMess(text, 3);
-}
-
-} // namespace
-
 String FailureCause(const std::exception& error) {
     // A database server's words for what a file says otherwise.
     if (dynamic_cast<const EDatabaseServerReadOnly*>(&error)) return MsgCauseServerReadOnly;
     if (const auto* refused = dynamic_cast<const EDatabaseServerRefused*>(&error))
         if (refused->Why() == TServerRefusal::NoRights) return MsgCauseNoRights;
+    if (const auto* nul = dynamic_cast<const EDatabaseTextHasNul*>(&error)) return TextHasNulCause(*nul);
     const TDatabaseFailure failure = DatabaseFailureOf(error);
     for (const TCauseText& cause : DatabaseCauses)
         if (cause.Failure == failure) return *cause.Text;
@@ -131,20 +123,29 @@ String UserErrorText(const std::exception& error) {
     return WithDetail(MsgProgramError, error);
 }
 
+String ReadFailureText(const std::exception& error) {
+    const TDatabaseFailure failure = DatabaseFailureOf(error);
+    if (failure == TDatabaseFailure::FileMoved) return MsgCauseFileMoved;
+    if (ServerWentAway(error) || failure == TDatabaseFailure::ConnectionLost)
+        return WithDetail(MsgCauseServerAway, error);
+    if (!IsDatabaseError(error) && InProgramsWords(error.what())) return error.what();
+    const String cause = FailureCause(error);
+    if (!cause.empty()) return cause;
+    return WithDetail(MsgOperationFailed, error);
+}
+
 void TellFailure(const TFailedOperation& what, const std::exception& error) {
+    if (Taken(error)) return;
     if (ServerWentAway(error))
-        TellServerGone(FailureText(what, error));
+        ShowServerGoneMess(FailureText(what, error));
     else
         ShowMess(FailureText(what, error), 3);
 }
 
-bool FollowsServerGone(int kind) {
-    return kind != 1 && !TellingServerGone() && ServerGoneToldInThisAction();
-}
-
 void ShowAppException(const std::exception& error) {
+    if (Taken(error)) return;
     if (ServerWentAway(error))
-        TellServerGone(UserErrorText(error));
+        ShowServerGoneMess(UserErrorText(error));
     else
         ShowMess(UserErrorText(error), 3);
 }

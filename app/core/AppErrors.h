@@ -6,6 +6,7 @@
 #include "rtl/Types.h"
 
 #include <exception>
+#include <functional>
 
 inline const String MsgFileFailed = "文件读写失败，请检查文件和文件夹的权限... ";
 inline const String MsgProgramError = "操作失败... ";
@@ -47,11 +48,15 @@ inline const String MsgCauseServerLost =
     "与数据库服务器的连接中断了（服务器可能重新启动过），本次操作的内容都没有保存。请重新操作，程序会自动重新连接。";
 //   it went away after the save was sent and before it confirmed it: the save may be there
 inline const String MsgCommitUnknown = "服务器在确认前断开，本次操作可能已保存，请核对后再操作。";
+//   it could not be reached for a reading (which changes nothing: no operation is left undone)
+inline const String MsgCauseServerAway =
+    "数据库服务器暂时连接不上（可能正在重新启动），服务器恢复后程序会自动重新连接。";
 
 // The cause of a failure in the program's words, from one table (AppErrors.cpp): a lock of
 // another program, a read-only file (a server that lets the station only read), a role on the
 // server without the rights, a full disk, a damaged file, a text too long for its field,
-// an amount too large, another rule of the table, a duplicate value, a row another station
+// a text holding the character 0 (naming its field, TextNulCause.h), an amount too large,
+// another rule of the table, a duplicate value, a row another station
 // changed, a database in use; a value typed in the wrong form or a number too large. "" when the
 // error tells none of these (a failed connection is no cause of this list: FailureText).
 String FailureCause(const std::exception& error);
@@ -92,7 +97,9 @@ inline const TFailedOperation RestoreFailure{"恢复失败！", "恢复失败"};
 //   any other error                                   what.Heading + "！", a blank line, the error's text
 String FailureText(const TFailedOperation& what, const std::exception& error);
 
-// Shows FailureText in the error box (ShowMess kind 3). When the database server went away
+// Shows FailureText in the error box (ShowMess kind 3); while a step that follows an action runs
+// (FollowingSteps.h), the failure is the step's and is told with the action's one box. When the
+// database server went away
 // (EDatabaseServerDown, EDatabaseTransactionLost, EDatabaseCommitUnknown), that is told once an
 // action of the user (gui/UserActions.h): what the action shows after it (the reload after a save
 // that failed, the window's next query, its own words about a list it could not read, an error
@@ -100,9 +107,23 @@ String FailureText(const TFailedOperation& what, const std::exception& error);
 // user's next action is told anew. Outside any action of the user (before the first press)
 // everything is told.
 void TellFailure(const TFailedOperation& what, const std::exception& error);
-// Whether ShowMess leaves out a message of that kind (0 information, 2 warning, 3 error; never a
-// question): the server's going away was told in the action under way.
-bool FollowsServerGone(int kind);
+// Who takes the failures TellFailure and ShowAppException would tell, instead of a box (a step that
+// follows an action, FollowingSteps.h, tells them with the action's one box); returns the taker it
+// replaces. None (empty): they are told.
+using TFailureTaker = std::function<void(const std::exception& error)>;
+TFailureTaker SetFailureTaker(TFailureTaker taker);
+// Whether the error is the database server's going away (EDatabaseServerDown,
+// EDatabaseTransactionLost, EDatabaseCommitUnknown), told once an action.
+bool ServerWentAway(const std::exception& error);
+// The cause of a failed reading (a list opened again after a save, the saved receipt read back to
+// print it), in words that say nothing of an operation not done:
+//   the file moved away                       MsgCauseFileMoved
+//   the server went away, the connection      MsgCauseServerAway, a blank line, the error's text
+//   failed
+//   a cause FailureCause knows                the cause
+//   an error in the program's own words       its text
+//   any other error                           MsgOperationFailed, a blank line, the error's text
+String ReadFailureText(const std::exception& error);
 
 // The program's message for an error no window caught: a database error as FailureText of
 // OperationFailure; a file error under MsgFileFailed (with its cause), a blank line, its text;
@@ -111,6 +132,7 @@ bool FollowsServerGone(int kind);
 String UserErrorText(const std::exception& error);
 
 // Shows the error being handled as UserErrorText in the error box (ShowMess kind 3); the
-// application's handler of the errors no window caught. A failure of the server escaping is told
-// as TellFailure tells it, once an action.
+// application's handler of the errors no window caught (one escaping a following step is the
+// step's, as TellFailure takes it). A failure of the server escaping is told as TellFailure tells
+// it, once an action.
 void ShowAppException(const std::exception& error);

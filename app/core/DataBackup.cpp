@@ -64,6 +64,10 @@ void WriteBackup(const String& folder, const String& file) {
 String BackupFailedText(const std::exception& error, bool earlierKept) {
     if (dynamic_cast<const EDatabaseDamaged*>(&error))
         return MsgBackupFailed + "\n" + (earlierKept ? MsgBackupCheckFailedKept : MsgBackupCheckFailed);
+    const TDatabaseFailure failure = DatabaseFailureOf(error);
+    if (failure == TDatabaseFailure::ServerDown || failure == TDatabaseFailure::TransactionLost ||
+        failure == TDatabaseFailure::CommitUnknown)
+        return MsgBackupFailed + "\n" + MsgBackupServerLost + (earlierKept ? MsgBackupEarlierKept : String());
     return WithCause(MsgBackupFailed, error);
 }
 

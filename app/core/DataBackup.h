@@ -21,6 +21,12 @@ inline const String MsgBackupFailed = "数据备份失败！";
 inline const String MsgBackupCheckFailed = "数据库文件已损坏，新的备份未通过检查，请联系技术人员处理...";
 inline const String MsgBackupCheckFailedKept =
     "数据库文件已损坏，新的备份未通过检查，原有的备份文件已保留，请联系技术人员处理...";
+// Said after MsgBackupFailed when the database server went away before or while the backup read it
+// (restarted, stopped, the station's session ended): nothing was written as the backup file; and
+// when the day's earlier file was there, that it stays.
+inline const String MsgBackupServerLost =
+    "与数据库服务器的连接中断了（服务器可能正在重新启动），备份文件没有写入。请稍后重新备份，服务器恢复后程序会自动重新连接。";
+inline const String MsgBackupEarlierKept = "原有的备份文件已保留。";
 // No backup folder was chosen yet (a new database has none).
 inline const String MsgNoBackupFolder = "备份路径为空，请先选择备份路径！";
 inline const String MsgCompactQuestion = "是否需要压缩当前数据库！";
@@ -51,8 +57,9 @@ TBackupFolderState PrepareBackupFolder(const String& typed, bool blankBeforeFail
 // when the "复盖" question is answered 1), then the compaction question; on 1 the connection is
 // closed and the database compacted (a failure is told as CompactFailure). MsgBackupDone when the
 // file was written, MsgBackupFailed when it was not (the day's earlier file then stays), followed
-// by MsgBackupCheckFailedKept or MsgBackupCheckFailed when the copy did not pass the check, or by
-// the cause the database tells (a full disk). True when the backup was written.
+// by MsgBackupCheckFailedKept or MsgBackupCheckFailed when the copy did not pass the check, by
+// MsgBackupServerLost (and MsgBackupEarlierKept) when the database server went away, or by the
+// cause the database tells (a full disk). True when the backup was written.
 bool BackupDatabase(const String& typedFolder);
 
 // The automatic backup at start: into the folder of SysInfo, once a day (a day that has its file

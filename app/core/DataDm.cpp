@@ -9,6 +9,7 @@
 #include "app/core/LoginCheck.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Rights.h"
+#include "app/core/ServerDatabase.h"
 #include "app/core/Vardessa.h"
 
 #include "db/ADODB.h"
@@ -67,12 +68,14 @@ const String& ServerFailureHeading(const std::exception& error) {
         for (const TRefusalHeading& refusal : RefusalHeadings)
             if (refusal.Why == refused->Why()) return *refusal.Heading;
     if (DatabaseFailureOf(error) == TDatabaseFailure::ConnectionLost) return MsgServerNotReached;
+    if (dynamic_cast<const EDatabaseServerLocale*>(&error)) return MsgServerLocale;
     return MsgServerNotOpened;
 }
 String ServerWords(const Exception& error) {
     if (const auto* refused = dynamic_cast<const EDatabaseServerRefused*>(&error)) return refused->Words();
     if (const auto* notReached = dynamic_cast<const EDatabaseServerNotReached*>(&error))
         return notReached->Words();
+    if (const auto* locale = dynamic_cast<const EDatabaseServerLocale*>(&error)) return ServerLocaleAdvice(locale->Fault());
     return error.Message();
 }
 

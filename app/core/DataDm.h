@@ -60,6 +60,9 @@ inline const String MsgServerNoRights =
 inline const String MsgServerFunctionsOutdated =
     "数据库服务器上本程序的函数是旧版本程序建立的，这个工作站的用户不能更新它们：请先用办公室的用户（拥有这些函数的用户）"
     "启动一次本程序，由它更新服务器上的函数，再打开这个工作站！";
+// A server database made with another locale or encoding than the program needs, or whose columns
+// sort by another collation (EDatabaseServerLocale: its cause and the commands follow, ServerDatabase.h).
+inline const String MsgServerLocale = "数据库服务器上的数据库的区域设置（locale）与本程序不符，不能使用！";
 // A server's database that did not open for another reason once the server let the station in.
 inline const String MsgServerNotOpened = "数据库服务器上的数据库打开失败！";
 inline const String MsgServerReadOnly =
@@ -118,9 +121,10 @@ public:
     // (MsgServerNoDatabase), whose role may not connect to the database or read the program's
     // tables (MsgServerNoRights), whose functions of the program an earlier program made and the
     // role may not bring up to date (MsgServerFunctionsOutdated), that holds no database of the
-    // program (MsgServerNotProgramDatabase), or whose database fails to open otherwise
-    // (MsgServerNotOpened) is told once: the heading, the server it names (host, port,
-    // database, role), the server's own words (a key libpq cannot read, MsgServerKeyInvalid,
+    // program (MsgServerNotProgramDatabase), whose database was made with another locale
+    // (MsgServerLocale, with the cause and the commands in Chinese: ServerLocaleAdvice), or whose
+    // database fails to open otherwise (MsgServerNotOpened) is told once: the heading, the server
+    // it names (host, port, database, role), the server's own words (a key libpq cannot read, MsgServerKeyInvalid,
     // with config.ini and libpq's words), asking MsgServerRetryQuestion:
     // 1 tries again; otherwise AskDatabaseFile is asked for a local file, which is used until the
     // program ends and whose folder is written to ds. `server` is kept: the office's shared

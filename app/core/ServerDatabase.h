@@ -7,6 +7,13 @@
 
 #include <vector>
 
+struct TServerLocaleFault;
+
+// A server database refused for its locale (EDatabaseServerLocale), told to the station's user:
+// what it was made with (its encoding, its locale, columns of another collation) as the cause,
+// what follows from it, and the commands that mend it in the server's set-up, one a line.
+String ServerLocaleAdvice(const TServerLocaleFault& fault);
+
 // Makes the program's database in the empty database the libpq connection string names: the
 // server's functions (db/PgServerObjects.h), then the built-in schema's tables and rows, as on a
 // new file. EDatabaseError when the database holds tables (nothing changed), or the server's cause.

@@ -14,6 +14,14 @@ int ShowMess(const String& text, int kind);
 // installs the message box; tests install a recorder.
 using TShowMessHandler = std::function<int(const String& text, int kind)>;
 TShowMessHandler SetShowMessHandler(TShowMessHandler handler);
+// Shows the text that tells the database server's going away (an error box), once in an action of
+// the user (gui/UserActions.h): what the action shows after it (ShowMess of any kind but a
+// question) follows from it and is left out; the user's next action is told anew. Outside any
+// action of the user (before the first press) everything is told.
+void ShowServerGoneMess(const String& text);
+// Shows the text in a box of that kind also where the server's going away was told in the action
+// under way (it tells more than that); with serverGone it tells that for the action.
+void ShowMessBesideServerGone(const String& text, int kind, bool serverGone);
 
 class TCustomForm;
 

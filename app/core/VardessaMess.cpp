@@ -3,7 +3,8 @@
 // question is answered with the negative answer.
 #include "app/core/Vardessa.h"
 
-#include "app/core/AppErrors.h"
+#include "gui/UserActions.h"
+#include "rtl/ScopeGuards.h"
 
 #include <cstdio>
 
@@ -14,7 +15,41 @@ TShowMessHandler& Handler() {
     return handler;
 }
 
+// The action of the user in which the server's going away was told (0: none).
+unsigned long& ServerGoneToldIn() {
+    static unsigned long action = 0;
+    return action;
+}
+
+bool ServerGoneToldInThisAction() {
+    return UserActionNumber() != 0 && ServerGoneToldIn() == UserActionNumber();
+}
+
+// The message that tells the server's going away (or stands beside it) is being shown.
+bool& TellingServerGone() {
+    static bool telling = false;
+    return telling;
+}
+
+// Whether ShowMess leaves out a message of that kind (never a question): the server's going away
+// was told in the action under way.
+bool FollowsServerGone(int kind) {
+    return kind != 1 && !TellingServerGone() && ServerGoneToldInThisAction();
+}
+
 } // namespace
+
+void ShowServerGoneMess(const String& text) {
+    if (ServerGoneToldInThisAction()) return;
+    ShowMessBesideServerGone(text, 3, true);
+}
+
+void ShowMessBesideServerGone(const String& text, int kind, bool serverGone) {
+    if (serverGone) ServerGoneToldIn() = UserActionNumber();
+    TellingServerGone() = true;
+    const TScopeExit told([] { TellingServerGone() = false; });
+    ShowMess(text, kind);
+}
 
 TShowMessHandler SetShowMessHandler(TShowMessHandler handler) {
     TShowMessHandler previous = std::move(Handler());

@@ -244,6 +244,28 @@ bool CollectFees(TCustomADODataSet* rows, const TFeeReceipt& given, String& code
     return saved;
 }
 
+bool ReadStoredReceipt(const String& code, TStoredReceipt& receipt) {
+    dmData->EnsureConnected();
+    TADOQuery stored;
+    stored.SetConnection(dmData->ADOcnn());
+    stored.SQL()->SetText("select F_code, F_mainID, F_XDnum, F_FKprice, F_YHprice, F_YSprice, F_SKprice, F_SKtype, "
+                          "F_memo1, F_OperName from T_wyFKrec where F_code = :code");
+    stored.Parameters()->ParamByName("code")->SetValue(code);
+    stored.Open();
+    if (stored.IsEmpty()) return false;
+    receipt.Code = stored.FieldByName("F_code")->AsString();
+    receipt.HouseId = stored.FieldByName("F_mainID")->AsInteger();
+    receipt.XDnum = stored.FieldByName("F_XDnum")->AsInteger();
+    receipt.FKprice = stored.FieldByName("F_FKprice")->AsCurrency();
+    receipt.YHprice = stored.FieldByName("F_YHprice")->AsCurrency();
+    receipt.YSprice = stored.FieldByName("F_YSprice")->AsCurrency();
+    receipt.SKprice = stored.FieldByName("F_SKprice")->AsCurrency();
+    receipt.SKtype = stored.FieldByName("F_SKtype")->AsString();
+    receipt.Memo = stored.FieldByName("F_memo1")->AsString();
+    receipt.OperName = stored.FieldByName("F_OperName")->AsString();
+    return true;
+}
+
 bool VoidReceipt(const String& code) {
     if (code.empty()) return false;
     // Asked when the server went away before it confirmed the voiding: the receipt is gone.

@@ -42,6 +42,15 @@ inline String MsgReceiptVoidedMeanwhile(const String& code) {
     return "交款单 “" + code + "” 已被其他用户删除！";
 }
 
+// What a collection and a void that were saved are told, when more must be said (a list that
+// could not be read again afterwards, FollowingSteps.h).
+inline String MsgCollected(const String& code) {
+    return "收款已保存，收款单号：" + code + "。";
+}
+inline String MsgReceiptVoided(const String& code) {
+    return "交款单 “" + code + "” 已删除。";
+}
+
 // One collection as the window holds it. YSprice and ZLprice follow from the others (应收金额 =
 // 本次交款 − 优惠金额, 找零 = 收款金额 − 应收金额). The collection takes every amount at the
 // office's money places (RoundMoney), and FKprice is the sum of the ticked rows each at those
@@ -95,6 +104,27 @@ bool CheckPrepaymentCollection(const TFeeReceipt& receipt);
 // On success code is the receipt number. Either way the batch's rows no longer match the
 // database: the caller loads the house's unpaid rows again.
 bool CollectFees(TCustomADODataSet* rows, const TFeeReceipt& receipt, String& code);
+
+// A receipt as the database holds it: what its paper prints once it was collected.
+struct TStoredReceipt {
+    String Code;      // 收款单号
+    int HouseId = 0;
+    int XDnum = 0;    // 选定笔数
+    Currency FKprice; // 本次交款
+    Currency YHprice; // 优惠金额
+    Currency YSprice; // 应收金额
+    Currency SKprice; // 收款金额
+    String SKtype;    // 收款方式
+    String Memo;      // 备注
+    String OperName;  // who collected it
+};
+// The receipt of that number as stored; false when there is none. A database error reaches the
+// caller.
+bool ReadStoredReceipt(const String& code, TStoredReceipt& receipt);
+// The fee rows paid under a receipt number (the parameter code), by their deadline: every field
+// of T_wyFYrec, as the collection window lists the unpaid ones.
+inline const String StoredReceiptRowsSql =
+    "select * from T_wyFYrec where F_JFcode = :code and F_JFflag = true order by F_SFdate ";
 
 // Voids the receipt of that number: deletes it, returns its rows to unpaid (F_JFflag false,
 // F_JFcode '') and refunds a "预收款" receipt's F_SKprice as a deposit (F_billCode the number,

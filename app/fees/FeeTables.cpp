@@ -44,10 +44,21 @@ double PreviousReading(int houseId, const String& method, const String& item) {
 }
 
 Currency PrepaymentBalance(int houseId) {
+    Currency balance;
+    ReadPrepaymentBalance(houseId, balance);
+    return balance;
+}
+
+bool ReadPrepaymentBalance(int houseId, Currency& balance) {
     TSqlStatement statement;
     statement.Add("select sum(F_price * F_operFlag) as F_price from T_YSKrec where F_mainID = :id ")
         .Param("id", houseId);
-    return FirstMoney(statement);
+    balance = Currency();
+    TADOQuery query(nullptr);
+    query.SetConnection(dmData->ADOcnn());
+    if (!OpenStatement(&query, statement)) return false;
+    if (!query.IsEmpty() && !query.Fields()[0]->IsNull()) balance = query.Fields()[0]->AsCurrency();
+    return true;
 }
 
 Currency FeeItemPrice(const String& method, const String& item) {

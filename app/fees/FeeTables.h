@@ -14,5 +14,8 @@ inline const String MsgFeePaidNoDelete = "此费用已经交费，不能删除�
 double PreviousReading(int houseId, const String& method, const String& item);
 // The house's prepayment balance: deposits (F_OperFlag 1) less withdrawals (-1); 0 without rows.
 Currency PrepaymentBalance(int houseId);
+// The same into balance; false when it could not be read (the failure told as OpenStatement tells
+// it), balance then 0.
+bool ReadPrepaymentBalance(int houseId, Currency& balance);
 // The unit price of the fee item of that method (T_FYinfo.F_SFprice); 0 when there is none.
 Currency FeeItemPrice(const String& method, const String& item);

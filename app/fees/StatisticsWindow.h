@@ -160,6 +160,9 @@ protected:
     virtual void ResultOpened() {}
     // Status panel 2 after a run.
     virtual String CountText() const;
+    // Status panel 2 of the result as it stands: CountText and its rows, or that it could not be
+    // read (RowCountText).
+    void ShowResultCount();
     // After the common opening steps (column formats of the member's own).
     virtual void Opened() {}
     // The first format's layout, the Excel sheet title and the grid layout key of the active

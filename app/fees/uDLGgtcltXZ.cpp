@@ -8,11 +8,14 @@
 #include "app/registers/RegisterStatement.h"
 #include "app/registers/SearchCondition.h"
 
+#include "app/core/AppErrors.h"
 #include "app/core/DataDm.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
+#include "app/core/WorkTableRuns.h"
 
 #include "db/ADODB.h"
+#include "db/DB.h"
 #include "db/DataSource.h"
 #include "grid/DBGridGx.h"
 #include "gui/Buttons.h"
@@ -125,7 +128,23 @@ void TDLGgtcltXZ::QueryMeterHouses() {
     AddTextCondition(statement, "F_XQname", cbbXQname->Text(), tmContains);
     AddTextCondition(statement, "F_LDcode", edtLDcode->Text(), tmContains);
     statement.Add(" order by F_code");
-    OpenStatement(QryTable, statement);
+    // A pool the server's going away emptied is made again and the list opened anew: never an
+    // empty list for a full pool.
+    try {
+        RunAgainIfWorkTablesLost(
+            [&] {
+                if (!QryTable->Connection()->Connected()) QryTable->Connection()->Open();
+                SetStatement(QryTable, statement);
+                QryTable->Open();
+            },
+            [this] { FMeter->FillMeterPool(); });
+    } catch (const EDatabaseWorkTablesLost&) {
+        QryTable->Close();
+        ShowMess(MsgPickerListLost, 3);
+    } catch (const Exception& error) {
+        QryTable->Close();
+        TellFailure(OpenFailure, error);
+    }
 }
 
 void TDLGgtcltXZ::AddPickedHousehold() {
@@ -156,6 +175,7 @@ void TDLGgtcltXZ::AddPickedHousehold() {
 
     std::set<String> rooms;
     TADOQuery* households = FMeter->Register()->QryDetail;
+    std::vector<String> leaving;
     for (const TPicked& house : picked) {
         households->Append();
         households->FieldByName("F_code")->SetAsString(FMeter->edtCode->Text());
@@ -166,10 +186,29 @@ void TDLGgtcltXZ::AddPickedHousehold() {
         households->FieldByName("F_LDcode")->SetAsString(house.Building);
         households->Post();
         FPicked = true;
-        if (!rooms.insert(house.Room).second) continue;
-        TSqlStatement out;
-        out.Add("delete from tempCode where F_code = :code").Param("code", house.Room);
-        ExecStatement(dmData->QryPub(), out);
+        if (rooms.insert(house.Room).second) leaving.push_back(house.Room);
+    }
+    // The houses added leave the pool; a pool the server's going away emptied is made again from
+    // the meter's houses, these among them. A pool that could not be changed would offer them
+    // again: the list is closed, and told.
+    try {
+        RunAgainIfWorkTablesLost(
+            [&leaving] {
+                for (const String& room : leaving) {
+                    TSqlStatement out;
+                    out.Add("delete from tempCode where F_code = :code").Param("code", room);
+                    ExecStatement(dmData->QryPub(), out);
+                }
+            },
+            [this] { FMeter->FillMeterPool(); });
+    } catch (const EDatabaseWorkTablesLost&) {
+        QryTable->Close();
+        ShowMess(MsgPickerListLost, 3);
+        return;
+    } catch (const Exception& error) {
+        QryTable->Close();
+        TellFailure(OperationFailure, error);
+        return;
     }
     // The next house: the first row after the last one added of a room code not added (the houses
     // of a room code leave the pool together).

@@ -5,14 +5,18 @@
 #include "app/fees/uFrmCltBXedit.h"
 
 #include "app/registers/ListSearchPanel.h"
+#include "app/registers/RegisterStatement.h"
 #include "app/registers/uFrmPJdepotEdit.h"
 #include "app/registers/uFrmPJdepotGL.h"
 
+#include "app/core/AppErrors.h"
 #include "app/core/DataDm.h"
 #include "app/core/MoneyPlaces.h"
 #include "app/core/Vardessa.h"
+#include "app/core/WorkTableRuns.h"
 
 #include "db/ADODB.h"
+#include "db/DB.h"
 #include "db/DataSource.h"
 #include "grid/DBGridGx.h"
 #include "gui/Buttons.h"
@@ -135,6 +139,7 @@ TDLGpjInfoXZ::~TDLGpjInfoXZ() {
 }
 
 int TDLGpjInfoXZ::ShowPartPicker() {
+    FPickedParts.clear();
     dmData->RunSQL("delete from tempCode");
     if (Mode == 1)
         DBGridGx1->OnDblClick = [this](TObject*) { AddMaterialLine(); };
@@ -163,8 +168,24 @@ void TDLGpjInfoXZ::QueryPickerParts() {
         QryTable->Parameters()->ParamByName("name")->SetValue(text);
     }
     if (!category.empty()) QryTable->Parameters()->ParamByName("type")->SetValue(category);
+    OpenPickerList();
+}
+
+void TDLGpjInfoXZ::OpenPickerList() {
     try {
-        QryTable->Open();
+        RunAgainIfWorkTablesLost([this] { QryTable->Open(); },
+                                 [this] {
+                                     ExecStatement(dmData->QryPub(), TSqlStatement{"delete from tempCode", {}});
+                                     for (const String& code : FPickedParts) {
+                                         TSqlStatement statement;
+                                         statement.Add("insert into tempCode (F_code) values (:code)")
+                                             .Param("code", code);
+                                         ExecStatement(dmData->QryPub(), statement);
+                                     }
+                                 });
+    } catch (const EDatabaseWorkTablesLost&) {
+        QryTable->Close();
+        ShowMess(MsgPickerListLost, 3);
     } catch (const std::exception& error) {
         QryTable->Close();
         TellFailure(OpenFailure, error);
@@ -190,14 +211,11 @@ void TDLGpjInfoXZ::AddMaterialLine() {
     lines->Post();
     RememberPickedPart(code);
     QryTable->Close();
-    try {
-        QryTable->Open();
-    } catch (const std::exception& error) {
-        TellFailure(OpenFailure, error);
-    }
+    OpenPickerList();
 }
 
 void TDLGpjInfoXZ::RememberPickedPart(const String& code) {
+    FPickedParts.push_back(code);
     TADOQuery* remembered = dmData->QryTemp();
     try {
         remembered->Close();
@@ -208,7 +226,8 @@ void TDLGpjInfoXZ::RememberPickedPart(const String& code) {
         remembered->Post();
         remembered->Close();
     } catch (const std::exception&) {
-        // A pick not remembered is offered again: nothing worse.
+        // A pick not remembered in tempCode (FPickedParts has it, for a tempCode made anew) is
+        // offered again: nothing worse.
         if (remembered->State() == dsInsert) remembered->Cancel();
     }
 }

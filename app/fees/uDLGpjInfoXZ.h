@@ -7,6 +7,8 @@
 
 #include "gui/Forms.h"
 
+#include <vector>
+
 class TADOQuery;
 class TBitBtn;
 class TComboBox;
@@ -54,6 +56,12 @@ public:
 
 private:
     void RememberPickedPart(const String& code);
+    // Opens the list as QueryPickerParts set it; a tempCode the server's going away emptied is
+    // filled again with the parts picked (FPickedParts) and the list opened anew. A failure is
+    // told and leaves the list closed.
+    void OpenPickerList();
     TfrmCltBXedit* FRepair;
+    // The parts picked since the picker opened, as tempCode should hold them.
+    std::vector<String> FPickedParts;
     bool FLayoutLoaded = false;
 };

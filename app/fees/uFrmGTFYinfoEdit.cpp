@@ -4,12 +4,14 @@
 #include "app/fees/uFrmGTFYinfoGL.h"
 
 #include "app/registers/DialogControls.h"
+#include "app/registers/RegisterStatement.h"
 #include "app/registers/TypedText.h"
 
 #include "app/core/AppErrors.h"
 #include "app/core/DataDm.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
+#include "app/core/WorkTableRuns.h"
 
 #include "controls/kxCurrEdit.h"
 #include "db/ADODB.h"
@@ -22,6 +24,7 @@
 #include "gui/Input.h"
 #include "gui/Menus.h"
 #include "gui/StdCtrls.h"
+#include "rtl/ScopeGuards.h"
 
 void BuildMeterHouseholdColumns(TDBGridGx* grid); // uFrmGTFYinfoGL.cpp
 
@@ -165,31 +168,42 @@ void TfrmGTFYinfoEdit::LoadEditorFields(bool fromList) {
     cbbXQname->SetText(row->FieldByName("F_XQname")->AsString());
 }
 
-void TfrmGTFYinfoEdit::PickMeterHouseholds() {
-    TADOQuery* households = FRegister->QryDetail;
-    PostMeterRow(households);
-    // The pool: every room code but those on this meter, saved or pending.
-    dmData->RunSQL("delete from tempCode");
-    dmData->RunSQL("insert into tempCode(F_code)select F_code from t_FCinfo order by F_code");
-    if (households->Active()) {
+void TfrmGTFYinfoEdit::FillMeterPool() {
+    RunAgainIfWorkTablesLost([this] {
+        dmData->EnsureConnected();
+        ExecStatement(dmData->QryPub(), TSqlStatement{"delete from tempCode", {}});
+        ExecStatement(dmData->QryPub(),
+                      TSqlStatement{"insert into tempCode(F_code)select F_code from t_FCinfo order by F_code", {}});
+        TADOQuery* households = FRegister->QryDetail;
+        if (!households->Active()) return;
         households->DisableControls();
         const TBookmark place = households->GetBookmark();
+        const TScopeExit back([households, &place] {
+            try {
+                households->GotoBookmark(place);
+            } catch (const std::exception&) {
+                households->First();
+            }
+            households->EnableControls();
+        });
         for (households->First(); !households->Eof(); households->Next()) {
             TSqlStatement statement;
             statement.Add("delete from tempCode where F_code = :code")
                 .Param("code", households->FieldByName("F_FZcode")->AsString());
-            try {
-                ExecStatement(dmData->QryPub(), statement);
-            } catch (const std::exception& error) {
-                TellFailure(OperationFailure, error);
-            }
+            ExecStatement(dmData->QryPub(), statement);
         }
-        try {
-            households->GotoBookmark(place);
-        } catch (const std::exception&) {
-            households->First();
-        }
-        households->EnableControls();
+    });
+}
+
+void TfrmGTFYinfoEdit::PickMeterHouseholds() {
+    PostMeterRow(FRegister->QryDetail);
+    try {
+        FillMeterPool();
+    } catch (const std::exception& error) {
+        // A pool not made would offer houses already on the meter, or none: no picker.
+        dmData->QryPub()->Close();
+        TellFailure(OperationFailure, error);
+        return;
     }
     TDLGgtcltXZ picker(this);
     picker.QueryMeterHouses();

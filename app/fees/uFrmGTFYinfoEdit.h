@@ -52,8 +52,13 @@ public:
     void SetEditorMode(bool editMode) override;
     void LoadEditorFields(bool fromList) override;
 
-    // 新增: the pool of houses not yet on the meter, then the picker.
+    // 新增: the pool of houses not yet on the meter, then the picker; a pool that could not be
+    // made is told and no picker opens.
     void PickMeterHouseholds();
+    // The household picker's pool in tempCode, made from the start: every room code but those on
+    // this meter, saved or pending. Raises what the database raises; a pool the server's going
+    // away emptied meanwhile is made once more (app/core/WorkTableRuns.h).
+    void FillMeterPool();
     // 删除: the current household, after the question, out of the batch.
     void DeleteHousehold();
     // "确定" / Ctrl+S. True when the meter was written.

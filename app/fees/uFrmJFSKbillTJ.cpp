@@ -5,7 +5,9 @@
 
 #include "app/registers/RegisterImages.h"
 
+#include "app/core/AppErrors.h"
 #include "app/core/DataDm.h"
+#include "app/core/FollowingSteps.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
 
@@ -17,6 +19,7 @@
 #include "gui/StdCtrls.h"
 #include "rtl/Format.h"
 #include "rtl/StringList.h"
+#include "rtl/SysUtils.h"
 
 namespace {
 
@@ -140,17 +143,26 @@ void TfrmJFSKbillTJ::tbDelClick() {
     const String code = QryTable->FieldByName("F_code")->AsString();
     if (code.empty()) return;
     if (ShowMess("真的要删除当前交款单 “" + code + "”吗？", 1) == 2) return;
-    VoidReceipt(code); // a failure has shown its message and changed nothing
-    QryDetail->Close();
-    try {
-        QryTable->Close();
-        QryTable->Open();
-    } catch (const std::exception&) {
-        ShowMess("打开操作失败，请检查数据连接... ", 3);
-        return;
-    }
-    ResultOpened();
-    StatusBar->Panels(2)->SetText(CountText() + IntToStr(QryTable->RecordCount()));
+    // The receipts and their rows read again with the last statement: after a void that was saved
+    // a list that cannot be read is told with it (the void as done); after one that failed (its
+    // failure told) it says itself that it was not read.
+    const auto readAgain = [this] {
+        QryDetail->Close();
+        try {
+            if (!QryTable->Connection()->Connected()) QryTable->Connection()->Open();
+            QryTable->Close();
+            QryTable->Open();
+        } catch (const Exception& error) {
+            QryTable->Close();
+            TellFailure(OpenFailure, error);
+        }
+        if (QryTable->Active()) ResultOpened();
+        ShowResultCount();
+    };
+    if (VoidReceipt(code))
+        FollowSaved(MsgReceiptVoided(code), {{MsgListNotRefreshed, readAgain}});
+    else
+        FollowTold(readAgain);
 }
 
 void TfrmJFSKbillTJ::tbprint1Click() {

@@ -195,5 +195,5 @@ void TfrmWYyskGL::DeleteClick() {
     if (ListEmpty()) return;
     if (!ConfirmDelete(DeleteQuestion())) return;
     const int id = CurrentId();
-    if (RunSaveTransaction([id] { DeletePrepayment(id); }, DeleteFailure)) ReopenAt(0);
+    if (RunSaveTransaction([id] { DeletePrepayment(id); }, DeleteFailure)) ReopenAt(0, MsgRowDeleted);
 }

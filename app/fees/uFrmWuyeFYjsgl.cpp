@@ -225,6 +225,8 @@ void TfrmWuyeFYjsgl::BuildGrids() {
     DBGridGx1->SetDataSource(dsTable);
     AddColumns(DBGridGx1, HouseColumns);
     DBGridGx1->OnTitleClick = [this](TColumnGx* column) { TitleClick(DBGridGx1, QryTable, column); };
+    // A click on the house whose rows could not be read reads them again.
+    DBGridGx1->OnCellClick = [this](TColumnGx*) { ReadAgainIfUnread(); };
 
     DBGridGx2 = new TDBGridGx(this);
     DBGridGx2->SetName("DBGridGx2");
@@ -280,6 +282,13 @@ void TfrmWuyeFYjsgl::BuildFilter() {
     cbbSX->OnChange = [this](TObject*) { LoadUnpaidFees(); };
     Button1 = AddButton(this, panel, "Button1", "全选", 450, 7, 60, [this] { SelectAllClick(); });
     Button2 = AddButton(this, panel, "Button2", "重选", 516, 7, 60, [this] { ReselectClick(); });
+    lblUnread = new TLabel(this);
+    lblUnread->SetName("lblUnread");
+    lblUnread->SetParent(panel);
+    lblUnread->SetBounds(590, 12, 400, 16);
+    lblUnread->SetCaption("");
+    lblUnread->Font()->SetColor(clRed);
+    lblUnread->SetVisible(false);
 }
 
 void TfrmWuyeFYjsgl::DoShow() {
@@ -288,8 +297,7 @@ void TfrmWuyeFYjsgl::DoShow() {
         dmData->LoadGridLayout(DBGridGx1, "wuyeFYjsgl");
         dmData->ApplyColumnFormats(DBGridGx1, 1);
         dmData->ApplyColumnFormats(DBGridGx2, 1);
-        for (TCurrencyEdit* edit : {ceQFprice, ceFKprice, ceBankPrice, ceYHprice, ceYSprice, ceSKprice, ceZLprice})
-            edit->SetDisplayFormat(FmtTotal);
+        // ShowAmounts below gives the amounts the office's money format (FmtTotal).
         dtpJFdate->SetDate(Date());
         bSet->SetVisible(LowerCase(OperName) == "admin");
         ShowAmounts();

@@ -11,6 +11,15 @@
 // and disables the buttons. A collection that fails loads the unpaid rows again with the ticks
 // that are still possible re-applied.
 //
+// The receipt is printed once the collection is saved, from what was saved: its stored number,
+// amounts and rows (the question 打印此收款单据吗？ is asked before the collection, the print
+// follows it); a collection refused or failed prints nothing. 打印单据 before collecting shows the
+// number the next receipt would take, marked MsgReceiptNotCollected.
+//
+// A list that could not be read (the houses, or the house's rows and balance) is never shown as
+// an answer: the amount boxes are left blank, the buttons off, and lblUnread says what could not be
+// read; a click on the house (or the search) reads it again.
+//
 // The pieces, each in its own file:
 //   uFrmWuyeFYjsgl.cpp         construction: search, house grid, fee-row grid, amount boxes
 //   uFrmWuyeFYjsglRows.cpp     house search, unpaid rows, totals, ticks, title sort
@@ -23,6 +32,7 @@
 #include "rtl/Currency.h"
 
 #include <functional>
+#include <memory>
 #include <set>
 
 class TADOQuery;
@@ -42,11 +52,15 @@ class TRadioGroup;
 class TSpeedButton;
 class TvrReport;
 struct TFeeReceipt;
+struct TStoredReceipt;
 
 inline const String FeeCollectionCaption = "物业交费管理";
 inline const String FeeCollectionLayout = "frWuyeFYjsGL.di3";
 inline const String MsgEstateEmpty = "当前小区名称不能为空！";
 inline const String MsgPrintReceipt = "打印此收款单据吗？";
+inline const String MsgReceiptNotCollected = "（未收款）";
+inline const String MsgHousesUnread = "没能读取房屋列表，请稍后再查询。";
+inline const String MsgHouseFeesUnread = "没能读取这户的欠费记录，请稍后再点一下这户。";
 inline const String FeeCollectionHint = "    收款方式：填预收款，会自动从，预交款中扣除物业费的！";
 
 class TfrmWuyeFYjsgl : public TForm {
@@ -92,6 +106,7 @@ public:
     TButton* bPrint; // 打印单据
     TButton* Button6; // 退出
     TLabel* lblHint;
+    TLabel* lblUnread; // what could not be read (hidden while everything was)
     TvrReport* vrReport1;
 
     // ---- amounts as held (exact) ------------------------------------------------------------------
@@ -110,6 +125,9 @@ public:
     void ApplyDiscount(Currency discount);
     // The receipt number of the last successful collection ("" before one).
     const String& LastReceipt() const { return FLastReceipt; }
+    // Whether the house's rows and balance (or the house list) could not be read: the amounts shown
+    // are no answer.
+    bool Unread() const { return !FUnread.empty(); }
 
     // ---- operations -------------------------------------------------------------------------------
     // The house search (estate combo change, SpeedButton1).
@@ -127,11 +145,13 @@ public:
     void ReselectClick();
     void ChoiceChanged();
     void ShowDiscount();
-    // 收款: the questions, the optional receipt print, CollectFees, then the reload.
+    // 收款: the questions, CollectFees, then the receipt printed from what was saved (when asked)
+    // and the reload.
     void CollectClick();
     void PrintClick();
     void DesignClick();
-    // The receipt's variables (vrReport1's value event); false for a name it does not answer.
+    // The receipt's variables (vrReport1's value event); false for a name it does not answer. While
+    // a saved receipt prints, its stored values; otherwise the window's.
     bool vrReport1GetValue(const String& name, Variant& value);
     // What the receipt carries now.
     TFeeReceipt Receipt() const;
@@ -160,6 +180,13 @@ private:
     // Runs use (the receipt's preview or designer) on the house and its ticked rows in QryTemp;
     // the house list's moves meanwhile load nothing, and the window is back on its house after.
     void WithReceiptData(const std::function<void()>& use);
+    // The receipt of that number printed from what is stored: its values, its rows in QryTemp, its
+    // house current in the house list. A reading that fails is told (TellFailure) and prints nothing.
+    void PrintStoredReceipt(const String& code);
+    // Reads the current house's rows again when they could not be read (a click on the house).
+    void ReadAgainIfUnread();
+    // Shows what could not be read (empty: everything was).
+    void SetUnread(const String& note);
 
     int FQFnum = 0, FXDnum = 0;
     Currency FQFprice, FFKprice, FBankPrice, FYHprice, FYSprice, FSKprice, FZLprice;
@@ -168,6 +195,9 @@ private:
     bool FShown = false;
     bool FPrinting = false; // the receipt's report walks the house list
     String FLastReceipt;
+    String FUnread;                          // the note of what could not be read
+    unsigned long FUnreadInAction = 0;       // the user's action in which it was read in vain
+    std::unique_ptr<TStoredReceipt> FPrinted; // the saved receipt printing now
 };
 
 // The open collection window (nullptr while none is open); the discount dialog reaches it here.

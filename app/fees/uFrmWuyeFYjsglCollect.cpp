@@ -5,7 +5,10 @@
 #include "app/fees/FeeCollection.h"
 #include "app/fees/uDLGFKman.h"
 
+#include "app/registers/RegisterStatement.h"
+
 #include "app/core/DataDm.h"
+#include "app/core/FollowingSteps.h"
 #include "app/core/MoneyPlaces.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
@@ -20,9 +23,11 @@
 #include "rtl/Format.h"
 #include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
+#include "rtl/SysUtils.h"
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 void TfrmWuyeFYjsgl::ShowDiscount() {
     auto dialog = std::make_unique<TdlgFKman>(this);
@@ -62,7 +67,9 @@ void TfrmWuyeFYjsgl::CollectClick() {
         return;
     // A collection that will be refused offers no receipt to print.
     if (!CheckPrepaymentCollection(Receipt())) return;
-    if (ShowMess(MsgPrintReceipt, 1) == 1) PrintClick();
+    // Asked where the cashier expects it; the receipt prints once the collection is saved, from
+    // what was saved, and a collection refused or failed prints nothing.
+    const bool print = ShowMess(MsgPrintReceipt, 1) == 1;
     const std::set<int> ticked = TickedIds();
     String code;
     bool collected = false;
@@ -74,10 +81,16 @@ void TfrmWuyeFYjsgl::CollectClick() {
     }
     if (collected) {
         FLastReceipt = code;
-        LoadUnpaidFees();
+        // Told as saved whatever the reading after it meets: one box names the receipt and what
+        // could not be done.
+        std::vector<TFollowingStep> steps;
+        if (print) steps.push_back({MsgReceiptNotPrinted, [this, code] { PrintStoredReceipt(code); }});
+        steps.push_back({MsgListNotRefreshed, [this] { LoadUnpaidFees(); }});
+        FollowSaved(MsgCollected(code), steps);
     } else {
-        // The rows as they stand now, with the operator's ticks where the row is still unpaid.
-        ReloadWithTicks(ticked);
+        // The rows as they stand now, with the operator's ticks where the row is still unpaid; the
+        // failure was told, a list that cannot be read now says so itself.
+        FollowTold([this, &ticked] { ReloadWithTicks(ticked); });
     }
 }
 
@@ -121,6 +134,37 @@ void TfrmWuyeFYjsgl::WithReceiptData(const std::function<void()>& use) {
     use();
 }
 
+namespace {
+
+// The house a receipt was collected for is no longer in the window's house list.
+const String MsgReceiptHouseGone = "房屋列表中已没有这张收款单的房屋。";
+
+} // namespace
+
+void TfrmWuyeFYjsgl::PrintStoredReceipt(const String& code) {
+    auto stored = std::make_unique<TStoredReceipt>();
+    if (!ReadStoredReceipt(code, *stored)) throw Exception(MsgReceiptVoidedMeanwhile(code));
+    TSqlStatement rows;
+    rows.Add(StoredReceiptRowsSql).Param("code", code);
+    if (!OpenStatement(QryTemp, rows)) return;
+    if (!QryTable1->Sort().empty()) QryTemp->SetSort(QryTable1->Sort());
+    QryTemp->First();
+    // The receipt's house is the one collected for, current in the house list (a report walking
+    // the list loads no rows on its moves, and leaves the window on that house).
+    const int houseId = stored->HouseId;
+    FPrinting = true;
+    const TScopeExit done([this, houseId] {
+        if (QryTable->Active()) QryTable->Locate("F_ID", houseId);
+        FPrinting = false;
+        FPrinted.reset();
+    });
+    if (!QryTable->Active() || !QryTable->Locate("F_ID", houseId)) throw Exception(MsgReceiptHouseGone);
+    FPrinted = std::move(stored);
+    // In the preview the cashier prints and exports: what fails there is told there.
+    const TFollowingStepPause previewing;
+    dmData->ShowLayoutReport(vrReport1, FeeCollectionLayout, QryTable, QryTemp);
+}
+
 void TfrmWuyeFYjsgl::PrintClick() {
     if (!QryTable->Active() || QryTable->IsEmpty()) return;
     WithReceiptData([this] { dmData->ShowLayoutReport(vrReport1, FeeCollectionLayout, QryTable, QryTemp); });
@@ -134,6 +178,31 @@ void TfrmWuyeFYjsgl::DesignClick() {
 }
 
 bool TfrmWuyeFYjsgl::vrReport1GetValue(const String& name, Variant& value) {
+    if (FPrinted) {
+        // The receipt saved: every figure as stored.
+        const TStoredReceipt& stored = *FPrinted;
+        if (name == "FKprice")
+            value = FormatCurr(FmtTotal, stored.FKprice);
+        else if (name == "YHprice")
+            value = FormatCurr(FmtTotal, stored.YHprice);
+        else if (name == "YSprice")
+            value = FormatCurr(FmtTotal, stored.YSprice);
+        else if (name == "Memo1")
+            value = Trim(stored.Memo);
+        else if (name == "XDnum")
+            value = IntToStr(stored.XDnum);
+        else if (name == "SKtype")
+            value = Trim(stored.SKtype);
+        else if (name == "JFdate")
+            value = FormatDateTime("yyyy-mm-dd", Date());
+        else if (name == "JFcode")
+            value = stored.Code;
+        else if (name == "OperName")
+            value = stored.OperName;
+        else
+            return false;
+        return true;
+    }
     if (name == "FKprice")
         value = FormatCurr(FmtTotal, FFKprice);
     else if (name == "YHprice")
@@ -149,7 +218,9 @@ bool TfrmWuyeFYjsgl::vrReport1GetValue(const String& name, Variant& value) {
     else if (name == "JFdate")
         value = FormatDateTime("yyyy-mm-dd", Date());
     else if (name == "JFcode")
-        value = NextReceiptNumber();
+        // Not collected yet: the number the next receipt would take, marked as such (another
+        // station may take it first).
+        value = NextReceiptNumber() + MsgReceiptNotCollected;
     else if (name == "OperName")
         value = OperName;
     else

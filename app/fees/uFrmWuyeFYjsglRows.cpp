@@ -21,10 +21,13 @@
 #include "gui/ComCtrls.h"
 #include "gui/ExtCtrls.h"
 #include "gui/StdCtrls.h"
+#include "gui/UserActions.h"
 #include "rtl/DateUtils.h"
 #include "rtl/Format.h"
 #include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
+
+#include <initializer_list>
 
 void TfrmWuyeFYjsgl::QueryHouses() {
     const String estate = Trim(cbbXQname->Text());
@@ -41,8 +44,15 @@ void TfrmWuyeFYjsgl::QueryHouses() {
     AddAnyTextCondition(statement, {"F_code", "F_FZname"}, edtQRYcode->Text(), tmContains);
     statement.Add("order by F_XQname,F_LDcode,F_code ");
     // The list opened on its first house scrolls to it, and its rows and totals follow (once: the
-    // scroll loads them); none found clears what the last house showed.
-    if (!OpenStatement(QryTable, statement) || QryTable->IsEmpty()) ClearHouse();
+    // scroll loads them); none found clears what the last house showed, and a list that could not
+    // be read says so.
+    SetUnread(String());
+    if (!OpenStatement(QryTable, statement)) {
+        SetUnread(MsgHousesUnread);
+        ClearHouse();
+    } else if (QryTable->IsEmpty()) {
+        ClearHouse();
+    }
 }
 
 void TfrmWuyeFYjsgl::HouseChanged() {
@@ -92,13 +102,29 @@ void TfrmWuyeFYjsgl::LoadUnpaidFees() {
         break;
     }
     statement.Add("order by F_SFdate ");
+    bool read = false;
     {
         const bool ticking = FTicking;
         FTicking = true;
         const TScopeExit restore([this, ticking] { FTicking = ticking; });
-        OpenStatement(QryTable1, statement);
+        read = OpenStatement(QryTable1, statement);
     }
+    FUnreadInAction = UserActionNumber();
+    SetUnread(read ? String() : MsgHouseFeesUnread);
     RefreshTotals();
+}
+
+void TfrmWuyeFYjsgl::ReadAgainIfUnread() {
+    // Once an action: the click that moved to the house has read it (in vain) already.
+    if (FUnread != MsgHouseFeesUnread) return;
+    if (UserActionNumber() != 0 && FUnreadInAction == UserActionNumber()) return;
+    LoadUnpaidFees();
+}
+
+void TfrmWuyeFYjsgl::SetUnread(const String& note) {
+    FUnread = note;
+    lblUnread->SetCaption(note);
+    lblUnread->SetVisible(!note.empty());
 }
 
 void TfrmWuyeFYjsgl::RefreshTotals() {
@@ -108,9 +134,24 @@ void TfrmWuyeFYjsgl::RefreshTotals() {
     }
     edtFZcode->SetText(QryTable->FieldByName("F_code")->AsString());
     edtFZname->SetText(QryTable->FieldByName("F_FZname")->AsString());
-    FQFnum = QryTable1->Active() ? QryTable1->RecordCount() : 0;
+    Currency balance;
+    if (FUnread.empty() && !ReadPrepaymentBalance(QryTable->FieldByName("F_ID")->AsInteger(), balance)) {
+        // Rows without their balance are no answer either.
+        QryTable1->Close();
+        SetUnread(MsgHouseFeesUnread);
+    }
+    if (!FUnread.empty()) {
+        // Nothing read is shown as an amount: the boxes stay blank, the buttons off.
+        QryTable1->Close();
+        FQFnum = 0;
+        FQFprice = Currency();
+        FBankPrice = Currency();
+        TicksChanged();
+        return;
+    }
+    FQFnum = QryTable1->RecordCount();
     FQFprice = SumFees(1);
-    FBankPrice = PrepaymentBalance(QryTable->FieldByName("F_ID")->AsInteger());
+    FBankPrice = balance;
     TicksChanged();
 }
 
@@ -154,6 +195,13 @@ void TfrmWuyeFYjsgl::ShowAmounts() {
     const bool showing = FShowing;
     FShowing = true;
     const TScopeExit restore([this, showing] { FShowing = showing; });
+    // A figure not read shows nothing (a zero would read as an answer); the amounts show in the
+    // office's money format once the window is shown.
+    const String blank = "''";
+    for (TCustomNumEdit* edit : std::initializer_list<TCustomNumEdit*>{rceQFnum, rceXDnum})
+        edit->SetDisplayFormat(FUnread.empty() ? edit->DefaultDisplayFormat() : blank);
+    for (TCurrencyEdit* edit : {ceQFprice, ceFKprice, ceBankPrice, ceYHprice, ceYSprice, ceSKprice, ceZLprice})
+        edit->SetDisplayFormat(!FUnread.empty() ? blank : FShown ? FmtTotal : edit->DefaultDisplayFormat());
     rceQFnum->SetValue(FQFnum);
     ceQFprice->SetValue(FQFprice.ToDouble());
     rceXDnum->SetValue(FXDnum);

@@ -74,7 +74,8 @@ void TListWindow::RefreshList() {
     TSqlStatement statement;
     if (!BuildListStatement(statement)) return;
     FStatement = statement;
-    if (OpenStatement(QryTable, FStatement)) ShowRowCount();
+    OpenStatement(QryTable, FStatement);
+    ShowRowCount();
 }
 
 int TListWindow::CurrentId() const {
@@ -88,5 +89,5 @@ bool TListWindow::ListEmpty() const {
 }
 
 void TListWindow::ShowRowCount() {
-    StatusBar->Panels(2)->SetText("记录数：" + IntToStr(QryTable->Active() ? QryTable->RecordCount() : 0));
+    StatusBar->Panels(2)->SetText(RowCountText("记录数：", *QryTable));
 }

@@ -45,6 +45,9 @@ class TvrReport;
 
 inline const String MsgNothingToEdit = "此表为空，没有记录需要修改！";
 inline const String MsgSaveGridQuestion = "真的要保存当前网格设置吗？";
+// What a save and a deletion of a list's row are told as when more must be said of them.
+inline const String MsgRowSaved = "已保存。";
+inline const String MsgRowDeleted = "已删除。";
 
 // What a member tells the family about itself.
 struct TListWindowSpec {
@@ -145,7 +148,9 @@ public:
     void ShowRowCount();
     // The list statement once more (as last built), positioned on the row with the id; on the
     // first row when the row is no longer listed (another station deleted it, a filter hides it).
-    void ReopenAt(int id);
+    // It follows a save that was committed: a list that cannot be read again is told in one box
+    // with saved (FollowingSteps.h: FollowSaved), and the row count says it was not read.
+    void ReopenAt(int id, const String& saved = MsgRowSaved);
 
     // ---- the side grouping list (ListWindowGroups.cpp) ------------------------------------------
     // Empties vleList, adds "全部" (key "0") and selects it, runs RefreshList, titles the value

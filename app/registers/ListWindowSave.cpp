@@ -5,14 +5,18 @@
 #include "app/registers/SaveTransaction.h"
 
 #include "app/core/DataDm.h"
+#include "app/core/FollowingSteps.h"
 
 #include "db/ADODB.h"
 
-void TListWindow::ReopenAt(int id) {
+void TListWindow::ReopenAt(int id, const String& saved) {
     if (FStatement.Text.empty()) return; // no list was built yet
-    if (!OpenStatement(QryTable, FStatement)) return;
-    if (id <= 0 || !QryTable->Locate("F_ID", id)) QryTable->First();
-    ShowRowCount();
+    // It follows a save: a list that cannot be read again is told with it, the save as done.
+    FollowSaved(saved, {{MsgListNotRefreshed, [this, id] {
+                             const bool read = OpenStatement(QryTable, FStatement);
+                             if (read && (id <= 0 || !QryTable->Locate("F_ID", id))) QryTable->First();
+                             ShowRowCount();
+                         }}});
 }
 
 bool TListWindow::ConfirmDelete(const String& question) {
@@ -33,5 +37,5 @@ void TListWindow::DeleteCurrentRow() {
             ExecStatement(dmData->QryPub(), statement);
         },
         DeleteFailure);
-    if (deleted) ReopenAt(0);
+    if (deleted) ReopenAt(0, MsgRowDeleted);
 }

@@ -38,6 +38,10 @@ bool OpenStatement(TADOQuery* query, const TSqlStatement& statement) {
     }
 }
 
+String RowCountText(const String& label, const TADOQuery& query) {
+    return label + (query.Active() ? IntToStr(query.RecordCount()) : MsgListUnread);
+}
+
 int ExecStatement(TADOQuery* query, const TSqlStatement& statement) {
     SetStatement(query, statement);
     query->ExecSQL();

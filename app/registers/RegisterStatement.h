@@ -28,5 +28,9 @@ void SetStatement(TADOQuery* query, const TSqlStatement& statement);
 // Opens the statement as dmData->OpenSQL does: a failure shows "打开操作失败，请检查数据连接... ",
 // leaves the query closed and answers false.
 bool OpenStatement(TADOQuery* query, const TSqlStatement& statement);
+// What a status bar shows of a list after its label: the number of rows of the open query;
+// MsgListUnread while it is closed (its opening failed: an emptied list is no count of rows).
+inline const String MsgListUnread = "未能读取";
+String RowCountText(const String& label, const TADOQuery& query);
 // Runs a statement inside a save; errors reach the caller. Returns the rows it changed.
 int ExecStatement(TADOQuery* query, const TSqlStatement& statement);

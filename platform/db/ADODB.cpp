@@ -359,9 +359,10 @@ int TADOConnection::Execute(const String& CommandText) {
 void TADOConnection::ForEachRow(const String& CommandText, const std::vector<std::pair<String, Variant>>& Params,
                                 const std::function<void(const TDbStatement& Row)>& row) {
     TDbEngine& db = Database();
-    const auto jet = db.Translate(CommandText);
+    auto jet = db.Translate(CommandText);
     if (!jet->IsSelect) throw EDatabaseError("CommandText does not return a result set");
-    const auto st = db.Prepare(jet->Sql);
+    std::vector<const Variant*> values;
+    std::vector<bool> money;
     for (size_t i = 0; i < jet->ParamNames.size(); ++i) {
         const Variant* value = nullptr;
         if (!jet->ParamNames[i].empty()) {
@@ -373,9 +374,15 @@ void TADOConnection::ForEachRow(const String& CommandText, const std::vector<std
         } else if (i < Params.size())
             value = &Params[i].second;
         if (!value) throw EDatabaseError("Parameter '" + jet->ParamNames[i] + "' not found");
-        CheckTextStorable(*value, "the parameter '" + jet->ParamNames[i] + "'");
-        st->Bind(static_cast<int>(i) + 1, *value);
+        CheckTextStorable(*value, TTextPlace{TTextHolder::Parameter, jet->ParamNames[i], {}, static_cast<int>(i) + 1, {}, {}});
+        values.push_back(value);
+        money.push_back(VarType(*value) == varCurrency);
     }
+    // Amounts take part as money.
+    if (std::find(money.begin(), money.end(), true) != money.end()) jet = db.Translate(CommandText, money);
+    const auto st = db.Prepare(jet->Sql);
+    for (size_t i = 0; i < values.size(); ++i)
+        st->Bind(static_cast<int>(i) + 1, *values[i]);
     while (st->Step())
         row(*st);
 }
@@ -459,7 +466,7 @@ TParameter* TParameters::AddParameter() {
 void TParameter::BindTo(TDbStatement& Statement, int Index, bool InPlace) const {
     if (FDataType == ftBlob)
         if (const String* bytes = FValue.StringPayload()) return Statement.BindBytes(Index, *bytes);
-    CheckTextStorable(FValue, "the parameter '" + FName + "'");
+    CheckTextStorable(FValue, TTextPlace{TTextHolder::Parameter, FName, {}, Index, {}, {}});
     if (InPlace)
         Statement.BindInPlace(Index, FValue);
     else
@@ -499,6 +506,29 @@ void TParameters::ParseSQL(const String& SQL, bool KeepValues) {
     }
 }
 
+std::shared_ptr<const TJetStatement> TParameters::Translated(TDbEngine& Db, const String& SQL) const {
+    auto jet = Db.Translate(SQL);
+    // The parameter of each marker as the binding finds it (BindParams): in order while the names
+    // stand in order, else by name; an unnamed one by its place.
+    std::vector<bool> money(jet->ParamNames.size(), false);
+    bool any = false, inOrder = true;
+    for (size_t i = 0; i < jet->ParamNames.size(); ++i) {
+        const String& name = jet->ParamNames[i];
+        const int at = static_cast<int>(i);
+        const TParameter* p = nullptr;
+        if (!name.empty()) {
+            inOrder = inOrder && at < Count() && SameText(Items(at)->Name(), name);
+            p = inOrder ? Items(at) : FindParam(name);
+        } else {
+            inOrder = false;
+            if (at < Count()) p = Items(at);
+        }
+        money[i] = p && VarType(p->Value()) == varCurrency;
+        any = any || money[i];
+    }
+    return any ? Db.Translate(SQL, money) : jet;
+}
+
 // ---- TADOCommand ---------------------------------------------------------------------------------
 
 TADOCommand::TADOCommand(TComponent* AOwner) : TComponent(AOwner) {}
@@ -522,7 +552,7 @@ void TADOCommand::SetCommandText(const String& Value) {
 int TADOCommand::Execute() {
     if (!FConnection) throw EDatabaseError("Missing Connection or ConnectionString");
     TDbEngine& db = FConnection->Database();
-    return RunStatement(db, *db.Translate(FCommandText), &FParameters);
+    return RunStatement(db, *FParameters.Translated(db, FCommandText), &FParameters);
 }
 
 // ---- TADORowsInsert ------------------------------------------------------------------------------
@@ -554,7 +584,7 @@ void TADORowsInsert::Add(const std::vector<Variant>& Values) {
         throw EDatabaseError("A row of " + IntToStr(static_cast<Int64>(Values.size())) + " values for " +
                              IntToStr(static_cast<Int64>(FColumns)) + " columns");
     for (size_t i = 0; i < Values.size(); ++i)
-        CheckTextStorable(Values[i], "the column '" + FNames[i] + "'");
+        CheckTextStorable(Values[i], TTextPlace{TTextHolder::Field, FNames[i], {}, 0, {}, {}});
     FWaiting.insert(FWaiting.end(), Values.begin(), Values.end());
     if (FWaiting.size() == FLimit * FColumns) Write(FLimit);
 }
@@ -619,7 +649,7 @@ void TADOQuery::SetSQL(TStrings* Value) {
 int TADOQuery::ExecSQL() {
     if (!Connection()) throw EDatabaseError("Missing Connection or ConnectionString");
     SetParamsFromMaster(false);
-    FRowsAffected = RunStatement(Db(), *Db().Translate(CommandText()), &FParameters);
+    FRowsAffected = RunStatement(Db(), *FParameters.Translated(Db(), CommandText()), &FParameters);
     return FRowsAffected;
 }
 

@@ -230,6 +230,9 @@ public:
     // Makes the parameters of a statement's ":name" markers (one per distinct name, in order,
     // keeping the values of names that were there before when KeepValues).
     void ParseSQL(const String& SQL, bool KeepValues);
+    // The statement translated for the engine, its parameters whose values are money (a Currency
+    // value, which the engine binds as an amount) taking part as money (TDbEngine::Translate).
+    std::shared_ptr<const TJetStatement> Translated(TDbEngine& Db, const String& SQL) const;
 
 private:
     std::vector<std::unique_ptr<TParameter>> FList;

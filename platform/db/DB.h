@@ -62,8 +62,29 @@ ORV_DECLARE_EXCEPTION(EDatabaseTextTooLong, EDatabaseError)
 ORV_DECLARE_EXCEPTION(EDatabaseAmountTooLarge, EDatabaseError)
 //   a value another rule of the table refuses (a required value missing, a check, a trigger)
 ORV_DECLARE_EXCEPTION(EDatabaseConstraint, EDatabaseError)
-//     of those, a text holding the character 0, which no engine keeps (db/TextStorage.h)
-ORV_DECLARE_EXCEPTION(EDatabaseTextHasNul, EDatabaseConstraint)
+//     of those, a text holding the character 0, which no engine keeps (db/TextStorage.h): where
+//     it was to go and where the character stands in it
+enum class TTextHolder { Field, Parameter, Column };
+struct TTextPlace {
+    TTextHolder Holder = TTextHolder::Field;
+    String Name;  // the field's, the parameter's or the column's name ("" for a parameter by number)
+    String Label; // the field's label where one is shown other than its name ("" otherwise)
+    int Number = 0; // a parameter given by its number, from 1
+    // A column of a row a move or a restore copies: its table and the row ("F_ID = 2", "number 7").
+    String Table, Row;
+};
+class EDatabaseTextHasNul : public EDatabaseConstraint {
+public:
+    EDatabaseTextHasNul(String message, TTextPlace place, Int64 character)
+        : EDatabaseConstraint(std::move(message)), FPlace(std::move(place)), FCharacter(character) {}
+    const TTextPlace& Place() const { return FPlace; }
+    // The character's place in the text, counted in characters from 1.
+    Int64 Character() const { return FCharacter; }
+
+private:
+    TTextPlace FPlace;
+    Int64 FCharacter;
+};
 //   the file can no longer be reached: moved or deleted while open, its folder or share gone,
 //   an input/output error reading or writing it; the database server can no longer be reached
 ORV_DECLARE_EXCEPTION(EDatabaseConnectionLost, EDatabaseError)
@@ -79,6 +100,20 @@ ORV_DECLARE_EXCEPTION(EDatabaseTransactionLost, EDatabaseConnectionLost)
 //   the connection was lost after a commit was sent and before the server answered: what it
 //   committed may or may not be there (to be looked up once the server can be reached again)
 ORV_DECLARE_EXCEPTION(EDatabaseCommitUnknown, EDatabaseConnectionLost)
+//   of those lost in the middle of an action, the server ended the session while work tables of
+//   the connection (its temporary tables, TADOConnection::AddTemporaryTable) held what the action
+//   put there: they were made again, empty, with the connection, and a statement that reads or
+//   writes one of them before the action empties it whole is refused, as what it would read or
+//   add to is gone; the action is to be run again from the start (Tables() names them)
+class EDatabaseWorkTablesLost : public EDatabaseTransactionLost {
+public:
+    EDatabaseWorkTablesLost(String message, std::vector<String> tables)
+        : EDatabaseTransactionLost(std::move(message)), FTables(std::move(tables)) {}
+    const std::vector<String>& Tables() const { return FTables; }
+
+private:
+    std::vector<String> FTables;
+};
 
 // A connection to a database server that was not made. The message names the server and gives
 // what the server (or its client library) said; Words() gives that alone, for a caller that
@@ -111,6 +146,31 @@ public:
 private:
     TServerRefusal FWhy;
     String FWords;
+};
+// A server database under whose locale the server would compare or sort text otherwise than the
+// program's database file (db/PgLocale.cpp): made with another encoding than UTF-8, another
+// locale than C, or holding columns of the program's tables with another collation. What is
+// wrong, and the commands that make a suitable database in the server's set-up (run as root on
+// the server's machine: the database dumped first where it holds tables, made anew owned by the
+// role the program works as, its data put back) or give the columns the database's collation.
+struct TServerLocaleFault {
+    String Database;
+    String Encoding; // the encoding, where it is not UTF-8
+    String Locale;   // the locale, where it is not C ("zh_CN.UTF-8", "LC_COLLATE C, LC_CTYPE C.UTF-8", "zh-CN")
+    bool IcuLocale = false; // Locale is an ICU locale
+    std::vector<String> Columns; // "table.column (collation)", of columns with another collation
+    bool HoldsTables = false;
+    String Owner; // the role the database is made for
+    std::vector<String> Commands;
+};
+class EDatabaseServerLocale : public EDatabaseError {
+public:
+    EDatabaseServerLocale(String message, TServerLocaleFault fault)
+        : EDatabaseError(std::move(message)), FFault(std::move(fault)) {}
+    const TServerLocaleFault& Fault() const { return FFault; }
+
+private:
+    TServerLocaleFault FFault;
 };
 
 // The cause of a failed database operation, as the errors above tell it; Other for any other

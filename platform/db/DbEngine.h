@@ -152,8 +152,10 @@ public:
     virtual Int64 StatementsCompiled() const = 0;
 
     // A Jet statement translated for this engine, with the column kinds of its tables, so that
-    // arithmetic over money stays exact (db/JetSql.h). Raises EJetSqlError.
-    virtual std::shared_ptr<const TJetStatement> Translate(const String& jetSql) = 0;
+    // arithmetic over money stays exact (db/JetSql.h); the parameters moneyParams marks (by their
+    // place in ParamNames) are bound as money and take part as money. Raises EJetSqlError.
+    virtual std::shared_ptr<const TJetStatement> Translate(const String& jetSql,
+                                                           const std::vector<bool>& moneyParams = {}) = 0;
     // The connection ran a statement that creates, alters or drops a table.
     virtual void ForgetSchema() = 0;
 

@@ -824,7 +824,8 @@ void CollateComparedCalls(TTokens& t, const TSqlDialect& dialect) {
 }
 
 // a & b & c -> orv_concat(a, b, c). Operands reach to the nearest boundary at their own depth:
-// comparison, comma, a keyword, or an unmatched parenthesis.
+// comparison, comma, a keyword, or an unmatched parenthesis. A truth among them, (a > b), joins as
+// Jet's Yes or No through orv_yesno: -1 or 0.
 void RewriteConcat(TTokens& t) {
     for (;;) {
         size_t amp = t.size();
@@ -880,11 +881,15 @@ void RewriteConcat(TTokens& t) {
         call.push_back(Make(TTok::Op, "(", ""));
         for (size_t k = 0; k < operands.size(); ++k) {
             if (k) call.push_back(Make(TTok::Op, ",", ""));
+            // A truth joins as Jet's Yes or No: "-1" or "0".
+            const bool truth = YieldsTruth(t, operands[k].first, operands[k].second);
+            if (truth) call.insert(call.end(), {Make(TTok::Ident, "orv_yesno", k ? " " : ""), Make(TTok::Op, "(", "")});
             for (size_t m = operands[k].first; m < operands[k].second; ++m) {
                 TToken tok = t[m];
-                if (m == operands[k].first) tok.Lead = k ? " " : "";
+                if (m == operands[k].first) tok.Lead = k && !truth ? " " : "";
                 call.push_back(tok);
             }
+            if (truth) call.push_back(Make(TTok::Op, ")", ""));
         }
         call.push_back(Make(TTok::Op, ")", ""));
         const size_t end = operands.back().second;
@@ -1279,8 +1284,6 @@ String SingleTableOf(const TTokens& t) {
 
 } // namespace jetsql
 
-using namespace jetsql;
-
 TJetStatement TranslateJetSql(const String& jetSql) {
     return TranslateJetSql(jetSql, TJetColumnKindOf());
 }
@@ -1289,7 +1292,11 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetColumnKindOf& colu
     return TranslateJetSql(jetSql, TJetSchema{columnKind, {}}, SqliteDialect());
 }
 
-TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, const TSqlDialect& dialect) {
+TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, const TSqlDialect& dialect,
+                              const std::vector<bool>& moneyParams) {
+    // (Within the function: a directive at file scope would reach the files after this one in a
+    // unity batch.)
+    using namespace jetsql;
     TJetStatement result;
     // Both engines would end the statement at it, and run what stands before.
     if (jetSql.find('\0') != String::npos) throw EJetSqlError("The statement holds the character 0.");
@@ -1329,6 +1336,7 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
     if (result.HiddenColumns && !result.IntoTable.empty())
         throw EJetSqlError("TOP with ORDER BY in SELECT INTO is not supported.");
     RewriteArithmetic(t);
+    if (!moneyParams.empty()) MarkMoneyParams(t, moneyParams);
     if (schema.ColumnKind) RewriteMoney(t, schema.ColumnKind, result.MoneyColumns);
     RewriteProducts(t);
     RewriteConcat(t);
@@ -1337,6 +1345,7 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
     CollateGroupedTexts(t, dialect);
     if (schema.ColumnKind) RewriteTypedComparisons(t, schema.ColumnKind);
     NumberParams(t, result.ParamNames);
+    if (!dialect.QuantifiedSubqueries) RewriteQuantifiedComparisons(t);
     if (dialect.SumRunSteps > 0)
         FoldSumRuns(t, dialect.SumRunSteps);
     else if (dialect.ChainRunSteps > 0)
@@ -1345,6 +1354,7 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
         if (dialect.NormalizesWrittenValues && schema.ColumnKind) NormalizeWrittenValues(t, schema.ColumnKind);
         if (dialect.NamesExpressions) NameResultColumns(t);
         if (dialect.ExplicitTruth) RewriteTruth(t);
+        if (dialect.IifAsCase) IifAsCase(t);
         if (dialect.EmptyInAsAny) RewriteEmptyIn(t);
         if (dialect.SortsNullsHigh) RewriteNullOrder(t);
         if (dialect.PairwiseConcat) NestConcat(t);
@@ -1372,6 +1382,16 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
 
 String JetToSqlite(const String& jetSql) {
     return TranslateJetSql(jetSql).Sql;
+}
+
+String JetTranslationKey(const String& jetSql, const std::vector<bool>& moneyParams) {
+    if (jetSql.find('\0') != String::npos) return String();
+    if (std::find(moneyParams.begin(), moneyParams.end(), true) == moneyParams.end()) return jetSql;
+    String key = jetSql;
+    key += '\0';
+    for (bool money : moneyParams)
+        key += money ? '1' : '0';
+    return key;
 }
 
 std::shared_ptr<const TJetStatement> TJetTranslationCache::Find(const String& jetSql) {

@@ -114,6 +114,9 @@
 //                                                          half away from zero
 //   (a result beyond what a money column holds raises "Overflow: ..."; the result columns that
 //   hold money are named in MoneyColumns, an expression without an alias keeps its name)
+//   money is an amount of a money column, a parameter bound as money (moneyParams below), or
+//   what keeps it: -money, (money), Sum Min Max Abs Round Int Fix of money, Nz(money, money, a whole
+//   number or Null) either way round, IIf(c, a, b) with a and b such (JetSqlMoney.cpp)
 //   CREATE TABLE / ALTER TABLE ... ADD column types     -> SQLite declarations the field layer
 //                                                          maps back to field classes (below);
 //                                                          the connection then installs the
@@ -209,6 +212,11 @@ String JetToSqlite(const String& jetSql);
 // in a loop, a query reopened) is translated once. Errors are not cached.
 std::shared_ptr<const TJetStatement> TranslateJetSqlCached(const String& jetSql);
 
+// The key a translation cache keeps a translation by: the Jet text, with the places of the
+// parameters bound as money where there are any; "" (kept by no cache) for a text holding the
+// character 0, which the translation refuses.
+String JetTranslationKey(const String& jetSql, const std::vector<bool>& moneyParams);
+
 // The most recently used translations by their Jet text.
 class TJetTranslationCache {
 public:
@@ -243,8 +251,11 @@ struct TJetSchema {
     // it has none; may be empty on SQLite).
     std::function<String(const String& table)> IdentityKey;
 };
-// The translation for an engine of the dialect.
-TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, const TSqlDialect& dialect);
+// The translation for an engine of the dialect. The parameters moneyParams marks (by their place in
+// ParamNames) are bound as money (a Currency value): they take part in the money arithmetic as
+// money columns do.
+TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, const TSqlDialect& dialect,
+                              const std::vector<bool>& moneyParams = {});
 
 // A literal for a statement: text between single quotes with quotes doubled (QuotedStr), so a
 // value never breaks or changes the statement it is put into.

@@ -166,7 +166,7 @@ bool SameTokens(const TTokens& a, const TTokens& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i].Kind != b[i].Kind || a[i].Text != b[i].Text || a[i].Lead != b[i].Lead ||
-            a[i].KeepCase != b[i].KeepCase)
+            a[i].KeepCase != b[i].KeepCase || a[i].Money != b[i].Money)
             return false;
     return true;
 }

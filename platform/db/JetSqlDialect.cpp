@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
+#include <vector>
 
 namespace jetsql {
 namespace {
@@ -447,12 +449,142 @@ void NameResultColumns(TTokens& t) {
     }
 }
 
+namespace {
+
+// [b, e) is one parenthesised group that is not a subquery.
+bool Parenthesised(const TTokens& t, size_t b, size_t e) {
+    return e - b >= 2 && IsOp(t[b], "(") && MatchParen(t, b) == e - 1 && !Is(t[b + 1], "SELECT");
+}
+
+} // namespace
+
+bool YieldsTruth(const TTokens& t, size_t b, size_t e) {
+    while (Parenthesised(t, b, e)) {
+        ++b;
+        --e;
+    }
+    int depth = 0;
+    for (size_t i = b; i < e; ++i) {
+        if (IsOp(t[i], "(")) ++depth;
+        if (IsOp(t[i], ")")) --depth;
+        if (depth != 0) continue;
+        if (IsComparison(t[i])) return true;
+        for (const char* w : {"IS", "LIKE", "ILIKE", "GLOB", "IN", "BETWEEN", "EXISTS", "NOT", "AND", "OR"})
+            if (Is(t[i], w)) return true;
+    }
+    return false;
+}
+
 // Numbers and yes/no columns taken as conditions are compared with 0, and truths written into
 // columns become numbers: the server keeps truths and numbers apart.
 void RewriteTruth(TTokens& t) {
     if (!t.empty() && (Is(t[0], "CREATE") || Is(t[0], "ALTER") || Is(t[0], "DROP"))) return;
     TTokens out;
     TTruthWalk(t, out).Walk(0, t.size());
+    t = std::move(out);
+}
+
+namespace {
+
+// A literal argument: a number (with a sign), a text or a date; Null apart.
+bool IsLiteralArgument(const TTokens& t, size_t b, size_t e) {
+    if (b < e && (IsOp(t[b], "-") || IsOp(t[b], "+")) && e - b == 2 && t[b + 1].Kind == TTok::Num) return true;
+    return e - b == 1 && (t[b].Kind == TTok::Num || t[b].Kind == TTok::Str || t[b].Kind == TTok::Date);
+}
+
+// The calls of the program's functions in t[from, end) whose arguments are all literals (so the
+// engine would work them out while it plans the statement, in a branch of a CASE too) get one of
+// their literals as a subquery, (SELECT 0), which the planner leaves to the run: a branch IIf does
+// not take raises no error of its own (IIf(F_n > 2, 1, 1 / 0)). The literal's type stays.
+void DeferConstantCalls(TTokens& t, size_t from) {
+    for (size_t i = t.size(); i-- > from;) {
+        if (t[i].Kind != TTok::Ident || !StartsText("orv_", t[i].Text) || i + 1 >= t.size() || !IsOp(t[i + 1], "("))
+            continue;
+        const size_t close = MatchParen(t, i + 1);
+        if (close >= t.size()) continue;
+        const auto args = ItemRanges(t, i + 2, close);
+        bool constant = !args.empty();
+        std::pair<size_t, size_t> chosen{0, 0};
+        for (const auto& [b, e] : args) {
+            const bool null = e == b + 1 && Is(t[b], "NULL");
+            constant = constant && (null || IsLiteralArgument(t, b, e));
+            if (!null && chosen.first == chosen.second && IsLiteralArgument(t, b, e)) chosen = {b, e};
+        }
+        if (!constant || chosen.first == chosen.second) continue;
+        const String lead = t[chosen.first].Lead;
+        t[chosen.first].Lead.clear();
+        t.insert(t.begin() + static_cast<std::ptrdiff_t>(chosen.second), Make(TTok::Op, ")", ""));
+        t.insert(t.begin() + static_cast<std::ptrdiff_t>(chosen.first),
+                 {Make(TTok::Op, "(", lead), Make(TTok::Ident, "SELECT", "")});
+        t[chosen.first + 2].Lead = " ";
+    }
+}
+
+void Append(TTokens& out, const TTokens& more) {
+    out.insert(out.end(), more.begin(), more.end());
+}
+
+// [b, e) appended to out with each IIf in it written as a CASE (IifAsCase); match[i] is the index
+// of the ")" that closes a "(" at i.
+void AppendIifAsCase(const TTokens& t, size_t b, size_t e, const std::vector<size_t>& match, TTokens& out) {
+    // A part of a call, its first token with the blanks given.
+    const auto part = [&](std::pair<size_t, size_t> r, const char* lead) {
+        const size_t first = out.size();
+        AppendIifAsCase(t, r.first, r.second, match, out);
+        if (out.size() > first) out[first].Lead = lead;
+    };
+    for (size_t i = b; i < e; ++i) {
+        const bool call = Is(t[i], "iif") && i + 1 < e && IsOp(t[i + 1], "(") && match[i + 1] < e &&
+                          !(i > 0 && IsOp(t[i - 1], "."));
+        const auto args = call ? ItemRanges(t, i + 2, match[i + 1]) : std::vector<std::pair<size_t, size_t>>();
+        if (args.size() != 3 || args[0].first == args[0].second) {
+            out.push_back(t[i]);
+            continue;
+        }
+        Append(out, {Make(TTok::Op, "(", t[i].Lead), Make(TTok::Ident, "CASE", ""), Make(TTok::Ident, "WHEN")});
+        if (YieldsTruth(t, args[0].first, args[0].second)) {
+            part(args[0], " ");
+        } else {
+            Append(out, {Make(TTok::Ident, "orv_truth"), Make(TTok::Op, "(", "")});
+            part(args[0], "");
+            out.push_back(Make(TTok::Op, ")", ""));
+        }
+        out.push_back(Make(TTok::Ident, "THEN"));
+        const size_t then = out.size();
+        part(args[1], " ");
+        DeferConstantCalls(out, then);
+        out.push_back(Make(TTok::Ident, "ELSE"));
+        const size_t otherwise = out.size();
+        part(args[2], " ");
+        DeferConstantCalls(out, otherwise);
+        Append(out, {Make(TTok::Ident, "END"), Make(TTok::Op, ")", "")});
+        i = match[i + 1];
+    }
+}
+
+} // namespace
+
+// IIf(c, a, b) as (CASE WHEN c THEN a ELSE b END), after RewriteTruth made c a truth where it is a
+// condition; a number, text or date as c is read as IIf reads it (orv_truth). Only the branch taken
+// is worked out, as on the file, also where c is a constant once the parameters are bound
+// (IIf(:p = 0, 0, 100 / :p) with 0 bound is 0) and where a branch is (DeferConstantCalls).
+void IifAsCase(TTokens& t) {
+    bool any = false;
+    for (const TToken& tok : t)
+        any = any || Is(tok, "iif");
+    if (!any) return;
+    std::vector<size_t> match(t.size(), t.size()), open;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (IsOp(t[i], "("))
+            open.push_back(i);
+        else if (IsOp(t[i], ")") && !open.empty()) {
+            match[open.back()] = i;
+            open.pop_back();
+        }
+    }
+    TTokens out;
+    out.reserve(t.size());
+    AppendIifAsCase(t, 0, t.size(), match, out);
     t = std::move(out);
 }
 

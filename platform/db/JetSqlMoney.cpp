@@ -3,6 +3,12 @@
 // JetSql.h): products become orv_cmul, sums and differences orv_cadd and orv_csub, SUM orv_csum.
 // It runs after "+" and "-" became orv_add and orv_sub calls; "*" is still SQLite's own operator.
 // It also names the result columns whose values are money, which a data set reads as Currency.
+//
+// Money stays money through what gives back its argument's value: a sign, parentheses, a subquery
+// of one value, Sum, Min, Max, Abs, Round, Int and Fix of an amount, Nz of an amount with an amount,
+// a whole number or Null for Null, IIf whose branches are such, and a parameter bound as money.
+// Each of these gives a number (numeric) on the server whatever its arguments, exact there; on the
+// file an amount is the double nearest it, which only the money functions read back as the amount.
 #include "db/JetSqlTokens.h"
 
 #include "rtl/StrUtils.h"
@@ -14,7 +20,7 @@ namespace jetsql {
 namespace {
 
 // What an operand is, as far as money goes.
-enum class TValueKind { Unknown, Money, Whole, Number, Parameter };
+enum class TValueKind { Unknown, Money, Whole, Number, Parameter, Null };
 
 bool IsNameToken(const TToken& t) {
     return t.Kind == TTok::QIdent || (t.Kind == TTok::Ident && !IsKeyword(t));
@@ -187,7 +193,8 @@ public:
         const TToken& first = T[b];
         if (e - b == 1 && first.Kind == TTok::Num)
             return IsWholeLiteral(first) ? TValueKind::Whole : TValueKind::Number;
-        if (e - b == 1 && first.Kind == TTok::Param) return TValueKind::Parameter;
+        if (e - b == 1 && first.Kind == TTok::Param) return first.Money ? TValueKind::Money : TValueKind::Parameter;
+        if (e - b == 1 && Is(first, "NULL")) return TValueKind::Null;
         if (!IsNameToken(first) && first.Kind != TTok::Ident) return TValueKind::Unknown;
         if (b + 1 < e && IsOp(T[b + 1], "(") && Close(b + 1) == e - 1) return CallKind(b, e);
         if (e - b == 1 && IsNameToken(first)) return ValueKindOf(ColumnKindOf(String(), Unquoted(first)));
@@ -305,10 +312,7 @@ private:
                     whole = whole || (arg.Begin == b && arg.End == e);
                 if (!whole) return;
                 mark(open - 1);
-                const String name = LowerCase(T[open - 1].Text);
-                if (name != "sum" && name != "min" && name != "max" && name != "abs" && name != "orv_nz" &&
-                    name != "iif")
-                    return;
+                if (!KeepsArgumentKind(T[open - 1].Text)) return;
                 b = open - 1;
             } else if (open + 1 < close && Is(T[open + 1], "SELECT")) {
                 // A subquery of one value.
@@ -325,24 +329,41 @@ private:
         }
     }
 
+    // Whether a call of the function is money when its arguments are (CallKind).
+    static bool KeepsArgumentKind(const String& function) {
+        const String name = LowerCase(function);
+        for (const char* f : {"sum", "min", "max", "abs", "orv_nz", "iif", "orv_round", "orv_int", "orv_fix"})
+            if (name == f) return true;
+        return false;
+    }
+
     TValueKind CallKind(size_t b, size_t) const {
         const String name = LowerCase(T[b].Text);
         if (name == "orv_csum" || name == "orv_cavg" || name == "orv_cadd" || name == "orv_csub" ||
             name == "orv_cmul" || name == "orv_ccur")
             return TValueKind::Money;
-        const bool each = name == "sum" || name == "min" || name == "max" || name == "abs" || name == "orv_nz";
-        if (!each && name != "iif") return TValueKind::Unknown;
+        if (!KeepsArgumentKind(name)) return TValueKind::Unknown;
         const std::vector<TRange> args = Arguments(b);
         auto kind = [&](size_t k) {
             return k < args.size() ? KindOf(args[k].Begin, args[k].End) : TValueKind::Unknown;
         };
-        if (name == "sum" || name == "min" || name == "max" || name == "abs" || name == "orv_nz") {
-            for (size_t k = 0; k < args.size(); ++k)
-                if (kind(k) != TValueKind::Money) return TValueKind::Unknown;
-            return args.empty() ? TValueKind::Unknown : TValueKind::Money;
-        }
-        if (name == "iif" && args.size() == 3) return Combined(kind(1), kind(2), false);
-        return TValueKind::Unknown;
+        // Money beside money, a whole number or Null, of which the server makes a numeric too.
+        auto either = [](TValueKind a, TValueKind c) {
+            auto fits = [](TValueKind k) {
+                return k == TValueKind::Money || k == TValueKind::Whole || k == TValueKind::Null;
+            };
+            return (a == TValueKind::Money || c == TValueKind::Money) && fits(a) && fits(c) ? TValueKind::Money
+                                                                                          : TValueKind::Unknown;
+        };
+        if (name == "iif") return args.size() == 3 ? either(kind(1), kind(2)) : TValueKind::Unknown;
+        // Nz(x) gives "" for Null: a text on the server.
+        if (name == "orv_nz") return args.size() == 2 ? either(kind(0), kind(1)) : TValueKind::Unknown;
+        // Round's places, Int and Fix of an amount: the amount's kind.
+        if (name == "orv_round" || name == "orv_int" || name == "orv_fix")
+            return !args.empty() && kind(0) == TValueKind::Money ? TValueKind::Money : TValueKind::Unknown;
+        for (size_t k = 0; k < args.size(); ++k)
+            if (kind(k) != TValueKind::Money) return TValueKind::Unknown;
+        return args.empty() ? TValueKind::Unknown : TValueKind::Money;
     }
 
     // Money when one side is money and the other money or a whole number (or a parameter, when
@@ -430,6 +451,23 @@ private:
 };
 
 } // namespace
+
+void MarkMoneyParams(TTokens& t, const std::vector<bool>& moneyParams) {
+    // The places NumberParams gives: one per name (matched without regard to case), one for each "?".
+    std::vector<String> names;
+    for (TToken& tok : t) {
+        if (tok.Kind != TTok::Param) continue;
+        size_t index = names.size();
+        if (!tok.Text.empty())
+            for (size_t k = 0; k < names.size(); ++k)
+                if (!names[k].empty() && SameText(names[k], tok.Text)) {
+                    index = k;
+                    break;
+                }
+        if (index == names.size()) names.push_back(tok.Text);
+        tok.Money = index < moneyParams.size() && moneyParams[index];
+    }
+}
 
 void RewriteMoney(TTokens& t, const TJetColumnKindOf& columnKind, std::vector<String>& moneyColumns) {
     if (t.empty() || Is(t[0], "CREATE") || Is(t[0], "ALTER") || Is(t[0], "DROP")) return;

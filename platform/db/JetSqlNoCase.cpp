@@ -11,6 +11,8 @@
 //   ... ORDER BY F_t & '' DESC, 2            -> ... ORDER BY orv_concat(F_t, '') COLLATE NOCASE DESC,
 //                                                   2 COLLATE NOCASE (when item 2 is an expression)
 //   SELECT Max(Trim(F_t)) FROM T             -> SELECT max(trim(F_t) COLLATE NOCASE) AS "max(trim(F_t))" ...
+//   SELECT F_t & '' ... UNION SELECT 'x' ... -> each term's values that are no plain column COLLATE
+//                                               NOCASE (the rows made distinct; not UNION ALL)
 //
 // A result column without an alias whose expression gets the collation keeps its name: the text
 // it had, as an alias.
@@ -80,6 +82,23 @@ std::vector<TListItem> NamedSelectItems(const TTokens& t, size_t select) {
     return items;
 }
 
+// Whether the SELECT at select is a term of a UNION that makes its rows distinct (not UNION ALL):
+// such a UNION stands at its level, between the parentheses around it.
+bool InDistinctUnion(const TTokens& t, size_t select) {
+    size_t begin = select;
+    for (int depth = 0; begin > 0; --begin) {
+        if (IsOp(t[begin - 1], ")")) ++depth;
+        if (IsOp(t[begin - 1], "(") && --depth < 0) break;
+    }
+    int depth = 0;
+    for (size_t i = begin; i < t.size(); ++i) {
+        if (IsOp(t[i], "(")) ++depth;
+        if (IsOp(t[i], ")") && --depth < 0) break;
+        if (depth == 0 && Is(t[i], "UNION") && !(i + 1 < t.size() && Is(t[i + 1], "ALL"))) return true;
+    }
+    return false;
+}
+
 // The SELECT whose clause starts at i (the nearest one before it at its level).
 size_t OwningSelect(const TTokens& t, size_t i) {
     int depth = 0;
@@ -123,6 +142,13 @@ void CollateGroupedTexts(TTokens& t, const TSqlDialect& dialect) {
         if (Is(t[i], "SELECT") && i + 1 < t.size() && Is(t[i + 1], "DISTINCT")) {
             for (const TListItem& item : NamedSelectItems(t, i))
                 if (!IsPlainColumn(t, item.Begin, item.End) && !IsLiteralOperand(t, item.Begin, item.End))
+                    at.push_back(item.End);
+            continue;
+        }
+        if (Is(t[i], "SELECT") && InDistinctUnion(t, i)) {
+            // A literal too: the terms' literals are told apart as values.
+            for (const TListItem& item : NamedSelectItems(t, i))
+                if (!IsPlainColumn(t, item.Begin, item.End) && !(item.End - item.Begin == 1 && Is(t[item.Begin], "NULL")))
                     at.push_back(item.End);
             continue;
         }

@@ -245,24 +245,21 @@ private:
         if (!call) return false;
         const std::vector<std::pair<size_t, size_t>> args = ItemRanges(T, b + 2, e - 1);
         if (Is(T[b], "iif") && args.size() == 3) {
-            // Either branch: both count. With a comparison for its condition, the CASE the server
-            // makes of the call (which it would make anew for each call, parsing the function's
-            // text), in parentheses (a "+" after END would be taken for a sign).
-            const bool truth = Truth(args[0].first, args[0].second);
-            if (truth) Out.push_back(Make(TTok::Op, "(", lead));
-            Out.push_back(Make(TTok::Ident, truth ? "CASE" : "iif", truth ? String() : lead));
-            Out.push_back(truth ? Make(TTok::Ident, "WHEN") : Make(TTok::Op, "(", ""));
+            // Either branch: both count. The condition as it is; IifAsCase writes the call as a
+            // CASE later, as it writes every IIf (in parentheses: a "+" after END would be taken
+            // for a sign).
+            Out.push_back(Make(TTok::Ident, "iif", lead));
+            Out.push_back(Make(TTok::Op, "(", ""));
             const size_t condition = Out.size();
             ++Exact;
             Fold(args[0].first, args[0].second);
             --Exact;
-            if (condition < Out.size()) Out[condition].Lead = truth ? " " : "";
+            if (condition < Out.size()) Out[condition].Lead.clear();
             for (size_t k = 1; k < 3; ++k) {
-                Out.push_back(truth ? Make(TTok::Ident, k == 1 ? "THEN" : "ELSE") : Make(TTok::Op, ",", ""));
+                Out.push_back(Make(TTok::Op, ",", ""));
                 if (!Term(args[k].first, args[k].second, times, terms)) return false;
             }
-            Out.push_back(truth ? Make(TTok::Ident, "END") : Make(TTok::Op, ")", ""));
-            if (truth) Out.push_back(Make(TTok::Op, ")", ""));
+            Out.push_back(Make(TTok::Op, ")", ""));
             return true;
         }
         if (Is(T[b], "orv_cmul") && args.size() == 2) {
@@ -286,25 +283,6 @@ private:
         if (!Added(run, times, terms)) return false;
         Out.push_back(Make(TTok::Op, ")", ""));
         return true;
-    }
-
-    // Whether [b, e) is a truth at its own level: a comparison, IS, LIKE, IN, BETWEEN, EXISTS, or
-    // truths joined by NOT, AND and OR.
-    bool Truth(size_t b, size_t e) const {
-        for (size_t i = b; i < e; ++i) {
-            if (IsMark(T[i], '(') && Match[i] < e) {
-                i = Match[i];
-                continue;
-            }
-            if (T[i].Kind == TTok::Op) {
-                for (const char* o : {"=", "<>", "<", ">", "<=", ">=", "!=", "=="})
-                    if (T[i].Text == o) return true;
-                continue;
-            }
-            for (const char* w : {"IS", "LIKE", "IN", "BETWEEN", "EXISTS", "NOT", "AND", "OR"})
-                if (Is(T[i], w)) return true;
-        }
-        return false;
     }
 
     // "CAST(" (open), or " AS type)". (A cast written "::type" would leave a "+" after it a sign.)

@@ -3,7 +3,7 @@
 // and money passes make a run its nested calls of two, one a step:
 //   a + b + c - d (money from c on)  ->  orv_csub(orv_cadd(orv_add(a, b), c), d)
 // and this pass, the last, folds them into one call that keeps each step as a code (the function
-// in JetFunctions.cpp takes the steps from the left as the nested calls do):
+// in JetFunctionsArithmetic.cpp takes the steps from the left as the nested calls do):
 //                                    ->  orv_addrun('+PM', a, b, c, d)
 // "+" orv_add, "-" orv_sub, "P" orv_cadd, "M" orv_csub. A call takes so many steps at most
 // (TSqlDialect::SumRunSteps, as SQLite's calls take 127 arguments). A longer run hands its operands

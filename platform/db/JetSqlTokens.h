@@ -17,6 +17,8 @@ struct TToken {
     String Lead; // blanks before the token
     // A quoted name that keeps its case where the engine folds names (a result column's alias).
     bool KeepCase = false;
+    // A parameter whose value is bound as money (MarkMoneyParams).
+    bool Money = false;
 };
 
 using TTokens = std::vector<TToken>;
@@ -64,6 +66,10 @@ bool SameTokens(const TTokens& a, const TTokens& b);
 inline constexpr size_t kPlainRoadTokens = 1000;
 #endif
 
+// Whether [b, e) yields a truth at its own level: a comparison, IS, LIKE, IN, BETWEEN, EXISTS, or a
+// truth combined by NOT, AND and OR (JetSqlDialect.cpp).
+bool YieldsTruth(const TTokens& t, size_t b, size_t e);
+
 // The items of [b, e) separated by "," at its own level, as ranges (an empty one too).
 std::vector<std::pair<size_t, size_t>> ItemRanges(const TTokens& t, size_t b, size_t e);
 // The items of the SELECT at index `select`, up to its FROM (or the end of its parentheses): the
@@ -89,6 +95,9 @@ private:
     std::vector<std::pair<String, String>> FAliases; // lower-case alias or table name, table
 };
 
+// x op ANY/SOME/ALL (SELECT ...) as a CASE over EXISTS of the subquery's rows, for an engine
+// without them (JetSqlQuantified.cpp), once the parameters are numbered.
+void RewriteQuantifiedComparisons(TTokens& t);
 // a * b as orv_mul(a, b) (JetSql.cpp), after the money pass made products of money exact.
 void RewriteProducts(TTokens& t);
 // Comparisons with a column of a known kind given Jet's meaning (JetSqlCompare.cpp).
@@ -101,6 +110,7 @@ void RewriteTypedComparisons(TTokens& t, const TJetColumnKindOf& columnKind);
 void NormalizeWrittenValues(TTokens& t, const TJetColumnKindOf& columnKind);
 void NameResultColumns(TTokens& t);
 void RewriteTruth(TTokens& t);
+void IifAsCase(TTokens& t);
 void RewriteEmptyIn(TTokens& t);
 void RewriteNullOrder(TTokens& t);
 void NestConcat(TTokens& t);
@@ -110,5 +120,8 @@ void SpellTokens(TTokens& t, const struct TSqlDialect& dialect);
 // The money pass (JetSqlMoney.cpp): arithmetic over CURRENCY columns made exact, and the names
 // of the result columns that hold money.
 void RewriteMoney(TTokens& t, const TJetColumnKindOf& columnKind, std::vector<String>& moneyColumns);
+// Marks the parameters that moneyParams (by their place in the statement's list of parameters, as
+// NumberParams numbers them) says are bound as money.
+void MarkMoneyParams(TTokens& t, const std::vector<bool>& moneyParams);
 
 } // namespace jetsql

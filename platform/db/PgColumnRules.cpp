@@ -144,6 +144,7 @@ bool TPgDatabase::CreateTemporaryTable(const String& table) {
     FConnection->RunText(sql, false);
     ForgetSchema();
     InstallColumnRules(table, true);
+    FWorkTables.Made(table);
     // Made again whenever the connection is opened anew.
     const auto same = [&table](const String& made) { return SameText(made, table); };
     if (std::none_of(FTemporaryTables.begin(), FTemporaryTables.end(), same)) FTemporaryTables.push_back(table);

@@ -3,9 +3,17 @@
 // them; the SQLSTATE that says why is written into that message only with verbose errors, which
 // can be asked for only on a connection begun without blocking. So the connection is begun so
 // and completed here as the blocking connect completes it: each address tried in turn, waiting for
-// the server as long as connect_timeout allows (none: as long as the network does). Where libpq's
+// the server as long as connect_timeout allows (0: as long as the network does). Where libpq's
 // blocking connect would go on to the next address of the server once connect_timeout is up, the
 // connection gives up with that address: a station names one server.
+//
+// A network that goes dead without a word (a cable pulled, a wireless link dropped: the server's
+// end neither answers nor closes) is found within about half a minute, unless the connection
+// string says otherwise: TCP keepalives probe a connection that waits for the server after 10
+// seconds of silence, and tcp_user_timeout ends it once 20 seconds pass without an answer from the
+// server's machine, to a probe or to data sent; a new connection waits at most 10 seconds
+// (connect_timeout). A server working on a long statement is not taken for lost: its machine
+// answers the probes while it works.
 #include "db/PgInternal.h"
 
 #include <libpq-fe.h>
@@ -19,19 +27,23 @@
 #include <poll.h>
 #include <pwd.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// The connection's connect_timeout (from its string, or PGCONNECT_TIMEOUT) in seconds, 0 for none;
-// at least 2 seconds, as libpq takes it.
-int ConnectTimeoutSeconds(PGconn* conn) {
-    int seconds = 0;
-    PQconninfoOption* options = ORV_PQ(PQconninfo)(conn);
-    for (PQconninfoOption* o = options; o && o->keyword; ++o)
-        if (o->val && std::strcmp(o->keyword, "connect_timeout") == 0) seconds = std::atoi(o->val);
-    if (options) ORV_PQ(PQconninfoFree)(options);
-    return seconds <= 0 ? 0 : std::max(seconds, 2);
-}
+// What the connection string does not set: how a dead network is found (see above).
+struct TConnDefault {
+    const char* Key;
+    const char* Value;
+    const char* Environment; // the variable of libpq's environment that sets it instead, or nullptr
+};
+constexpr TConnDefault kConnDefaults[] = {{"connect_timeout", "10", "PGCONNECT_TIMEOUT"},
+                                          {"keepalives", "1", nullptr},
+                                          {"keepalives_idle", "10", nullptr},
+                                          {"keepalives_interval", "5", nullptr},
+                                          {"keepalives_count", "3", nullptr},
+                                          {"tcp_user_timeout", "20000", nullptr}};
 
 // The server and address being tried: the time limit starts again for each.
 String AddressTried(PGconn* conn) {
@@ -56,14 +68,42 @@ struct TConnFinish {
 
 } // namespace
 
+String PgConnOption(pg_conn* conn, const char* key) {
+    String value;
+    PQconninfoOption* options = conn ? ORV_PQ(PQconninfo)(conn) : nullptr;
+    for (PQconninfoOption* o = options; o && o->keyword; ++o)
+        if (o->val && std::strcmp(o->keyword, key) == 0) value = o->val;
+    if (options) ORV_PQ(PQconninfoFree)(options);
+    return value;
+}
+
+int PgConnectTimeoutSeconds(pg_conn* conn) {
+    const int seconds = std::atoi(PgConnOption(conn, "connect_timeout").c_str());
+    return seconds <= 0 ? 0 : std::max(seconds, 2);
+}
+
 pg_conn* PgConnect(const String& connInfo) {
     const String station = StationName();
-    const char* keys[] = {"dbname", "application_name", "client_encoding", nullptr};
-    const char* values[] = {connInfo.c_str(), station.c_str(), "UTF8", nullptr};
-    std::unique_ptr<PGconn, TConnFinish> conn(ORV_PQ(PQconnectStartParams)(keys, values, 1));
+    // The defaults come before the connection string, which overrides them; the station's name
+    // and the encoding after it.
+    std::vector<const char*> keys, values;
+    for (const TConnDefault& setting : kConnDefaults)
+        if (!setting.Environment || !std::getenv(setting.Environment)) {
+            keys.push_back(setting.Key);
+            values.push_back(setting.Value);
+        }
+    for (const auto& [key, value] : {std::pair<const char*, const char*>{"dbname", connInfo.c_str()},
+                                     {"application_name", station.c_str()},
+                                     {"client_encoding", "UTF8"}}) {
+        keys.push_back(key);
+        values.push_back(value);
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    std::unique_ptr<PGconn, TConnFinish> conn(ORV_PQ(PQconnectStartParams)(keys.data(), values.data(), 1));
     if (!conn) RaisePgConnectFailure(nullptr, connInfo);
     ORV_PQ(PQsetErrorVerbosity)(conn.get(), PQERRORS_VERBOSE);
-    const int timeout = ConnectTimeoutSeconds(conn.get());
+    const int timeout = PgConnectTimeoutSeconds(conn.get());
     String tried;
     auto deadline = std::chrono::steady_clock::now();
     // Begun, the connection waits to write first.

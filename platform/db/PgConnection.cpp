@@ -11,9 +11,13 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <sys/socket.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -22,6 +26,28 @@ constexpr int kServerLockTimeoutMs = 8000;
 const char* const kServerClosed = "Operation is not allowed when the object is closed.";
 const char* const kServerNoTransaction =
     "You tried to commit or rollback a transaction without first beginning a transaction.";
+
+// The server's settings that find a station gone as the station finds the server gone (PgConnect.cpp):
+// its session then ends, and with it the locks it held, instead of after hours. Taken from the
+// connection's own options, whole numbers only.
+std::vector<String> ServerKeepalives(PGconn* conn) {
+    std::vector<String> settings;
+    if (PgConnOption(conn, "keepalives") == "0") return settings;
+    const auto set = [&](const char* option, const char* setting) {
+        const String value = PgConnOption(conn, option);
+        if (!value.empty() && value.find_first_not_of("0123456789") == String::npos)
+            settings.push_back("SET " + String(setting) + " = " + value);
+    };
+    set("keepalives_idle", "tcp_keepalives_idle");
+    set("keepalives_interval", "tcp_keepalives_interval");
+    set("keepalives_count", "tcp_keepalives_count");
+    if (ORV_PQ(PQserverVersion)(conn) >= 120000) set("tcp_user_timeout", "tcp_user_timeout");
+    return settings;
+}
+
+// What a look at a lost session from the present one found (EndLostSession): gone; still there,
+// told to end; there, not to be ended (its start not visible to the role, the server refused).
+enum class TSessionLook { Gone, Ending, Stays };
 
 } // namespace
 
@@ -35,6 +61,7 @@ TPgConnection::~TPgConnection() {
 
 void TPgConnection::Open(const String& connInfo) {
     Close();
+    FLostSession.reset();
     FConnInfo = connInfo;
     FBusyTimeout = kServerLockTimeoutMs;
     Connect();
@@ -65,7 +92,12 @@ void TPgConnection::Connect() {
               "SET extra_float_digits = 3", "SET client_min_messages = warning",
               "SET standard_conforming_strings = on", "SET bytea_output = 'hex'", "SET jit = off"})
             round.Simple(setting);
+        const std::vector<String> keepalives = ServerKeepalives(conn);
+        for (const String& setting : keepalives)
+            round.Simple(setting.c_str());
         const size_t schema = round.Simple("SELECT current_schema()");
+        // When the session was set up, which tells it from a later one of the same process number.
+        const size_t setUp = round.Simple("SELECT now()");
         for (const TPgNamedStatement& statement : PgCatalogStatements())
             round.Prepare(statement.Name, statement.Sql, {0});
         for (const TPgNamedStatement& statement : PgProtections())
@@ -88,17 +120,20 @@ void TPgConnection::Connect() {
         if (version && PgServerObjectsBehind(version->c_str())) PgUpdateServerObjects(conn);
         FSchema = round.Value(schema).value_or("public");
         FReadOnly = round.Value(readOnly) == String("t");
+        FSetUp = round.Value(setUp).value_or("");
     } catch (...) {
         ORV_PQ(PQfinish)(conn);
         throw;
     }
     FConn = conn;
+    FPid = ORV_PQ(PQbackendPID)(conn);
     FServerEnding = false;
     FUnusable = false;
 }
 
 void TPgConnection::Close() {
     FOpen = false;
+    FLostSession.reset();
     DropConnection();
     FPrepared.clear();
     FPreparedByKey.clear();
@@ -177,26 +212,82 @@ void TPgConnection::Reopen() {
             "The connection to the database server was lost again while it was opened.");
     FReopening = true;
     const TScopeExit reopened([this] { FReopening = false; });
+    // The session lost, to be ended on the server; one lost before it that could not be ended yet
+    // (the server not reached since) comes first, as the one a commit may hang on.
+    if (FConn && FPid > 0 && !FLostSession) FLostSession = TLostSession{FPid, FSetUp, false};
     DropConnection();
+    bool commitUnknown = false;
     try {
         Connect();
+        if (FLostSession) {
+            commitUnknown = !EndLostSession(*FLostSession) && FLostSession->CommitUnknown;
+            FLostSession.reset();
+        }
     } catch (const EDatabaseServerNotReached& error) {
         // The station's user knows which server it works on: the server's (or libpq's) words
         // alone say why it cannot be reached now.
+        DropConnection();
         throw EDatabaseServerDown(error.Words());
     } catch (const EDatabaseConnectionLost& error) {
+        DropConnection();
         throw EDatabaseServerDown(error.Message());
     }
     ++FReopens;
-    if (!OnReopened) return;
-    try {
-        OnReopened();
-    } catch (const EDatabaseConnectionLost& error) {
-        DropConnection();
-        throw EDatabaseServerDown(error.Message());
-    } catch (...) {
-        DropConnection();
-        throw;
+    if (OnReopened) {
+        try {
+            OnReopened();
+        } catch (const EDatabaseConnectionLost& error) {
+            DropConnection();
+            throw EDatabaseServerDown(error.Message());
+        } catch (...) {
+            DropConnection();
+            throw;
+        }
+    }
+    if (commitUnknown)
+        throw EDatabaseCommitUnknown("The session whose commit was not confirmed could not be ended on the "
+                                     "server before it was looked at again: it may still have committed.");
+}
+
+bool TPgConnection::EndLostSession(const TLostSession& lost) {
+    if (lost.SetUp.empty()) return false;
+    // As the login role (SET ROLE NONE for this transaction alone): a role may end its own
+    // sessions and see when they began, which a role it acts as (ALTER ROLE ... SET role) may
+    // not. A process of that number that began after the lost session was set up is another;
+    // one that began before it and is still listed is told to end (again), and looked at again.
+    const String look = "BEGIN; SET LOCAL ROLE NONE; SELECT CASE WHEN backend_start IS NULL THEN 'stays' WHEN "
+                        "backend_start > " + PgLiteral(lost.SetUp) + "::timestamptz THEN 'gone' WHEN "
+                        "pg_terminate_backend(pid) THEN 'ending' ELSE 'ending' END FROM pg_stat_activity "
+                        "WHERE pid = " + std::to_string(lost.Pid) + "; COMMIT";
+    const int seconds = PgConnectTimeoutSeconds(FConn);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds > 0 ? seconds : 10);
+    auto pause = std::chrono::milliseconds(5);
+    for (;;) {
+        TSessionLook found = TSessionLook::Gone;
+        bool failed = ORV_PQ(PQsendQuery)(FConn, look.c_str()) != 1;
+        // Each look is a transaction of its own: the server lists its sessions as they were when
+        // a transaction first asked.
+        for (PGresult* r = failed ? nullptr : ORV_PQ(PQgetResult)(FConn); r; r = ORV_PQ(PQgetResult)(FConn)) {
+            const ExecStatusType status = ORV_PQ(PQresultStatus)(r);
+            if (status == PGRES_FATAL_ERROR) failed = true;
+            if (status == PGRES_TUPLES_OK && ORV_PQ(PQntuples)(r) > 0)
+                found = std::strcmp(ORV_PQ(PQgetvalue)(r, 0, 0), "gone") == 0     ? TSessionLook::Gone
+                        : std::strcmp(ORV_PQ(PQgetvalue)(r, 0, 0), "ending") == 0 ? TSessionLook::Ending
+                                                                                   : TSessionLook::Stays;
+            ORV_PQ(PQclear)(r);
+        }
+        if (Lost())
+            throw EDatabaseConnectionLost(
+                "The connection to the database server was lost again while it was opened.");
+        if (failed) {
+            // Refused (no rights to end it): the transaction given up, the role as it was.
+            if (ORV_PQ(PQtransactionStatus)(FConn) != PQTRANS_IDLE && !Exec("ROLLBACK")) FUnusable = true;
+            return false;
+        }
+        if (found == TSessionLook::Gone) return true;
+        if (found == TSessionLook::Stays || std::chrono::steady_clock::now() + pause > deadline) return false;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(200));
     }
 }
 
@@ -214,12 +305,27 @@ void TPgConnection::RaiseLost(const PGresult* result, const String& sql, TLoss l
     case TLoss::TransactionLost:
         throw EDatabaseTransactionLost(message + "\nThe server rolled the transaction back.");
     case TLoss::CommitUnknown:
+        // The session may commit yet: the connection opened anew ends it before anything is
+        // looked at.
+        FLostSession = TLostSession{FPid, FSetUp, true};
         throw EDatabaseCommitUnknown(message + "\nThe commit was sent and the server did not confirm it: it may "
                                                "have been committed.");
     case TLoss::NotDone:
         break;
     }
     throw EDatabaseServerDown(message);
+}
+
+void TPgConnection::AfterLoss(const PGresult* failure, const String& sql, bool commitMayHaveLeft,
+                              int attempt) {
+    // Inside a transaction the server gives it up with the session: it is no more, whatever the
+    // statement was.
+    if (FLevel > 0) RaiseLost(failure, sql, TLoss::TransactionLost);
+    // A write whose COMMIT may have reached the server could be written twice.
+    if (commitMayHaveLeft) RaiseLost(failure, sql, TLoss::CommitUnknown);
+    // Anything else once more, on the connection opened anew by the next attempt.
+    if (attempt == 1) return;
+    RaiseLost(failure, sql, TLoss::NotDone);
 }
 
 void TPgConnection::RefuseBroken() const {
@@ -263,8 +369,8 @@ int TPgConnection::BeginTransaction() {
         round.Named(PgProtection(pgWritersLock).Name);
         if (round.Run()) break;
         if (Lost()) {
-            if (attempt == 1) continue;
-            RaiseLost(round.Failure(), "BEGIN", TLoss::NotDone);
+            AfterLoss(round.Failure(), "BEGIN", false, attempt);
+            continue;
         }
         Recover(false);
         RaisePgFailure(FConn, round.Failure(), "BEGIN");

@@ -23,7 +23,18 @@
 //                         never came
 // A commit whose answer is lost is EDatabaseCommitUnknown; a transaction whose connection was
 // found lost before its COMMIT was sent is EDatabaseTransactionLost. A server that cannot be
-// reached again yet is EDatabaseServerDown, and the next statement tries again.
+// reached again yet is EDatabaseServerDown, and the next statement tries again. What is sent
+// again is decided in one place (AfterLoss); whether a statement writes, by PgStatementKindOf.
+//
+// The session lost is not always gone on the server: where only the station's end of the
+// connection broke, it may still hold its locks, and a COMMIT still on its way may reach it
+// seconds later and commit. So the connection opened anew first ends it (pg_terminate_backend,
+// as the login role, which may end its own sessions also where the role acts as another) and
+// waits until the server no longer lists it, as long as a connection is waited for
+// (connect_timeout). After a commit told as unknown, what the caller then looks up is the truth
+// only from then on: where that cannot be established (the session still listed at the deadline,
+// or the server refusing to end it), the statement that opened the connection anew is
+// EDatabaseCommitUnknown instead, and the connection goes on.
 #pragma once
 
 #include "db/PgInternal.h"
@@ -118,8 +129,20 @@ public:
 
 private:
     enum class TLoss { NotDone, TransactionLost, CommitUnknown };
+    // A session of this connection that was lost, by its server process and the server's time
+    // when it was set up (a later process of the same number started after it).
+    struct TLostSession {
+        int Pid = 0;
+        String SetUp;
+        // A commit on it was told as unknown.
+        bool CommitUnknown = false;
+    };
     // Connects and sets the session up (Open, Reopen).
     void Connect();
+    // Ends the lost session on the server from the present one and waits until it is gone; false
+    // when that cannot be established. Raises EDatabaseConnectionLost when the present one is
+    // lost meanwhile.
+    bool EndLostSession(const TLostSession& lost);
     // The connection is gone (or of no more use), as far as the client library knows.
     bool Lost() const;
     // Lost, or the server sent while the connection was idle that it ended it.
@@ -137,6 +160,11 @@ private:
     bool Exec(const String& sql);
     // The failure of a statement whose connection was lost, as what became of its work tells.
     [[noreturn]] void RaiseLost(const pg_result* result, const String& sql, TLoss loss);
+    // The one rule for a statement whose connection was lost on its way: it is sent again (this
+    // returns) only where the server cannot have done any of it that matters twice, a read or a
+    // write whose COMMIT never left (commitMayHaveLeft false), and only once; otherwise the loss
+    // is raised as what became of its work (inside a transaction, the transaction lost).
+    void AfterLoss(const pg_result* failure, const String& sql, bool commitMayHaveLeft, int attempt);
     // A statement inside a transaction that a failure left unable to go on.
     void RefuseBroken() const;
     // Deallocates statements of the session, when it is still there.
@@ -155,6 +183,11 @@ private:
     bool FServerEnding = false;
     bool FReopening = false;
     Int64 FReopens = 0;
+    // The present session's server process and when it was set up (the server's now()).
+    int FPid = 0;
+    String FSetUp;
+    // The session lost last, still to be ended on the server by the connection opened anew.
+    std::optional<TLostSession> FLostSession;
     String FSchema;
     bool FReadOnly = false;
     int FBusyTimeout;

@@ -126,12 +126,11 @@ pg_result* TPgConnection::Run(const String& sql, bool writes, TPgPrepared& prepa
             return result;
         }
         if (Lost()) {
-            if (inTransaction) RaiseLost(round.Failure(), sql, TLoss::TransactionLost);
-            // A write whose COMMIT may have reached the server is not sent again.
-            const bool notCommitted = !writes || !round.Handed(commit) || round.RefusedBefore(commit);
-            if (!notCommitted) RaiseLost(round.Failure(), sql, TLoss::CommitUnknown);
-            if (attempt == 1) continue;
-            RaiseLost(round.Failure(), sql, TLoss::NotDone);
+            // The COMMIT of a write of its own may have reached the server where it was handed
+            // over and the server refused nothing before it.
+            AfterLoss(round.Failure(), sql, own && round.Handed(commit) && !round.RefusedBefore(commit),
+                      attempt);
+            continue;
         }
         Recover(inTransaction);
         RaisePgFailure(FConn, round.Failure(), sql);
@@ -159,9 +158,8 @@ pg_result* TPgConnection::Describe(const String& sql, TPgPrepared& prepared,
         if (fresh) prepared.Valid = round.Succeeded(preparing);
         if (done) return round.TakeMain();
         if (Lost()) {
-            if (inTransaction) RaiseLost(round.Failure(), sql, TLoss::TransactionLost);
-            if (attempt == 1) continue;
-            RaiseLost(round.Failure(), sql, TLoss::NotDone);
+            AfterLoss(round.Failure(), sql, false, attempt);
+            continue;
         }
         Recover(inTransaction);
         RaisePgFailure(FConn, round.Failure(), sql);
@@ -180,9 +178,8 @@ int TPgConnection::RunText(const String& sql, bool writes) {
         if (ORV_PQ(PQsendQuery)(FConn, text.c_str()) != 1) {
             // Not handed over whole: the server ran none of it.
             if (Lost()) {
-                if (inTransaction) RaiseLost(nullptr, sql, TLoss::TransactionLost);
-                if (attempt == 1) continue;
-                RaiseLost(nullptr, sql, TLoss::NotDone);
+                AfterLoss(nullptr, sql, false, attempt);
+                continue;
             }
             RaisePgFailure(FConn, nullptr, sql);
         }
@@ -204,11 +201,9 @@ int TPgConnection::RunText(const String& sql, bool writes) {
         // A connection lost after the COMMIT's answer: what was sent was done.
         if ((failure || results.empty()) && !(committed && Lost())) {
             if (Lost()) {
-                if (inTransaction) RaiseLost(failure, sql, TLoss::TransactionLost);
                 // A server error stops the text where it stands: its COMMIT did not run.
-                if (writes && !refused) RaiseLost(failure, sql, TLoss::CommitUnknown);
-                if (attempt == 1) continue;
-                RaiseLost(failure, sql, TLoss::NotDone);
+                AfterLoss(failure, sql, own && !refused, attempt);
+                continue;
             }
             Recover(inTransaction);
             RaisePgFailure(FConn, failure, sql);
@@ -243,9 +238,8 @@ void TPgConnection::Command(const String& sql) {
         const ExecStatusType status = r ? ORV_PQ(PQresultStatus)(r) : PGRES_FATAL_ERROR;
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
         if (Lost()) {
-            if (FLevel > 0) RaiseLost(r, sql, TLoss::TransactionLost);
-            if (attempt == 1) continue;
-            RaiseLost(r, sql, TLoss::NotDone);
+            AfterLoss(r, sql, false, attempt);
+            continue;
         }
         RaisePgFailure(FConn, r, sql);
     }
@@ -259,9 +253,8 @@ pg_result* TPgConnection::Query(const String& sql) {
         if (r && ORV_PQ(PQresultStatus)(r) == PGRES_TUPLES_OK) return r;
         const TScopeExit clear([r] { ORV_PQ(PQclear)(r); });
         if (Lost()) {
-            if (FLevel > 0) RaiseLost(r, sql, TLoss::TransactionLost);
-            if (attempt == 1) continue;
-            RaiseLost(r, sql, TLoss::NotDone);
+            AfterLoss(r, sql, false, attempt);
+            continue;
         }
         RaisePgFailure(FConn, r, sql);
     }
@@ -275,9 +268,8 @@ pg_result* TPgConnection::QueryNamed(const TPgNamedStatement& statement, const S
         if (r && ORV_PQ(PQresultStatus)(r) == PGRES_TUPLES_OK) return r;
         const TScopeExit clear([r] { ORV_PQ(PQclear)(r); });
         if (Lost()) {
-            if (FLevel > 0) RaiseLost(r, statement.Sql, TLoss::TransactionLost);
-            if (attempt == 1) continue;
-            RaiseLost(r, statement.Sql, TLoss::NotDone);
+            AfterLoss(r, statement.Sql, false, attempt);
+            continue;
         }
         RaisePgFailure(FConn, r, statement.Sql);
     }

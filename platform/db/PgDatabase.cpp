@@ -25,21 +25,6 @@ const char* const kEngineClosed = "Operation is not allowed when the object is c
 
 // ---- statements ----------------------------------------------------------------------------------
 
-bool PgStatementWrites(const String& sql) {
-    size_t i = 0;
-    while (i < sql.size() && (std::isspace(static_cast<unsigned char>(sql[i])) || sql[i] == '('))
-        ++i;
-    size_t j = i;
-    while (j < sql.size() && std::isalpha(static_cast<unsigned char>(sql[j])))
-        ++j;
-    const String word = UpperCase(sql.substr(i, j - i));
-    for (const char* read : {"SELECT", "WITH", "VALUES", "SHOW", "EXPLAIN", "TABLE", "BEGIN", "START", "COMMIT",
-                             "END", "ROLLBACK", "SAVEPOINT", "RELEASE", "VACUUM", "ANALYZE", "SET", "RESET",
-                             "DEALLOCATE", "DISCARD", "PREPARE", "EXECUTE", ""})
-        if (word == read) return false;
-    return true;
-}
-
 int PgParamCount(const String& sql) {
     int highest = 0;
     char quote = 0;
@@ -87,6 +72,8 @@ void TPgDatabase::Reopened() {
     // A new session: its temporary tables are other tables, whose names other statements found.
     FCatalog->Forget();
     FTranslations->Clear();
+    // Made again empty: what an action had put into them is gone.
+    FWorkTables.Reopened();
     for (const String& table : std::vector<String>(FTemporaryTables))
         CreateTemporaryTable(table);
 }
@@ -95,6 +82,7 @@ void TPgDatabase::Close() {
     FCatalog->Forget();
     FTranslations->Clear();
     FTemporaryTables.clear();
+    FWorkTables.Forget();
     FServerObjectsReady = false;
     FStampReady = false;
     FConnection->Close();
@@ -146,13 +134,21 @@ void TPgDatabase::SetBusyTimeout(int milliseconds) {
 
 int TPgDatabase::ExecuteSql(const String& sql) {
     NotifyStatement(sql);
-    return FConnection->RunText(sql, PgStatementWrites(sql));
+    // A work table lost before the statement, or while it ran, refuses it.
+    const TWorkTableMarks::TUse use = FWorkTables.UseOf(sql);
+    if (use.Empty()) return FConnection->RunText(sql, PgStatementWrites(sql));
+    FWorkTables.Check(use);
+    const Int64 reopens = FConnection->Reopens();
+    const int changed = FConnection->RunText(sql, PgStatementWrites(sql));
+    if (FConnection->Reopens() != reopens) FWorkTables.Check(use);
+    FWorkTables.Ran(use);
+    return changed;
 }
 
 std::unique_ptr<TDbStatement> TPgDatabase::Prepare(const String& sql) {
     if (!FConnection->IsOpen()) throw EDatabaseError(kEngineClosed);
     NotifyStatement(sql);
-    return std::make_unique<TPgStatement>(*FConnection, *FCatalog, sql);
+    return std::make_unique<TPgStatement>(*FConnection, *FCatalog, sql, &FWorkTables);
 }
 
 Int64 TPgDatabase::StatementsCompiled() const {
@@ -208,8 +204,9 @@ int TPgDatabase::TransactionLevel() const {
     return FConnection->Level();
 }
 
-std::shared_ptr<const TJetStatement> TPgDatabase::Translate(const String& jetSql) {
-    if (auto hit = FTranslations->Find(jetSql)) return hit;
+std::shared_ptr<const TJetStatement> TPgDatabase::Translate(const String& jetSql, const std::vector<bool>& moneyParams) {
+    const String key = JetTranslationKey(jetSql, moneyParams);
+    if (auto hit = key.empty() ? nullptr : FTranslations->Find(key)) return hit;
     // A table not (yet) in the database is not remembered, and neither is a statement naming one.
     bool complete = true;
     TJetSchema schema;
@@ -228,7 +225,7 @@ std::shared_ptr<const TJetStatement> TPgDatabase::Translate(const String& jetSql
         if (!meta) complete = false;
         return meta ? meta->IdentityKey : String();
     };
-    auto made = std::make_shared<const TJetStatement>(TranslateJetSql(jetSql, schema, PostgreSqlDialect()));
-    if (complete && !made->ChangesSchema) FTranslations->Add(jetSql, made);
+    auto made = std::make_shared<const TJetStatement>(TranslateJetSql(jetSql, schema, PostgreSqlDialect(), moneyParams));
+    if (complete && !made->ChangesSchema && !key.empty()) FTranslations->Add(key, made);
     return made;
 }

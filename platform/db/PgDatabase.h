@@ -23,7 +23,10 @@
 //   - A connection the server ended (restarted, stopped, the session ended) is opened again with
 //     everything the engine set up on it, its temporary tables made again, when the next
 //     statement outside a transaction finds it lost; a statement that loses it on its way is
-//     sent again only where that cannot write twice (db/PgConnection.h tells which).
+//     sent again only where that cannot write twice (db/PgConnection.h tells which). The
+//     temporary tables come back empty: one that held what an action put there is lost, and a
+//     statement that names it before the action empties it whole is refused
+//     (EDatabaseWorkTablesLost, db/WorkTableMarks.h), so no action answers from it.
 //   - A role that may not write the program's tables opens read-only (ReadOnly()).
 //   - The program's functions on the server (PgServerObjects.h) of a database an earlier program
 //     made are brought up to date when the connection opens, by a role that owns them or acts as
@@ -41,6 +44,7 @@
 #pragma once
 
 #include "db/DbEngine.h"
+#include "db/WorkTableMarks.h"
 
 #include <memory>
 #include <vector>
@@ -76,7 +80,8 @@ public:
     int ExecuteSql(const String& sql) override;
     std::unique_ptr<TDbStatement> Prepare(const String& sql) override;
     Int64 StatementsCompiled() const override;
-    std::shared_ptr<const TJetStatement> Translate(const String& jetSql) override;
+    std::shared_ptr<const TJetStatement> Translate(const String& jetSql,
+                                                   const std::vector<bool>& moneyParams = {}) override;
     void ForgetSchema() override;
     void InstallColumnRules(const String& table, bool temporary = false) override;
     void RemoveColumnRules(const String& table, bool temporary = false) override;
@@ -107,8 +112,10 @@ private:
     std::unique_ptr<TPgConnection> FConnection;
     std::unique_ptr<TPgCatalog> FCatalog;
     std::unique_ptr<TJetTranslationCache> FTranslations;
-    // The connection's temporary tables, made again after every opening anew.
+    // The connection's temporary tables, made again after every opening anew, and what became of
+    // what they held.
     std::vector<String> FTemporaryTables;
+    TWorkTableMarks FWorkTables;
     bool FServerObjectsReady = false;
     bool FStampReady = false;
     String FConnInfo;

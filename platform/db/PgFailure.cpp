@@ -25,18 +25,6 @@ bool IsOneOf(const String& state, std::initializer_list<const char*> states) {
     return false;
 }
 
-// The statement writes rows of a table (its first word says so).
-bool WritesRows(const String& sql) {
-    size_t from = 0;
-    while (from < sql.size() && (std::isspace(static_cast<unsigned char>(sql[from])) || sql[from] == '('))
-        ++from;
-    size_t to = from;
-    while (to < sql.size() && std::isalpha(static_cast<unsigned char>(sql[to])))
-        ++to;
-    const String word = UpperCase(sql.substr(from, to - from));
-    return IsOneOf(word, {"INSERT", "UPDATE", "DELETE", "MERGE", "TRUNCATE", "COPY"});
-}
-
 // The server names tables and columns folded to lower case ("relation "t_missing" does not
 // exist"): each is named as the statement writes it.
 String NamedAsWritten(const String& message, const String& sql) {
@@ -85,7 +73,7 @@ String NamedAsWritten(const String& message, const String& sql) {
     // A role that may not write the rows a statement writes lets the station only read them; one
     // that may not do anything else a statement does (read a table, also for a table made like it,
     // make or change a table) lacks the rights to it, which no read-only file tells.
-    if (state == "42501" && !WritesRows(sql))
+    if (state == "42501" && PgStatementKindOf(sql) != TPgStatementKind::WritesRows)
         throw EDatabaseServerRefused(message, TServerRefusal::NoRights, message);
     if (IsOneOf(state, {"25006", "42501"})) throw EDatabaseServerReadOnly(message);
     if (state == "53100") throw EDatabaseDiskFull(message);
@@ -157,16 +145,6 @@ String WithoutServerNamed(const String& line, const String& host, const String& 
     return after < line.size() ? line.substr(after) : line;
 }
 
-// A value of the connection's options, "" when not set.
-String ConnOption(pg_conn* conn, const char* key) {
-    String value;
-    PQconninfoOption* options = ORV_PQ(PQconninfo)(conn);
-    for (PQconninfoOption* o = options; o && o->keyword; ++o)
-        if (o->val && std::strcmp(o->keyword, key) == 0) value = o->val;
-    if (options) ORV_PQ(PQconninfoFree)(options);
-    return value;
-}
-
 struct TConnectAnswer {
     String State; // the server's SQLSTATE, "" when the server refused nothing (or was not reached)
     String Words; // what the server said (or libpq, for a failure of its own)
@@ -197,9 +175,9 @@ TConnectAnswer ReadConnectAnswer(pg_conn* conn) {
         lines = SplitString(message, "\n");
         const String host = conn ? ORV_PQ(PQhost)(conn) : "", port = conn ? ORV_PQ(PQport)(conn) : "";
         // One server once: a line names it (not one for each of several addresses or servers).
-        const bool oneServer = conn && ConnOption(conn, "host").find(',') == String::npos &&
-                               ConnOption(conn, "hostaddr").find(',') == String::npos &&
-                               ConnOption(conn, "port").find(',') == String::npos;
+        const bool oneServer = conn && PgConnOption(conn, "host").find(',') == String::npos &&
+                               PgConnOption(conn, "hostaddr").find(',') == String::npos &&
+                               PgConnOption(conn, "port").find(',') == String::npos;
         int naming = 0;
         for (const String& line : lines)
             if (WithoutServerNamed(line, host, port) != line) ++naming;

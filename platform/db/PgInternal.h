@@ -1,6 +1,5 @@
-// What the PostgreSQL engine's files share (PgDatabase.cpp, PgConnection.cpp, PgStatement.cpp,
-// PgCatalog.cpp, PgColumnRules.cpp, PgBackup.cpp, PgFailure.cpp): the statements' texts, names
-// and literals, and the failures of the server as the database errors that say why. The
+// What the PostgreSQL engine's files share (the Pg*.cpp files of platform/db, directly or through
+// PgConnection.h and PgProtections.h): the statements' texts, names and literals, and the failures of the server as the database errors that say why. The
 // connection (db/PgConnection.h), the catalog (db/PgCatalog.h) and the statements
 // (db/PgStatement.h) have headers of their own. Internal to platform/db; libpq's types appear
 // only as the names of its structures.
@@ -23,7 +22,19 @@ struct TPgNamedStatement {
 // The catalog's queries (PgCatalog.cpp), each with one parameter given as text.
 const std::vector<TPgNamedStatement>& PgCatalogStatements();
 
-// The SQL text's first word says it may write (not a read, not transaction control).
+// What a statement (or each of a text's statements) does, as far as its text tells
+// (PgStatementKind.cpp), in rising order; a text of several statements is of its highest kind:
+//   Reads       only reads: runs as it stands, and runs once more after a lost connection
+//   Session     changes only the session, or nothing stored (SET, VACUUM, BEGIN, ROLLBACK): as a
+//               read, and never inside a transaction of its own (VACUUM may not run in one)
+//   WritesRows  writes rows or locks them (INSERT, UPDATE, DELETE, a data-modifying WITH, SELECT
+//               ... FOR UPDATE)
+//   Writes      anything else: changes the schema, runs code, commits, or is not known to read
+// A statement not known to be a read or one of the session's is a write.
+enum class TPgStatementKind { Reads, Session, WritesRows, Writes };
+TPgStatementKind PgStatementKindOf(const String& sql);
+// It may write (WritesRows or Writes): a write outside a transaction takes the writers' lock in a
+// transaction of its own, and is not sent again once its COMMIT may have reached the server.
 bool PgStatementWrites(const String& sql);
 // The number of the highest $n marker of a statement.
 int PgParamCount(const String& sql);
@@ -38,8 +49,8 @@ void PgReadColumnComment(const String& comment, String& declared, String& declTy
 String PgDeclTypeOf(const String& typeName, const String& formatted);
 
 // The database's locale as one text (PgLocale.cpp), and the refusal of a database made with one
-// under which the server compares or sorts text otherwise than the file: EDatabaseError saying so,
-// with the command that makes a suitable database.
+// under which the server compares or sorts text otherwise than the file, or whose tables hold
+// columns of another collation: EDatabaseServerLocale saying so, with the commands that mend it.
 extern const char* const kPgLocaleQuery;
 void RefuseForeignLocale(const String& answer, const String& database, int serverVersion);
 
@@ -63,6 +74,12 @@ ORV_DECLARE_EXCEPTION(EPgUndeterminedType, EDatabaseError)
 // connecting (PgConnect.cpp): an open connection, nothing set up on it yet, or the failure
 // RaisePgConnectFailure tells.
 pg_conn* PgConnect(const String& connInfo);
+// A value of a connection's options as libpq took them (the string's, the defaults', the
+// environment's), "" when not set.
+String PgConnOption(pg_conn* conn, const char* key);
+// How long a connection waits for the server to be reached (connect_timeout, 10 seconds unless the
+// connection string says otherwise; at least 2), 0 for as long as the network does.
+int PgConnectTimeoutSeconds(pg_conn* conn);
 // Raises why a connection attempt made with verbose errors failed, by the server's SQLSTATE
 // (PgFailure.cpp): EDatabaseServerRefused (the login, the database, the role's rights) or
 // EDatabaseServerNotReached, each naming the server with the server's (or libpq's) words.

@@ -4,7 +4,7 @@
 -- SQLite connection give (JetFunctions.cpp). Run once into a new server database; running it
 -- again replaces the functions in place.
 --
--- Generation 2
+-- Generation 3
 -- The generation orders the versions of this text: raise it with every change, and record the new
 -- text's digest beside it in tests/platform/db/ServerObjectsUpdateTest.cpp. A program brings a
 -- database of an earlier generation up to date and leaves one of a later generation as it is (a
@@ -1194,18 +1194,23 @@ BEGIN
         -- A number less a date: the file's date is a text that does not read as a number.
         EXECUTE format('CREATE OR REPLACE FUNCTION orv__sub_%sd(a %s, b timestamp) RETURNS float8 LANGUAGE sql '
                        'IMMUTABLE STRICT PARALLEL SAFE AS $f$ SELECT orv__num(b) $f$', k.c, k.t);
-        -- A text beside a number reads as a number.
+        -- A text beside a number reads as a number; beside Null the text is not read (a strict
+        -- function's body inlined into the statement would work the text out before it saw the Null).
         EXECUTE format('CREATE OR REPLACE FUNCTION orv__add_t%s(a text, b %s) RETURNS float8 LANGUAGE sql '
                        'IMMUTABLE STRICT PARALLEL SAFE AS '
-                       '$f$ SELECT orv__fadd(orv__operand_number(a), b::float8) $f$', k.c, k.t);
+                       '$f$ SELECT CASE WHEN b IS NOT NULL THEN orv__fadd(orv__operand_number(a), b::float8) END $f$',
+                       k.c, k.t);
         EXECUTE format('CREATE OR REPLACE FUNCTION orv__add_%st(a %s, b text) RETURNS float8 LANGUAGE sql '
                        'IMMUTABLE STRICT PARALLEL SAFE AS '
-                       '$f$ SELECT orv__fadd(a::float8, orv__operand_number(b)) $f$', k.c, k.t);
+                       '$f$ SELECT CASE WHEN a IS NOT NULL THEN orv__fadd(a::float8, orv__operand_number(b)) END $f$',
+                       k.c, k.t);
         EXECUTE format('CREATE OR REPLACE FUNCTION orv__sub_t%s(a text, b %s) RETURNS float8 LANGUAGE sql '
                        'IMMUTABLE STRICT PARALLEL SAFE AS '
-                       '$f$ SELECT orv__fadd(orv__operand_number(a), -b::float8) $f$', k.c, k.t);
+                       '$f$ SELECT CASE WHEN b IS NOT NULL THEN orv__fadd(orv__operand_number(a), -b::float8) END $f$',
+                       k.c, k.t);
         EXECUTE format('CREATE OR REPLACE FUNCTION orv__sub_%st(a %s, b text) RETURNS float8 LANGUAGE sql '
-                       'IMMUTABLE STRICT PARALLEL SAFE AS $f$ SELECT orv__fadd(a::float8, -orv__num(b)) $f$',
+                       'IMMUTABLE STRICT PARALLEL SAFE AS '
+                       '$f$ SELECT CASE WHEN a IS NOT NULL THEN orv__fadd(a::float8, -orv__num(b)) END $f$',
                        k.c, k.t);
     END LOOP;
 END $$;
@@ -1393,6 +1398,10 @@ BEGIN
                            CASE WHEN k.ca = 't' THEN 'orv__num(a)' ELSE 'a::float8' END,
                            CASE WHEN k.cb = 't' THEN 'orv__num(b)' ELSE 'b::float8' END);
         END IF;
+        -- A text or a date beside Null is not read: the body, not inlined, runs only without one.
+        IF k.ca IN ('t', 'd') OR k.cb IN ('t', 'd') THEN
+            body := format('SELECT CASE WHEN a IS NOT NULL AND b IS NOT NULL THEN (%s) END', substr(body, 8));
+        END IF;
         EXECUTE format('CREATE OR REPLACE FUNCTION orv__mul_%s%s(a %s, b %s) RETURNS %s LANGUAGE sql '
                        'IMMUTABLE STRICT PARALLEL SAFE AS $f$ %s $f$', k.ca, k.cb, k.ta, k.tb, result, body);
     END LOOP;
@@ -1466,7 +1475,7 @@ END $$;
 -- An amount times a quantity as it reads, rounded once to the ten-thousandth, a half away from
 -- zero.
 CREATE OR REPLACE FUNCTION orv__cmul(amount numeric, quantity numeric) RETURNS orv_currency
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT orv__money_result(round(amount * quantity, 4)) $$;
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT orv__money_result(round(amount * quantity, 4)) $$;
 
 -- Sums, differences and products where an operand is already money (orv_currency, exact to the
 -- ten-thousandth, which orv__money_of would give back as it is): PostgreSQL chooses these over the
@@ -2404,8 +2413,31 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
                                                    '(?:[eE][+-]?[0-9]+)?)')), 0) <> 0
 $$;
 
--- IIf(condition, a, b): a when the condition is true (a comparison, or a number not zero), else
--- b; only the branch taken is evaluated. The branches must have a common type.
+-- A truth joined by & (the translation writes (a > b) & '' as orv_concat(orv_yesno(a > b), '')):
+-- Jet's Yes or No, -1 or 0.
+CREATE OR REPLACE FUNCTION orv_yesno(c boolean) RETURNS int4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT CASE WHEN c THEN -1 WHEN NOT c THEN 0 END $$;
+
+-- IIf's condition as the translation writes IIf, CASE WHEN orv_truth(c) THEN a ELSE b END: a
+-- truth as it is, a number when it is not zero, a text by the number it starts with, a date when
+-- there is one. (A call of iif would not do: the planner works out the arguments of a function
+-- that are constants before the call, the branch not taken too, where a CASE whose condition is a
+-- constant false loses that branch first.)
+CREATE OR REPLACE FUNCTION orv_truth(c boolean) RETURNS boolean
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT c $$;
+CREATE OR REPLACE FUNCTION orv_truth(c int8) RETURNS boolean
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT c <> 0 $$;
+CREATE OR REPLACE FUNCTION orv_truth(c numeric) RETURNS boolean
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT c <> 0 $$;
+CREATE OR REPLACE FUNCTION orv_truth(c float8) RETURNS boolean
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT c <> 0 $$;
+CREATE OR REPLACE FUNCTION orv_truth(c text) RETURNS boolean
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT orv__truth(c) $$;
+CREATE OR REPLACE FUNCTION orv_truth(c timestamp) RETURNS boolean
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT c IS NOT NULL $$;
+
+-- IIf(condition, a, b) called as a function (the translation writes a CASE): a when the condition
+-- is true (a comparison, or a number not zero), else b. The branches must have a common type.
 CREATE OR REPLACE FUNCTION iif(c boolean, a anycompatible, b anycompatible) RETURNS anycompatible
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT CASE WHEN c THEN a ELSE b END $$;
 CREATE OR REPLACE FUNCTION iif(c int8, a anycompatible, b anycompatible) RETURNS anycompatible
@@ -2428,6 +2460,9 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT CASE WHEN c IS NOT NULL THEN a
 --   s  its text       n  its number     D  its date      M  an amount     Q  a quantity
 --   c  a count (a number)               x  a text as it is (an interval's or a format's name)
 -- The implementation named after "|" serves where the first has no implementation for those kinds.
+-- Where the implementation gives Null for a Null argument (it is strict), a text or a date that
+-- another argument's Null makes of no account is not converted either (Null / 'x' is Null, as on
+-- the file, not a type mismatch): the overload tests its arguments for Null first.
 -- Small integers get overloads of their own, so that they stay whole: PostgreSQL would otherwise
 -- choose the double overload for them.
 DO $$
@@ -2438,6 +2473,7 @@ DECLARE
     arg_types text[];
     impl_types text[];
     call_args text[];
+    guards text[];
     classes text;
     impl_oid oid;
     impl_name text;
@@ -2509,6 +2545,7 @@ BEGIN
             arg_types := ARRAY[]::text[];
             impl_types := ARRAY[]::text[];
             call_args := ARRAY[]::text[];
+            guards := ARRAY[]::text[];
             classes := '';
             FOR k IN 1..array_length(roles, 1) LOOP
                 idx := rest % jsonb_array_length(kinds -> roles[k]);
@@ -2518,6 +2555,11 @@ BEGIN
                 classes := classes || (choice ->> 1);
                 impl_types := impl_types || (choice ->> 2);
                 call_args := call_args || replace(choice ->> 3, '$', '$' || k);
+                -- A conversion that may refuse the value.
+                IF (choice ->> 0) IN ('text', 'timestamp') AND (choice ->> 3) <> '$'
+                   AND (choice ->> 3) NOT LIKE 'orv\_\_str(%' THEN
+                    guards := guards || format('$%s IS NOT NULL', k);
+                END IF;
             END LOOP;
             -- The implementation for these kinds (its later arguments may have defaults).
             impl_oid := NULL;
@@ -2536,12 +2578,24 @@ BEGIN
             IF impl_oid IS NULL THEN
                 RAISE EXCEPTION 'No implementation % for %(%)', spec.impl, spec.name, array_to_string(arg_types, ', ');
             END IF;
+            IF array_length(roles, 1) < 2 OR array_length(guards, 1) IS NULL
+               OR NOT (SELECT proisstrict FROM pg_proc WHERE oid = impl_oid) THEN
+                guards := ARRAY[]::text[];
+            ELSE
+                guards := ARRAY[]::text[];
+                FOR k IN 1..array_length(roles, 1) LOOP
+                    guards := guards || format('$%s IS NOT NULL', k);
+                END LOOP;
+            END IF;
             EXECUTE format('CREATE OR REPLACE FUNCTION %I(%s) RETURNS %s LANGUAGE sql %s PARALLEL SAFE '
-                           'AS $f$ SELECT %s(%s) $f$',
+                           'AS $f$ SELECT %s%s(%s)%s $f$',
                            spec.name, array_to_string(arg_types, ', '), pg_get_function_result(impl_oid),
                            CASE (SELECT provolatile FROM pg_proc WHERE oid = impl_oid)
                                WHEN 'i' THEN 'IMMUTABLE' WHEN 's' THEN 'STABLE' ELSE 'VOLATILE' END,
-                           impl_oid::regproc, array_to_string(call_args, ', '));
+                           CASE WHEN array_length(guards, 1) IS NULL THEN ''
+                                ELSE 'CASE WHEN ' || array_to_string(guards, ' AND ') || ' THEN ' END,
+                           impl_oid::regproc, array_to_string(call_args, ', '),
+                           CASE WHEN array_length(guards, 1) IS NULL THEN '' ELSE ' END' END);
         END LOOP;
     END LOOP;
 END $$;

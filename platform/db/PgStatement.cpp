@@ -27,7 +27,10 @@ constexpr unsigned kInt8 = 20, kFloat8 = 701, kNumeric = 1700, kTimestamp = 1114
 // A text goes to the server ended by its first character 0, where the server would end it: one
 // holding it is refused (db/TextStorage.h), naming the parameter.
 void CheckSentText(std::string_view text, int index) {
-    CheckTextStorable(text, "the parameter " + std::to_string(index));
+    TTextPlace place;
+    place.Holder = TTextHolder::Parameter;
+    place.Number = index;
+    CheckTextStorable(text, place);
 }
 
 String DoubleText(double value) {
@@ -122,8 +125,11 @@ String DecodeBytea(const char* text, size_t length) {
 
 } // namespace
 
-TPgStatement::TPgStatement(TPgConnection& connection, TPgCatalog& catalog, const String& sql)
-    : FConnection(connection), FCatalog(catalog), FSql(sql), FWrites(PgStatementWrites(sql)), FParams(static_cast<size_t>(PgParamCount(sql))) {}
+TPgStatement::TPgStatement(TPgConnection& connection, TPgCatalog& catalog, const String& sql,
+                           TWorkTableMarks* workTables)
+    : FConnection(connection), FCatalog(catalog), FWorkTables(workTables),
+      FWorkTableUse(workTables ? workTables->UseOf(sql) : TWorkTableMarks::TUse()), FSql(sql),
+      FWrites(PgStatementWrites(sql)), FParams(static_cast<size_t>(PgParamCount(sql))) {}
 
 TPgStatement::~TPgStatement() {
     ORV_PQ(PQclear)(FResult);
@@ -278,6 +284,10 @@ void TPgStatement::Execute() {
         lengths[i] = static_cast<int>(FParams[i].Owned.size());
         formats[i] = 1;
     }
+    // A work table lost before the statement, or while it ran, refuses it (db/WorkTableMarks.h).
+    const bool namesWorkTables = FWorkTables && !FWorkTableUse.Empty();
+    if (namesWorkTables) FWorkTables->Check(FWorkTableUse);
+    const Int64 reopens = FConnection.Reopens();
     for (;;) {
         const std::vector<unsigned> types = Types();
         const auto prepared = FConnection.PreparedFor(FSql, types);
@@ -290,6 +300,17 @@ void TPgStatement::Execute() {
             FTextForUnknown = true;
         }
     }
+    if (namesWorkTables && FConnection.Reopens() != reopens) {
+        try {
+            FWorkTables->Check(FWorkTableUse);
+        } catch (const EDatabaseWorkTablesLost&) {
+            // What it read came from a table made again empty: never handed on.
+            ORV_PQ(PQclear)(FResult);
+            FResult = nullptr;
+            throw;
+        }
+    }
+    if (namesWorkTables) FWorkTables->Ran(FWorkTableUse);
     FRows = ORV_PQ(PQntuples)(FResult);
     FClasses.clear();
 }

@@ -5,6 +5,7 @@
 
 #include "db/DbEngine.h"
 #include "db/PgCatalog.h"
+#include "db/WorkTableMarks.h"
 
 #include <memory>
 #include <vector>
@@ -14,7 +15,10 @@ struct pg_result;
 
 class TPgStatement final : public TDbStatement {
 public:
-    TPgStatement(TPgConnection& connection, TPgCatalog& catalog, const String& sql);
+    // workTables: the connection's work tables, whose loss refuses a statement that names one
+    // (db/WorkTableMarks.h); none when null.
+    TPgStatement(TPgConnection& connection, TPgCatalog& catalog, const String& sql,
+                 TWorkTableMarks* workTables = nullptr);
     ~TPgStatement() override;
     TPgStatement(const TPgStatement&) = delete;
     TPgStatement& operator=(const TPgStatement&) = delete;
@@ -70,6 +74,8 @@ private:
 
     TPgConnection& FConnection;
     TPgCatalog& FCatalog;
+    TWorkTableMarks* FWorkTables;
+    TWorkTableMarks::TUse FWorkTableUse; // the work tables the statement names
     String FSql;
     bool FWrites;
     std::vector<TParam> FParams;

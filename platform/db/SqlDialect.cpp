@@ -34,7 +34,9 @@ const TSqlDialect kSqlite{TSqlEngine::Sqlite,
                           /*RowsParameters*/ 999,
                           /*BytesMayBeText*/ true,
                           /*SumRunSteps*/ 125,
-                          /*ChainRunSteps*/ 0};
+                          /*ChainRunSteps*/ 0,
+                          /*IifAsCase*/ false,
+                          /*QuantifiedSubqueries*/ false};
 
 const TSqlDialect kPostgreSql{TSqlEngine::PostgreSql,
                               /*FoldsNames*/ true,
@@ -61,7 +63,9 @@ const TSqlDialect kPostgreSql{TSqlEngine::PostgreSql,
                               /*RowsParameters*/ 8000,
                               /*BytesMayBeText*/ false,
                               /*SumRunSteps*/ 0,
-                              /*ChainRunSteps*/ 40};
+                              /*ChainRunSteps*/ 40,
+                              /*IifAsCase*/ true,
+                              /*QuantifiedSubqueries*/ true};
 
 // The column types of the server, by the field kind the SQLite declaration stands for.
 String PgTypeOf(TJetColumnKind kind, const String& declared) {

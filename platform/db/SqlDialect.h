@@ -30,6 +30,8 @@
 //                                                              declaration text kept as the
 //                                                              column's comment
 //   a & b & c                orv_concat(a, b, c)               orv_concat(orv_concat(a, b), c)
+//   IIf(c, a, b)             iif(c, a, b) (SQLite's, lazy)     CASE WHEN c THEN a ELSE b END
+//   x > ANY (SELECT ...)     CASE over EXISTS of the rows      as written (ALL, SOME too)
 //   a + b - c (a run)        orv_addrun('+-', a, b, c)         (a +# b -# c); amounts and whole
 //                            (orv_runpart(...) for a long one)  numbers in the engine's + and -
 //                                                              where no step nears the money
@@ -122,6 +124,13 @@ struct TSqlDialect {
     // little faster than an operator's. 0 (with no SumRunSteps): a call of two for each step,
     // nested.
     int ChainRunSteps;
+    // IIf(c, a, b) is written CASE WHEN c THEN a ELSE b END (c made a truth by orv_truth where it
+    // is a value): the engine works out the constant arguments of a call before the call, the
+    // branch not taken too, and a CASE whose condition is a constant false loses that branch first.
+    bool IifAsCase;
+    // The engine compares with the values of a subquery itself (x > ANY (SELECT ...), ALL, SOME);
+    // else the translation writes such a comparison with EXISTS (JetSqlQuantified.cpp).
+    bool QuantifiedSubqueries;
 
     // The marker of the parameter of that number (from 1), written where it stands in the
     // statement's order of parameters.

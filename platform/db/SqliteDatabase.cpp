@@ -1016,8 +1016,10 @@ Int64 TSqliteDatabase::StatementsCompiled() const {
     return FImpl->Cache ? FImpl->Cache->Compiled : 0;
 }
 
-std::shared_ptr<const TJetStatement> TSqliteDatabase::Translate(const String& jetSql) {
-    if (auto hit = FImpl->Translations.Find(jetSql)) return hit;
+std::shared_ptr<const TJetStatement> TSqliteDatabase::Translate(const String& jetSql,
+                                                                const std::vector<bool>& moneyParams) {
+    const String key = JetTranslationKey(jetSql, moneyParams);
+    if (auto hit = key.empty() ? nullptr : FImpl->Translations.Find(key)) return hit;
     // A table not (yet) in the database is not remembered, and neither is a statement naming one.
     bool complete = true;
     const auto columnKind = [this, &complete](const String& table, const String& column) {
@@ -1043,8 +1045,9 @@ std::shared_ptr<const TJetStatement> TSqliteDatabase::Translate(const String& je
         const auto it = known->second.find(LowerCase(column));
         return it == known->second.end() ? TJetColumnKind::Unknown : it->second;
     };
-    auto made = std::make_shared<const TJetStatement>(TranslateJetSql(jetSql, columnKind));
-    if (complete && !made->ChangesSchema) FImpl->Translations.Add(jetSql, made);
+    auto made = std::make_shared<const TJetStatement>(
+        TranslateJetSql(jetSql, TJetSchema{columnKind, {}}, SqliteDialect(), moneyParams));
+    if (complete && !made->ChangesSchema && !key.empty()) FImpl->Translations.Add(key, made);
     return made;
 }
 

@@ -112,7 +112,8 @@ public:
     // A Jet statement translated for this database: with the column kinds of its tables, so that
     // arithmetic over money stays exact (db/JetSql.h). Translations are kept per connection and
     // forgotten when a statement changes the schema (ForgetSchema). Raises EJetSqlError.
-    std::shared_ptr<const TJetStatement> Translate(const String& jetSql) override;
+    std::shared_ptr<const TJetStatement> Translate(const String& jetSql,
+                                                   const std::vector<bool>& moneyParams = {}) override;
     // The connection ran a statement that creates, alters or drops a table.
     void ForgetSchema() override;
 

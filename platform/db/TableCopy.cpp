@@ -313,8 +313,12 @@ void TCopiedRowsWriter::Add(const TDbStatement& row) {
             const String place = FKeyColumn >= 0 ? FColumnNames[static_cast<size_t>(FKeyColumn)] + " = " +
                                                         VarToStr(row.ColumnValue(FKeyColumn))
                                                   : "number " + IntToStr(number);
-            CheckTextStorable(FWaiting.back(), "the column " + FColumnNames[c] + " of the row " + place +
-                                                   " of the table " + FTable);
+            TTextPlace where;
+            where.Holder = TTextHolder::Column;
+            where.Name = FColumnNames[c];
+            where.Table = FTable;
+            where.Row = place;
+            CheckTextStorable(FWaiting.back(), where);
         }
     }
     if (FWaiting.size() >= FLimit * FKinds.size()) Write(FLimit);

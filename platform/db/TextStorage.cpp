@@ -13,17 +13,30 @@ size_t TextNulPlace(const Variant& value) {
     return text ? TextNulPlace(std::string_view(*text)) : String::npos;
 }
 
-void CheckTextStorable(std::string_view text, const String& what) {
+String TextPlaceWords(const TTextPlace& place) {
+    switch (place.Holder) {
+    case TTextHolder::Field:
+        return "the field '" + place.Name + "'";
+    case TTextHolder::Parameter:
+        return place.Name.empty() ? "the parameter " + IntToStr(place.Number) : "the parameter '" + place.Name + "'";
+    case TTextHolder::Column:
+        break;
+    }
+    return "the column " + place.Name + " of the row " + place.Row + " of the table " + place.Table;
+}
+
+void CheckTextStorable(std::string_view text, const TTextPlace& place) {
     const size_t at = TextNulPlace(text);
     if (at == String::npos) return;
     // The character's place counted in characters, as the user reads the text.
-    Int64 place = 1;
+    Int64 character = 1;
     for (size_t i = 0; i < at; ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++place;
-    throw EDatabaseTextHasNul("The text for " + what + " holds the character 0 (at character " + IntToStr(place) +
-                              "), which a database does not keep in a text; remove it.");
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++character;
+    throw EDatabaseTextHasNul("The text for " + TextPlaceWords(place) + " holds the character 0 (at character " +
+                                  IntToStr(character) + "), which a database does not keep in a text; remove it.",
+                              place, character);
 }
 
-void CheckTextStorable(const Variant& value, const String& what) {
-    if (const String* text = value.StringPayload()) CheckTextStorable(std::string_view(*text), what);
+void CheckTextStorable(const Variant& value, const TTextPlace& place) {
+    if (const String* text = value.StringPayload()) CheckTextStorable(std::string_view(*text), place);
 }

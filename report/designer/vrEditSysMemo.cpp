@@ -2,6 +2,7 @@
 #include "report/designer/vrEditSysMemo.h"
 
 #include "classes/MetaBuilder.h"
+#include "gui/AccessibleName.h"
 #include "gui/Colors.h"
 #include "report/designer/vrDesgnHost.h"
 #include "report/designer/vrEditCommon.h"
@@ -102,6 +103,10 @@ TvrSysMemoEditorForm::TvrSysMemoEditorForm(TComponent* AOwner) : TForm(AOwner) {
     CancelB->SetCaption(res.GetString("2"));
     for (int i = 1; i <= 6; ++i)
         SysCB->Items()->Add(res.GetString("vt" + IntToStr(i)));
+    // The list of variables and the text box stand under no label: the radio button above each
+    // says what it holds.
+    TieCaptionToBox(SysRB, SysCB);
+    TieCaptionToBox(TextRB, TextE);
     vrHelpOnF1(this);
     vrMirrorForReadingOrder(this);
     DoCreate();

@@ -1,18 +1,19 @@
 // The RTF export: the filter, the document writer and the dialog.
 //
 // The document, in the order written (CRLF: the bytes CR LF):
-//   document   = "{\rtf1\ansi" CRLF fonttable colortable info section(0) [header footer] body
-//                tiny "\par" CRLF "}" CRLF
+//   document   = "{\rtf1\ansi" CRLF fonttable colortable info section(0) body tiny "\par" CRLF "}" CRLF
 //   fonttable  = "{\fonttbl" ("{\f" n "\fcharset" charset " " name ";}")* "}" CRLF, lines cut
 //                before 255 bytes; the fonts and colours in the order the cells first bring them
 //   colortable = "{\colortbl;" ("\red" r "\green" g "\blue" b ";")* "}" CRLF, lines cut likewise
 //   info       = "{\info{\title " title "}{\author " Creator "}{\creatim\yr" .. "\min" nn "}}" CRLF
 //   section    = "\pgwsxn" w "\pghsxn" h "\marglsxn" .. "\margbsxn" b ["\headery" t "\footery" b]
-//                CRLF ["\lndscpsxn" CRLF]
+//                CRLF ["\lndscpsxn" CRLF] [header footer]
 //   header     = "{\header " CRLF row* tiny "\par}" CRLF, footer likewise (HeaderFooterMode
-//                hfPrint: the objects of the first page's header and of the last page's footer; the
-//                body then takes the others and leaves out their rows, and each section's top and
-//                bottom margins add the header's and the footer's rows to the page's, at whose
+//                hfPrint: the objects of the header and footer of the section's page, so that each
+//                page shows its own (empty where the page has none); without page breaks, one
+//                section, of the first page that has a header and the last that has a footer. The
+//                body then takes the other objects and leaves out their rows, and each section's
+//                top and bottom margins add its header's and footer's rows to the page's, at whose
 //                edges they stand, raised by the two twips their groups end in)
 //   body       = (row | tiny "\sect" CRLF section tiny "\par" CRLF)*   a section where a page begins
 //   tiny       = "\pard\plain\fs1\sl-1\slmult0"   a paragraph of the least height (TinyParagraph)
@@ -294,9 +295,35 @@ private:
     static constexpr Extended TwipsPerUnit = 15.0;
     std::map<std::pair<const TvrIEMStyle*, bool>, String> FHeads;
     std::vector<TKeptCell> FKeptCells;
-    // With the page header and footer as the document's (HeaderFooterMode hfPrint), the twips of
-    // their rows: each section's margins hold them.
-    Integer FHeaderTwips = 0, FFooterTwips = 0;
+    // By column, the object met there last in a run of rows and what was read of it: an object met
+    // in its first column in the row above continues in this row (the cells of an object are the
+    // rectangle of its placement).
+    struct TMet {
+        Integer Index = -1;
+        TvrIEMCell Cell;
+        const TvrIEMStyle* Style = nullptr;
+        Extended Right = 0;
+    };
+    // A run of rows written one after the other (a section's body, a page's header or footer):
+    // what each row leaves the next, and the row's cells and definition with the row before's
+    // (rows mostly repeat the definition of the row above: a shortcut of making it for every row).
+    struct TRun {
+        explicit TRun(Integer columns) : MetIn(static_cast<size_t>(std::max<Integer>(columns, 0))) {}
+        // A row that is left out, or a section's start, ends the spans of rows.
+        void Forget() { MetIn.assign(MetIn.size(), TMet()); }
+        std::vector<TMet> MetIn;
+        std::vector<TCellDef> Defs, DefsBefore;
+        Integer HeightBefore = -1;
+        TvrExportBytes Cells, Open, Close;
+    };
+    // The left edge of a section's page (of the last page past the last section).
+    Integer LeftEdge(Integer section) const;
+    // Writes matrix row r as the pass takes it (its header's, its footer's or the body's cells):
+    // a table row, or nothing where the row holds no cell of the pass; the twips written.
+    Integer PutRow(TvrExportBytes& to, TRun& run, TPass pass, Integer r, Integer x0);
+    // The group of a page's header or footer (pass) as the document's: the page's rows of it; the
+    // twips of its rows.
+    Integer PutPageBand(TvrExportBytes& to, TPass pass, Integer page, const std::vector<Integer>& pageRows);
     // The twips a header's or footer's group takes below its rows: the paragraph of the least
     // height that ends it and the one the group's end leaves after it.
     static constexpr Integer GroupEndTwips = 2;
@@ -324,7 +351,7 @@ private:
     // bottom margin ("headery", "footery", raised by the paragraphs that end their groups), and
     // the body's margins take their rows' height too, so that the body has the room the report's
     // page left its other bands.
-    void OpenSection(TvrExportOut& out, Integer page) {
+    void OpenSection(TvrExportOut& out, Integer page, Integer headerTwips, Integer footerTwips) {
         const TvrIEMatrix& m = FMatrix;
         const TvrIEMPage& p = *m.PageByIndex(page);
         const Integer top = vrNearestInteger(p.TopMargin * 56.48), bottom = vrNearestInteger(p.BottomMargin * 56.48);
@@ -332,8 +359,8 @@ private:
                                                          {"\\pghsxn", vrNearestInteger(p.Height * 15.02)},
                                                          {"\\marglsxn", vrNearestInteger(p.LeftMargin * 56.48)},
                                                          {"\\margrsxn", vrNearestInteger(p.RightMargin * 56.48)},
-                                                         {"\\margtsxn", top + FHeaderTwips},
-                                                         {"\\margbsxn", bottom + FFooterTwips}};
+                                                         {"\\margtsxn", top + headerTwips},
+                                                         {"\\margbsxn", bottom + footerTwips}};
         for (const auto& [word, value] : words) {
             out.Put(word);
             out.Put(value);
@@ -672,152 +699,188 @@ void TRTFDocument::Write(TStream& stream) {
         progress->StartProgress(std::max<Integer>(0, m.RowCount - 1), GetResources().GetString("ProgressWait"), true,
                                 true);
     }
+    // The first row of each page (where the body opens its section), and past the last page the
+    // rows' end.
+    std::vector<Integer> pageRows(static_cast<size_t>(m.PageCount()) + 1, std::max<Integer>(m.RowCount - 1, 0));
+    if (!pageRows.empty()) pageRows[0] = 0;
+    for (Integer r = 0, q = 0; r < m.RowCount - 1; ++r)
+        while (q < m.PageCount() && m.RowPos(r) >= m.PageBottom(q)) pageRows[static_cast<size_t>(++q)] = r;
+    const bool printed = f.HeaderFooterMode == hfPrint;
+    // The page header and footer of the document (hfPrint): each page's section has its page's
+    // own, so that each page shows its own header and footer, with its own page number; without
+    // page breaks the document is one section, and has the first header of its pages and the last
+    // footer (the export's dialog says so).
+    const auto pageWithBand = [&](TPass pass) {
+        const Integer count = m.PageCount();
+        for (Integer k = 0; k < count; ++k) {
+            const Integer q = pass == passHeader ? k : count - 1 - k;
+            TvrExportBytes probe;
+            TRun run(m.ColumnCount);
+            for (Integer r = pageRows[static_cast<size_t>(q)]; r < pageRows[static_cast<size_t>(q) + 1]; ++r)
+                if (PutRow(probe, run, pass, r, LeftEdge(q)) > 0) return q;
+        }
+        return Integer(0);
+    };
+    // The twips of the header and footer the open section shows (a section that has none of its
+    // own shows the one before: its margins hold it too).
+    Integer headerTwips = 0, footerTwips = 0;
+    // Whether the section before shows a header, a footer.
+    bool headerShown = false, footerShown = false;
+    const auto openSection = [&](Integer q) {
+        TvrExportBytes header, footer;
+        if (printed) {
+            const Integer headerPage = f.ExportPageBreaks ? q : pageWithBand(passHeader);
+            const Integer footerPage = f.ExportPageBreaks ? q : pageWithBand(passFooter);
+            const Integer ownHeader = PutPageBand(header, passHeader, headerPage, pageRows);
+            const Integer ownFooter = PutPageBand(footer, passFooter, footerPage, pageRows);
+            // A section without a group goes on with the one before. A page without a header of
+            // its own has none: its section has an empty group where one before had a header (a
+            // section that none had before needs none: a word processor gives an empty header
+            // room of its own, which a first page filled by a title has not). Where the export
+            // leaves the pages' headers and footers out but the first's header and the last's
+            // footer, a section goes on with those before it.
+            const auto keep = [&f](TvrExportBytes& group, Integer own, Integer& twips, bool& shown) {
+                if (own > 0 || (shown && !f.SuppressPageHeadersFooters)) {
+                    twips = own;
+                    shown = own > 0;
+                } else {
+                    group.Clear();
+                }
+            };
+            keep(header, ownHeader, headerTwips, headerShown);
+            keep(footer, ownFooter, footerTwips, footerShown);
+        }
+        OpenSection(out, q, headerTwips, footerTwips);
+        out.Put(header);
+        out.Put(footer);
+    };
     Integer section = 0; // the page whose section is open
     // The left edge of the open section's page (of the last page past the last section).
-    const auto leftEdge = [&m, &section] {
-        const Integer page = std::min<Integer>(section, std::max<Integer>(0, m.PageCount() - 1));
-        return vrNearestInteger(m.ColumnPos(0)) +
-               (m.PageCount() > 0 ? vrNearestInteger(m.PageByIndex(page)->LeftMargin * 56.48 / 15.05) : 0);
-    };
-    Integer x0 = leftEdge();
-
-    // By column, the object met there last in the pass and what was read of it: an object met in
-    // its first column in the row above continues in this row (the cells of an object are the
-    // rectangle of its placement).
-    struct TMet {
-        Integer Index = -1;
-        TvrIEMCell Cell;
-        const TvrIEMStyle* Style = nullptr;
-        Extended Right = 0;
-    };
-    std::vector<TMet> metIn(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)));
-    // The row's cells and definition, and those of the row before: rows mostly repeat the
-    // definition of the row above (a shortcut of making it for every row).
-    std::vector<TCellDef> defs, defsBefore;
-    Integer heightBefore = -1;
-    TvrExportBytes cells, open, close;
-    // The header and footer groups (hfPrint), made aside before the first section opens: its
-    // margins hold their height. The header is the first page's, the footer the last page's (a
-    // page's own band repeats on every page of the document).
-    TvrExportBytes bands;
-    const Integer lastPage = m.PageCount() - 1;
-    for (const TPass pass : {passHeader, passFooter, passBody}) {
-        if (pass != passBody && f.HeaderFooterMode != hfPrint) continue;
-        // The header and footer passes take their bands' objects, the body the others.
-        const bool bandsApart = pass != passBody || f.HeaderFooterMode != hfText;
-        TvrExportBytes& to = pass == passBody ? static_cast<TvrExportBytes&>(out) : bands;
-        Integer passTwips = 0;
-        metIn.assign(metIn.size(), TMet());
-        if (pass == passHeader) to.Put("{\\header \r\n");
-        if (pass == passFooter) to.Put("{\\footer \r\n");
-        if (pass == passBody) {
-            if (m.PageCount() > 0) OpenSection(out, 0);
-            out.Put(bands);
+    Integer x0 = LeftEdge(section);
+    TRun body(m.ColumnCount);
+    if (m.PageCount() > 0) openSection(0);
+    for (Integer r = 0; r < m.RowCount - 1; ++r) {
+        if (progress) {
+            progress->StepProgress();
+            if (progress->CancelRequested()) break;
         }
-        for (Integer r = 0; r < m.RowCount - 1; ++r) {
-            if (progress) {
-                progress->StepProgress();
-                if (progress->CancelRequested()) break;
-            }
-            if ((pass == passHeader && lastPage > 0 && m.RowPos(r) >= m.PageBottom(0)) ||
-                (pass == passFooter && lastPage > 0 && m.RowPos(r) < m.PageBottom(lastPage - 1)))
-                continue;
-            if (pass == passBody && f.ExportPageBreaks && section < m.PageCount() &&
-                m.RowPos(r) >= m.PageBottom(section)) {
+        if (f.ExportPageBreaks && section < m.PageCount() && m.RowPos(r) >= m.PageBottom(section)) {
+            out.Put(TinyParagraph);
+            out.Put("\\sect\r\n");
+            ++section;
+            if (section < m.PageCount()) {
+                openSection(section);
                 out.Put(TinyParagraph);
-                out.Put("\\sect\r\n");
-                ++section;
-                if (section < m.PageCount()) {
-                    OpenSection(out, section);
-                    out.Put(TinyParagraph);
-                    out.Put("\\par\r\n");
-                }
-                x0 = leftEdge();
-                // A cell merged down across a section break cannot be laid out (the backdrop's
-                // strips between columns run down every page): the section opens its own.
-                metIn.assign(metIn.size(), TMet());
+                out.Put("\\par\r\n");
             }
-            // A row of the header or the footer printed as the document's is theirs: the body
-            // leaves it out, with what else lies there (the backdrop beside a short header).
-            if (pass == passBody && f.HeaderFooterMode == hfPrint && HoldsHeaderOrFooter(r)) {
-                metIn.assign(metIn.size(), TMet());
-                continue;
-            }
-            const Extended rowHeight = (m.RowPos(r + 1) - m.RowPos(r)) * TwipsPerUnit;
-            const Integer height = vrNearestInteger(rowHeight);
-            cells.Clear();
-            defs.clear();
-            Integer leftObject = -1; // the object of the cell to the left
-            for (Integer c = 0; c < m.ColumnCount - 1; ++c) {
-                const Integer index = m.CellAt(c, r);
-                const bool sameAsLeft = index == leftObject;
-                leftObject = index;
-                if (index < 0 || index >= m.ObjectCount() || sameAsLeft) continue;
-                TMet& met = metIn[static_cast<size_t>(c)];
-                const bool continues = met.Index == index;
-                if (!continues) {
-                    met.Index = index;
-                    m.ReadCell(index, met.Cell);
-                    met.Style = m.StyleByIndex(met.Cell.StyleNo);
-                    Extended left, top, width, objHeight;
-                    m.ObjectPlace(index, left, top, width, objHeight);
-                    met.Right = left + width;
-                }
-                if (!met.Style) continue;
-                if (bandsApart) {
-                    bool inHeader = false, inFooter = false;
-                    m.ObjectBand(index, inHeader, inFooter);
-                    if (pass == passHeader ? !inHeader : pass == passFooter ? !inFooter : inHeader || inFooter)
-                        continue;
-                }
-                TCellDefKind kind = cdContinues;
-                if (continues) {
-                    cells.Put("{\\fs");
-                    cells.Put(std::min<Integer>(height / 15, 20));
-                    cells.Put("\\cell}");
-                } else {
-                    kind = met.Cell.RowSpan > 1 ? cdOpensSpan : cdOpens;
-                    if (met.Cell.HoldsText)
-                        PutObjectCell(cells, c, index, met.Cell, *met.Style, rowHeight);
-                    else if (f.ExportPictures)
-                        cells.Put(PictureCell(*m.ObjectByIndex(index)));
-                }
-                // The cell's right edge is the object's own (not the merged column edge).
-                defs.push_back({met.Style, vrNearestInteger((met.Right - x0) * 15.05), kind});
-            }
-            if (!cells.Empty()) {
-                const bool same = vrShortcutsOn() && height == heightBefore && defs == defsBefore;
-                if constexpr (vrChecking)
-                    if (same) {
-                        TvrExportBytes plainOpen, plainClose;
-                        MakeRowDefinition(defs, height, plainOpen, plainClose);
-                        vrCheck(plainOpen.View() == open.View() && plainClose.View() == close.View(),
-                                "an RTF row definition kept from the row before");
-                    }
-                if (!same) {
-                    MakeRowDefinition(defs, height, open, close);
-                    defsBefore.swap(defs);
-                    heightBefore = height;
-                }
-                to.Put(open);
-                to.Put(cells);
-                to.Put(close);
-                passTwips += height;
-            }
-            if (pass == passBody) out.FlushWhenFull();
+            x0 = LeftEdge(section);
+            // A cell merged down across a section break cannot be laid out (the backdrop's
+            // strips between columns run down every page): the section opens its own.
+            body.Forget();
         }
-        if (pass == passBody) continue;
-        // The group ends in paragraphs of the least height (GroupEndTwips): a word processor ends
-        // a header's table with a paragraph of the default font's height, which would take the
-        // body's room.
-        to.Put(TinyParagraph);
-        to.Put("\\par}\r\n");
-        (pass == passHeader ? FHeaderTwips : FFooterTwips) = passTwips;
+        // A row of the header or the footer printed as the document's is theirs: the body
+        // leaves it out, with what else lies there (the backdrop beside a short header).
+        if (printed && HoldsHeaderOrFooter(r)) {
+            body.Forget();
+            continue;
+        }
+        PutRow(out, body, passBody, r, x0);
+        out.FlushWhenFull();
     }
     out.Put(TinyParagraph);
     out.Line("\\par");
     out.Line("}");
     out.Flush();
+}
+
+Integer TRTFDocument::LeftEdge(Integer section) const {
+    const TvrIEMatrix& m = FMatrix;
+    const Integer page = std::min<Integer>(section, std::max<Integer>(0, m.PageCount() - 1));
+    return vrNearestInteger(m.ColumnPos(0)) +
+           (m.PageCount() > 0 ? vrNearestInteger(m.PageByIndex(page)->LeftMargin * 56.48 / 15.05) : 0);
+}
+
+Integer TRTFDocument::PutPageBand(TvrExportBytes& to, TPass pass, Integer page,
+                                  const std::vector<Integer>& pageRows) {
+    to.Put(pass == passHeader ? "{\\header \r\n" : "{\\footer \r\n");
+    Integer twips = 0;
+    TRun run(FMatrix.ColumnCount);
+    const Integer x0 = LeftEdge(page);
+    for (Integer r = pageRows[static_cast<size_t>(page)]; r < pageRows[static_cast<size_t>(page) + 1]; ++r)
+        twips += PutRow(to, run, pass, r, x0);
+    // The group ends in paragraphs of the least height (GroupEndTwips): a word processor ends
+    // a header's table with a paragraph of the default font's height, which would take the
+    // body's room.
+    to.Put(TinyParagraph);
+    to.Put("\\par}\r\n");
+    return twips;
+}
+
+Integer TRTFDocument::PutRow(TvrExportBytes& to, TRun& run, TPass pass, Integer r, Integer x0) {
+    TvrIEMatrix& m = FMatrix;
+    const TvrRTFExport& f = FFilter;
+    // The header and footer passes take their bands' objects, the body the others.
+    const bool bandsApart = pass != passBody || f.HeaderFooterMode != hfText;
+    const Extended rowHeight = (m.RowPos(r + 1) - m.RowPos(r)) * TwipsPerUnit;
+    const Integer height = vrNearestInteger(rowHeight);
+    TvrExportBytes& cells = run.Cells;
+    cells.Clear();
+    run.Defs.clear();
+    Integer leftObject = -1; // the object of the cell to the left
+    for (Integer c = 0; c < m.ColumnCount - 1; ++c) {
+        const Integer index = m.CellAt(c, r);
+        const bool sameAsLeft = index == leftObject;
+        leftObject = index;
+        if (index < 0 || index >= m.ObjectCount() || sameAsLeft) continue;
+        TMet& met = run.MetIn[static_cast<size_t>(c)];
+        const bool continues = met.Index == index;
+        if (!continues) {
+            met.Index = index;
+            m.ReadCell(index, met.Cell);
+            met.Style = m.StyleByIndex(met.Cell.StyleNo);
+            Extended left, top, width, objHeight;
+            m.ObjectPlace(index, left, top, width, objHeight);
+            met.Right = left + width;
+        }
+        if (!met.Style) continue;
+        if (bandsApart) {
+            bool inHeader = false, inFooter = false;
+            m.ObjectBand(index, inHeader, inFooter);
+            if (pass == passHeader ? !inHeader : pass == passFooter ? !inFooter : inHeader || inFooter) continue;
+        }
+        TCellDefKind kind = cdContinues;
+        if (continues) {
+            cells.Put("{\\fs");
+            cells.Put(std::min<Integer>(height / 15, 20));
+            cells.Put("\\cell}");
+        } else {
+            kind = met.Cell.RowSpan > 1 ? cdOpensSpan : cdOpens;
+            if (met.Cell.HoldsText)
+                PutObjectCell(cells, c, index, met.Cell, *met.Style, rowHeight);
+            else if (f.ExportPictures)
+                cells.Put(PictureCell(*m.ObjectByIndex(index)));
+        }
+        // The cell's right edge is the object's own (not the merged column edge).
+        run.Defs.push_back({met.Style, vrNearestInteger((met.Right - x0) * 15.05), kind});
+    }
+    if (cells.Empty()) return 0;
+    const bool same = vrShortcutsOn() && height == run.HeightBefore && run.Defs == run.DefsBefore;
+    if constexpr (vrChecking)
+        if (same) {
+            TvrExportBytes plainOpen, plainClose;
+            MakeRowDefinition(run.Defs, height, plainOpen, plainClose);
+            vrCheck(plainOpen.View() == run.Open.View() && plainClose.View() == run.Close.View(),
+                    "an RTF row definition kept from the row before");
+        }
+    if (!same) {
+        MakeRowDefinition(run.Defs, height, run.Open, run.Close);
+        run.DefsBefore.swap(run.Defs);
+        run.HeightBefore = height;
+    }
+    to.Put(run.Open);
+    to.Put(cells);
+    to.Put(run.Close);
+    return height;
 }
 
 } // namespace
@@ -853,9 +916,16 @@ TvrRTFExportDialog::TvrRTFExportDialog(TComponent* AOwner) : TvrExportDialog(AOw
     PicturesCB = Place<TCheckBox>(GroupQuality, "PicturesCB", 12, 90, 176, 17);
     ContinuousCB = Place<TCheckBox>(GroupQuality, "ContinuousCB", 12, 112, 176, 17);
     OpenCB = Place<TCheckBox>(nullptr, "OpenCB", 8, 150, 260, 17);
+    // What the header and footer mode cannot do without page breaks, said while both are chosen.
+    PrintNoteL = Place<TLabel>(nullptr, "PrintNoteL", 8, 170, 300, 40);
+    PrintNoteL->SetWordWrap(true);
+    PrintNoteL->SetVisible(false);
+    PColontitulCB->OnSelect = [this](TObject*) { ShowPrintNote(); };
+    PageBreaksCB->OnClick = [this](TObject*) { ShowPrintNote(); };
     const TvrResources& res = GetResources();
     vrSetCaptions({{this, "8500"}, {GroupQuality, "8"}, {HeadFootL, "8951"}, {WCB, "8502"},
-                   {PageBreaksCB, "6"}, {PicturesCB, "8501"}, {ContinuousCB, "8950"}, {OpenCB, "8503"}});
+                   {PageBreaksCB, "6"}, {PicturesCB, "8501"}, {ContinuousCB, "8950"}, {OpenCB, "8503"},
+                   {PrintNoteL, "8955"}});
     for (const char* key : {"8952", "8953", "8954"}) PColontitulCB->Items()->Add(res.GetString(key));
     FinishCreate(484, 214);
 }
@@ -868,12 +938,19 @@ void TvrRTFExportDialog::Fill(TvrRTFExport& filter) {
     PicturesCB->SetChecked(filter.ExportPictures);
     ContinuousCB->SetChecked(filter.SuppressPageHeadersFooters);
     OpenCB->SetChecked(filter.OpenAfterExport);
+    ShowPrintNote();
+}
+
+void TvrRTFExportDialog::ShowPrintNote() {
+    PrintNoteL->SetVisible(PColontitulCB->ItemIndex() == static_cast<int>(hfPrint) && !PageBreaksCB->Checked());
 }
 
 void TvrRTFExportDialog::Apply(TvrRTFExport& filter) {
     if (PColontitulCB->ItemIndex() >= 0) filter.HeaderFooterMode = static_cast<TvrHeaderFooterMode>(PColontitulCB->ItemIndex());
     ReadPageRange(filter);
-    filter.SuppressPageHeadersFooters = ContinuousCB->Checked() || filter.HeaderFooterMode == hfPrint;
+    // (With the page header and footer as the document's, each page's section has its page's own:
+    // the others' are not left out unless asked.)
+    filter.SuppressPageHeadersFooters = ContinuousCB->Checked();
     filter.ExportPictures = PicturesCB->Checked();
     filter.ExportPageBreaks = PageBreaksCB->Checked();
     filter.Wysiwyg = WCB->Checked();

@@ -56,7 +56,11 @@ class TvrRTFExportDialog : public TvrExportDialog {
     TComboBox* PColontitulCB = nullptr;
     TCheckBox *WCB = nullptr, *PageBreaksCB = nullptr, *PicturesCB = nullptr, *ContinuousCB = nullptr,
               *OpenCB = nullptr;
+    // Shown while the header and footer mode is chosen without page breaks: the document is then
+    // one section, with one header and footer, whose page numbers do not count.
+    TLabel* PrintNoteL = nullptr;
 
     void Fill(TvrRTFExport& filter);
     void Apply(TvrRTFExport& filter);
+    void ShowPrintNote();
 };

@@ -168,6 +168,7 @@ const char* const vrExportResourceTable =
     "<StrRes Name=\"8952\" Text=\"文本\"/>"
     "<StrRes Name=\"8953\" Text=\"头/尾\"/>"
     "<StrRes Name=\"8954\" Text=\"空\"/>"
+    "<StrRes Name=\"8955\" Text=\"不分页时，整个文档只有一个页头/尾（第一页的页头和最后一页的页尾），页码不随页变化\"/>"
     "<StrRes Name=\"ODSExportFilter\" Text=\"OpenOffice 表格 (*.ods)|*.ods\"/>"
     "<StrRes Name=\"ODSExport\" Text=\"OpenOffice 表格\"/>"
     "<StrRes Name=\"ODTExportFilter\" Text=\"OpenOffice 文档 (*.odt)|*.odt\"/>"

@@ -3,7 +3,8 @@
 // heights, a group, a header printed again, rows in one to three columns with a child band and
 // details, a summary and a subreport, each band stretched or not, split or kept together, its
 // texts of chosen lengths. Each is prepared and its pages held to the rule the engine keeps for
-// every band: each text lies within its page, above the page footer, over no other band's text.
+// every band: each text lies within its page, down it and across it, above the page footer, over
+// no other band's text.
 // A layout that breaks the rule stops the run. The pages are small (40 to 160 mm), a layout holds
 // a dozen rows at most, its texts no more than twice the lines of a page, and a run stops after a
 // dozen pages: the faults show on the first pages, and a short run lets the fuzzer try many more.
@@ -211,8 +212,10 @@ struct TTextBox {
 };
 
 [[noreturn]] void BrokenRule(const String& what, int page, const TTextBox& box, const String& layout) {
-    std::fprintf(stderr, "page %d: %s: %s \"%s\" at %.2f..%.2f\n%s\n", page + 1, what.c_str(), box.Band->Name().c_str(),
-                 box.Text.c_str(), static_cast<double>(box.Top), static_cast<double>(box.Bottom), layout.c_str());
+    std::fprintf(stderr, "page %d: %s: %s \"%s\" at %.2f..%.2f across, %.2f..%.2f down\n%s\n", page + 1,
+                 what.c_str(), box.Band->Name().c_str(), box.Text.c_str(), static_cast<double>(box.Left),
+                 static_cast<double>(box.Right), static_cast<double>(box.Top), static_cast<double>(box.Bottom),
+                 layout.c_str());
     std::abort();
 }
 
@@ -226,6 +229,7 @@ void CheckPages(TvrReport& report, const String& layout) {
         reportPage = dynamic_cast<TvrReportPage*>(report.GetPage(i));
     if (!pages || !reportPage) return;
     const Extended height = (reportPage->PaperHeight() - reportPage->TopMargin - reportPage->BottomMargin) * 3.77953;
+    const Extended width = (reportPage->PaperWidth() - reportPage->LeftMargin - reportPage->RightMargin) * 3.77953;
     constexpr Extended same = 0.01;
     std::vector<TTextBox> texts;
     for (int p = 0; p < pages->GetPageCount(); ++p) {
@@ -241,7 +245,11 @@ void CheckPages(TvrReport& report, const String& layout) {
         for (size_t i = 0; i < texts.size(); ++i) {
             const TTextBox& a = texts[i];
             const Extended bottom = dynamic_cast<const TvrPageFooter*>(a.Band) ? height : footerTop;
-            if (a.Top < -same || a.Bottom > bottom + same) BrokenRule("a text outside its room", p, a, layout);
+            if (a.Top < -same || a.Bottom > bottom + same)
+                BrokenRule("a text below or above its room down the page (0.." + FloatToStr(bottom) + ")", p, a,
+                           layout);
+            if (a.Left < -same || a.Right > width + same)
+                BrokenRule("a text off the page's width (0.." + FloatToStr(width) + ")", p, a, layout);
             for (size_t k = i + 1; k < texts.size(); ++k) {
                 const TTextBox& b = texts[k];
                 if (a.Band == b.Band || a.Text.empty() || b.Text.empty()) continue;

@@ -104,3 +104,20 @@ TEST(SetupDialog, EveryButtonSaysWhatItDoes) {
     EXPECT_FALSE(c.ShowSetupDialog());
     EXPECT_EQ(names, (std::vector<String>{"选择打印字体", "打印机设置", "确定", "取消", "打印字体"}));
 }
+
+// Each margin box is named by its own label, not by the group box's caption "边" they stand in.
+TEST(SetupDialog, EachMarginBoxIsNamedByItsLabel) {
+    TPrintDBGridGx c(nullptr);
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    std::vector<String> names;
+    user.Form([&](TCustomForm* f) {
+        auto* d = Dlg(f);
+        for (TControl* box : std::initializer_list<TControl*>{d->seUpMargin, d->seLowMargin, d->seLeftMargin,
+                                                             d->seRightMargin})
+            names.push_back(AccessibleTree(box).Name);
+        return mrCancel;
+    });
+    EXPECT_FALSE(c.ShowSetupDialog());
+    EXPECT_EQ(names, (std::vector<String>{"顶", "底", "左", "右"}));
+}

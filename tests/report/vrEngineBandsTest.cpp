@@ -198,15 +198,30 @@ TEST_F(EngineTest, HeadersThatFillThePageStillEndTheRun) {
     EXPECT_TRUE(Texts(0, "MasterData").empty());
 }
 
+// Cells fill a row across, as many as the layout asks, and as many as the page's width holds: cells
+// of 200 with texts of 200 go three a row, texts of 300 (wider than their column) two, the third's
+// text would reach 720 on a page 718 wide.
 TEST_F(EngineTest, BandColumnsFillRowsAcross) {
-    LoadLayout(LayoutText(BandXml("TvrMasterData", "MasterData1", 100, 20, "[Line#]",
-                                  RowCountAttr(7) + " Columns=\"3\" ColumnWidth=\"200\" ColumnGap=\"10\"")));
-    ASSERT_TRUE(Prepare()) << Report->ErrorList()->Text();
-    std::vector<String> cells;
-    for (const TPreparedBand& b : BandsOf(0))
-        cells.push_back(b.Text + "@" + FloatToStr(b.Left) + "," + FloatToStr(b.Top));
-    EXPECT_EQ(cells, (std::vector<String>{"1@0,0", "2@210,0", "3@420,0", "4@0,20", "5@210,20", "6@420,20",
-                                          "7@0,40"}));
+    const struct {
+        const char* Memo;
+        std::vector<String> Cells;
+    } cases[] = {
+        {" Width=\"300\"", {"1@0,0", "2@210,0", "3@0,20", "4@210,20", "5@0,40", "6@210,40", "7@0,60"}},
+        {" Width=\"200\"", {"1@0,0", "2@210,0", "3@420,0", "4@0,20", "5@210,20", "6@420,20", "7@0,40"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Memo);
+        Report = std::make_unique<TvrReport>(nullptr);
+        String layout = LayoutText(BandXml("TvrMasterData", "MasterData1", 100, 20, "[Line#]",
+                                           RowCountAttr(7) + " Columns=\"3\" ColumnWidth=\"200\" ColumnGap=\"10\""));
+        layout = StringReplace(layout, " Width=\"300\"", c.Memo, TReplaceFlags{rfReplaceAll});
+        LoadLayout(layout);
+        ASSERT_TRUE(Prepare()) << Report->ErrorList()->Text();
+        std::vector<String> cells;
+        for (const TPreparedBand& b : BandsOf(0))
+            cells.push_back(b.Text + "@" + FloatToStr(b.Left) + "," + FloatToStr(b.Top));
+        EXPECT_EQ(cells, c.Cells);
+    }
 }
 
 TEST_F(EngineTest, ATallTextObjectSplitsOverPages) {

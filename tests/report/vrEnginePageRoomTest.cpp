@@ -15,8 +15,8 @@
 
 namespace {
 
-// A4 with 10 mm margins: the printable height.
-constexpr Extended PrintableHeight = 1046.92981;
+// A4 with 10 mm margins: the printable height and width.
+constexpr Extended PrintableHeight = 1046.92981, PrintableWidth = 718.1107;
 
 String NumberedLines(const String& Prefix, int Count) {
     String text;
@@ -49,6 +49,9 @@ struct TRoomCase {
     std::vector<String> Told;    // the bands the error list names
     int Pages;                   // prepared pages
     String OtherPages = String(); // the layout's pages after Page1 (a subreport's)
+    // Each page holds a row, and a header or group header stands on no page without a row below
+    // it there.
+    bool RowUnderEveryHeader = false;
 };
 
 // A subreport's page of rows of that height, each with one text.
@@ -198,6 +201,45 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
                  "RowCount=\"3\" Columns=\"2\" ColumnWidth=\"300\" FooterAfterEach=\"True\"") +
              BandXml("TvrFooter", "Footer1", 200, 20, "foot"),
          3, {}, 1},
+        // Three cells of 239 units a row with gaps of 20 on a page 718 units wide: the third cell
+        // stood at 518..757, off the page's right edge. Two go side by side, the third opens the
+        // next row.
+        {"cells a row wider than the page",
+         "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"100\" Width=\"718\" Height=\"40\" "
+         "RowCount=\"7\" Columns=\"3\" ColumnWidth=\"239\" ColumnGap=\"20\">\n      <TvrMemoView "
+         "Name=\"MasterData1Memo\" Left=\"5\" Top=\"0\" Width=\"229\" Height=\"40\" Text=\"第[Line#]行\"/>\n"
+         "    </TvrMasterData>\n",
+         7, {}, 1},
+        // A page header and footer, a group kept together and rows that may split, each nearly as
+        // tall as the page's room: a group's header moved on with its block was left alone on a
+        // page, its row beginning on the next (and the first group's moving left the first page
+        // empty).
+        {"kept group header over rows that split",
+         BandXml("TvrPageHeader", "PageHeader1", 0, 30, "head") +
+             BandXml("TvrGroupHeader", "GroupHeader1", 100, 40, "Group [Line#]",
+                     "Condition=\"(Get('Line#') + 1) div 2\" KeepTogether=\"True\"") +
+             GrowingBand("TvrMasterData", "MasterData1", 200, "RowCount=\"5\" AllowSplit=\"True\"", 300,
+                         "第[Line#]行&#13;&#10;" + NumberedLines("line ", 62)) +
+             NumberedFooter,
+         5, {}, 7, String(), true},
+        // A header printed again on every page over rows that start a page each, taller than a page:
+        // a row's rest filled a page to its foot, and the next row broke a page that held only
+        // the header printed again.
+        {"rows starting pages under a header printed again",
+         BandXml("TvrPageHeader", "PageHeader1", 0, 30, "head") +
+             BandXml("TvrHeader", "Header1", 100, 30, "header", "ReprintOnNewPage=\"True\"") +
+             GrowingBand("TvrMasterData", "MasterData1", 200,
+                         "RowCount=\"3\" AllowSplit=\"True\" StartNewPage=\"True\"", 300,
+                         "第[Line#]行&#13;&#10;" + NumberedLines("line ", 70)) +
+             NumberedFooter,
+         3, {}, 6, String(), true},
+        // The page header and a header printed again leave the rows no room at all: every row is
+        // left out, and the error list says how many.
+        {"repeated bands leaving the rows no room",
+         BandXml("TvrPageHeader", "PageHeader1", 0, 600, "head") +
+             BandXml("TvrHeader", "Header1", 620, 440, "header", "ReprintOnNewPage=\"True\"") +
+             BandXml("TvrMasterData", "MasterData1", 1080, 40, "第[Line#]行", "RowCount=\"12\"") + NumberedFooter,
+         0, {"Header1", "MasterData1"}, 2},
     };
     for (const TRoomCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -219,7 +261,21 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
             for (const TPlacedText& t : texts) {
                 EXPECT_GE(t.Top, -0.001) << t.Band << " " << t.Text;
                 EXPECT_LE(t.Bottom, (t.Band == "PageFooter1" ? PrintableHeight : footerTop) + 0.001) << t.Band << " " << t.Text;
-                if (t.Band == "MasterData1" || t.Band == "Child1") ++printed[t.Text.substr(0, t.Text.find('\r'))];
+                EXPECT_GE(t.Left, -0.001) << t.Band << " " << t.Text;
+                EXPECT_LE(t.Right, PrintableWidth + 0.001) << t.Band << " " << t.Text;
+                // A row's first part counts it (a part after the first begins with a line of it).
+                const String first = t.Text.substr(0, t.Text.find('\r'));
+                if ((t.Band == "MasterData1" || t.Band == "Child1") && !StartsStr("line ", first)) ++printed[first];
+            }
+            if (c.RowUnderEveryHeader) {
+                const auto isRow = [](const TPlacedText& t) { return t.Band == "MasterData1"; };
+                EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), isRow)) << "a page without a row";
+                for (const TPlacedText& h : texts) {
+                    if (h.Band != "GroupHeader1" && h.Band != "Header1") continue;
+                    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const TPlacedText& t) {
+                        return isRow(t) && t.Top >= h.Bottom - 0.001;
+                    })) << h.Band << " " << h.Text << " alone";
+                }
             }
             for (size_t i = 0; i < texts.size(); ++i)
                 for (size_t k = i + 1; k < texts.size(); ++k) {
@@ -240,6 +296,33 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
             }
         EXPECT_EQ(printed, expected);
     }
+}
+
+// Rows that the bands every page repeats leave no room at all print on no page: the error list
+// says how many, once, in the band's line (counted in the pass that prints, not in the one that
+// counts the pages). It used to name the band alone, as for a row cut to a little room.
+TEST_F(EnginePageRoom, RowsLeftWithoutRoomAreCounted) {
+    for (const bool doublePass : {false, true}) {
+        SCOPED_TRACE(doublePass);
+        Report = std::make_unique<TvrReport>(nullptr);
+        LoadLayout(LayoutText(
+            BandXml("TvrPageHeader", "PageHeader1", 0, 600, "head") +
+            BandXml("TvrHeader", "Header1", 620, 440, "header", "ReprintOnNewPage=\"True\"") +
+            BandXml("TvrMasterData", "MasterData1", 1080, 40, "第[Line#]行", "RowCount=\"188\"") +
+            NumberedFooter));
+        Report->EngineOptions()->DoublePass = doublePass;
+        EXPECT_FALSE(Prepare());
+        EXPECT_EQ(Report->ErrorList()->Text(),
+                  "Header1 高于页面的空间，超出的部分未打印\r\n"
+                  "MasterData1 高于页面的空间，超出的部分未打印，188 行未能打印\r\n");
+    }
+    // A row cut to the little room left it prints in part: no count.
+    Report = std::make_unique<TvrReport>(nullptr);
+    LoadLayout(LayoutText(BandXml("TvrPageHeader", "PageHeader1", 0, 900, "head") +
+                          BandXml("TvrMasterData", "MasterData1", 1000, 300, "第[Line#]行", "RowCount=\"3\"") +
+                          NumberedFooter));
+    EXPECT_FALSE(Prepare());
+    EXPECT_EQ(Report->ErrorList()->Text(), "MasterData1 高于页面的空间，超出的部分未打印\r\n");
 }
 
 // The cells of a row of cells stand side by side, each child under its own row, and a row that

@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QTranslator>
 
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -98,6 +99,10 @@ void EnsureQtApp() {
         BeginReadingFontConfig();
         // Lives until the process ends; the application object of the program takes it over.
         static QApplication* app = new QApplication(argc, argv);
+        // The toolkit's start took every locale category from the environment; the C library's
+        // number conversions (strtod, printf) keep the decimal point of the C locale, in which
+        // the program writes and reads numbers in statements and files, whatever the caller's.
+        std::setlocale(LC_NUMERIC, "C");
         StartLoadingPicturePlugins();
         ReadFontConfig();
         app->setWindowIcon(ProgramIcon());

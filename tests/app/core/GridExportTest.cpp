@@ -164,6 +164,8 @@ TEST_F(GridExport, TheDesktopsSpreadsheetProgramOpensTheWorkbook) {
     EXPECT_EQ(ExtractFileName(file).substr(0, 11), "a_b 列表-"); // no folder from the title
     ASSERT_TRUE(desktop.AwaitOpened());
     EXPECT_EQ(TempDir::ReadAll(record), file + "\n");
+    // Whatever the locale the tests were started in, the opener reads the name as UTF-8.
+    EXPECT_EQ(desktop.OpenerCharacterSet(), "UTF-8");
     EXPECT_TRUE(Messages.empty());
 }
 

@@ -505,7 +505,8 @@ TEST(ServerDatabaseMaking, ADatabaseOfAnotherLocaleIsRefusedWithTheCommandThatMa
         ADD_FAILURE() << "made in a database of the ICU locale zh-CN";
     } catch (const EDatabaseError& e) {
         EXPECT_NE(e.Message().find("the ICU locale zh-CN"), String::npos) << e.Message();
-        EXPECT_NE(e.Message().find("createdb --template=template0 --encoding=UTF8 --locale-provider=libc --locale=C"),
+        EXPECT_NE(e.Message().find("createdb --owner="), String::npos) << e.Message();
+        EXPECT_NE(e.Message().find("--template=template0 --encoding=UTF8 --locale-provider=libc --locale=C"),
                   String::npos)
             << e.Message();
     }

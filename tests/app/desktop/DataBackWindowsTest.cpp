@@ -48,8 +48,7 @@ TEST_F(DataBackWindows, BackupFolderChooserAndRestoreFromTheMenu) {
         EXPECT_NE(window, nullptr);
         if (!window) return static_cast<int>(mrCancel);
         EXPECT_TRUE(AwaitWindow(window));
-        EXPECT_EQ(XProp(WindowSystemId(window), "_NET_WM_NAME"),
-                  "_NET_WM_NAME(UTF8_STRING) = \"数据备份及恢复\"\n");
+        EXPECT_EQ(WindowTitle(WindowSystemId(window)), "数据备份及恢复");
         window->edtBackPath->SetText(folder);
         AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + "databack.png");

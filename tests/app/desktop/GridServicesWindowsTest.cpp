@@ -73,8 +73,7 @@ TEST_F(GridServicesWindows, DecimalPlacesFromTheMenu) {
         EXPECT_NE(window, nullptr);
         if (!window) return static_cast<int>(mrCancel);
         EXPECT_TRUE(AwaitWindow(window));
-        EXPECT_EQ(XProp(WindowSystemId(window), "_NET_WM_NAME"),
-                  "_NET_WM_NAME(UTF8_STRING) = \"软件当前设置\"\n");
+        EXPECT_EQ(WindowTitle(WindowSystemId(window)), "软件当前设置");
         SaveScreenAsPng(ScreenshotFolder() + "sysinfo.png");
         TypeOverAndLeave(window->rceTotal, "4");
         RealClick(window->btnOk);

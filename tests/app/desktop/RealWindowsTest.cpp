@@ -98,7 +98,7 @@ protected:
             const String leader = XProp(id, "WM_CLIENT_LEADER");
             const size_t at = leader.find("0x");
             EXPECT_TRUE(DialogOf(id, at == String::npos ? leader : Trim(leader.substr(at))));
-            EXPECT_EQ(XProp(id, "_NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = \"登录窗口\"\n");
+            EXPECT_EQ(WindowTitle(id), "登录窗口");
             EXPECT_TRUE(Inside(ShownFrameRect(login), Screen()->WorkAreaRect()));
             // Centred on the screen, frame and all.
             const TRect frame = ShownFrameRect(login);
@@ -142,8 +142,7 @@ TEST_F(RealWindows, TheMainWindowIsMaximisedWithItsStatusBarOnTheScreen) {
     const TPoint bottom = bar->ClientToScreen(Point(bar->Width(), bar->Height()));
     EXPECT_LE(bottom.Y, 768);
     EXPECT_LE(bottom.X, 1366);
-    EXPECT_EQ(XProp(WindowSystemId(FrmMain), "_NET_WM_NAME"),
-              "_NET_WM_NAME(UTF8_STRING) = \"" + ProductName + ProductVersion + "\"\n");
+    EXPECT_EQ(WindowTitle(WindowSystemId(FrmMain)), ProductName + ProductVersion);
     // One action whose window is there shows its picture in colour.
     RegisterActionWindow(301, [](TFrmMain*) {});
     EXPECT_TRUE(FrmBtnImage->ButtonOf(301)->Enabled());
@@ -160,7 +159,7 @@ TEST_F(RealWindows, ADialogIsTransientForItsOwnerWithoutMinimiseOrMaximise) {
         SaveScreenAsPng(ScreenshotFolder() + "about.png");
         const String id = WindowSystemId(about);
         EXPECT_TRUE(DialogOf(id, HexId(FrmMain)));
-        EXPECT_EQ(XProp(id, "_NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = \"关于我们\"\n");
+        EXPECT_EQ(WindowTitle(id), "关于我们");
         EXPECT_TRUE(Inside(ShownFrameRect(about), ShownFrameRect(FrmMain)));
         return static_cast<int>(mrOk);
     });

@@ -24,8 +24,13 @@ const String& XServerProblem();
 // True once XServerRunning() started them (it does not start them).
 bool XServerStarted();
 
-// What xprop prints of a window's property ("" when it cannot run).
+// What xprop prints of a window's property ("" when it cannot run). Its text beyond ASCII depends
+// on the locale xprop runs in (octal escapes outside a UTF-8 one): a title is read by WindowTitle.
 String XProp(const String& windowId, const String& property);
+// The title the program gave the window (named as WindowSystemId or xprop name it), as the window
+// manager reads it: its _NET_WM_NAME as UTF-8, read from the display itself whatever the locale;
+// "" when it has none or the window is gone.
+String WindowTitle(const String& windowId);
 // The windows the window manager manages, as xprop names them ("0x400006"), from the bottom of
 // its stacking order to the top.
 std::vector<String> StackedWindows();

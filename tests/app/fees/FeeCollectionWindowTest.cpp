@@ -207,21 +207,29 @@ TEST_F(CollectionRows, TheReceiptShowsTheNumberThenTaken) {
     EXPECT_EQ(printed, (std::vector<String>{"物业管理费", "水费"}));
     struct TCase {
         const char* Name;
-        const char* Value;
+        String Value;
     };
+    // Not collected yet: the number the next receipt would take, marked so.
     for (const TCase& c : {TCase{"FKprice", "￥100.45"}, TCase{"YHprice", "￥0.00"}, TCase{"YSprice", "￥100.45"},
                            TCase{"Memo1", "月结"}, TCase{"XDnum", "2"}, TCase{"SKtype", "现  金"},
-                           TCase{"JFdate", "2027-04-05"}, TCase{"JFcode", "20270405001"}, TCase{"OperName", "admin"}}) {
+                           TCase{"JFdate", "2027-04-05"}, TCase{"JFcode", "20270405001" + MsgReceiptNotCollected},
+                           TCase{"OperName", "admin"}}) {
         Variant value;
         EXPECT_TRUE(Window->vrReport1GetValue(c.Name, value)) << c.Name;
         EXPECT_EQ(VarToStr(value), c.Value) << c.Name;
     }
     Variant other;
     EXPECT_FALSE(Window->vrReport1GetValue("F_code", other));
-    AnswerInOrder({1, 2});
+    // Collected with its receipt: printed once saved, with the number taken.
+    AnswerInOrder({1, 1});
+    User.Form(BuildAndClosePreview());
     Window->CollectClick();
     EXPECT_EQ(Window->LastReceipt(), "20270405001");
     EXPECT_EQ(One("select F_XDnum, F_FKprice, F_memo1 from T_wyFKrec"), "2|100.45|  月结 ");
+    const String receipt = PreparedText(Window->vrReport1);
+    for (const char* expected : {"收款单号：20270405001 ", "本次交款：￥100.45", "选定笔数：2", "月结", "物业管理费", "水费"})
+        EXPECT_NE(receipt.find(expected), String::npos) << expected << "\n" << receipt;
+    EXPECT_EQ(receipt.find(MsgReceiptNotCollected), String::npos) << receipt;
 }
 
 TEST_F(CollectionRows, TheReceiptPrintsToPaper) {
@@ -241,7 +249,7 @@ TEST_F(CollectionRows, TheReceiptPrintsToPaper) {
     report->PrintOptions()->OutputFileName = Prog() + "receipt.pdf";
     ASSERT_TRUE(report->PreparedPages()->SendToPrinter());
     const String text = CommandOutput("pdftotext -layout '" + Prog() + "receipt.pdf' -");
-    for (const char* expected : {"物业费收款单据", "收款单号：20270405001", "1-0102", "王二", "物业管理费", "水费", "￥88.40",
+    for (const char* expected : {"物业费收款单据", "收款单号：20270405001（未收款）", "1-0102", "王二", "物业管理费", "水费", "￥88.40",
                                  "￥12.05", "本次交款：￥100.45", "优惠金额：￥0.45", "应收金额：￥100.00", "选定笔数：2"})
         EXPECT_NE(text.find(expected), String::npos) << expected << "\n" << text;
     for (const char* absent : {"卫生费", "1-0101", "王一", "李一"})

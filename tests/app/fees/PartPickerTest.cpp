@@ -158,4 +158,36 @@ TEST_F(PartPicker, PicksAreKeptPerConnectionAndTheFilesTableStaysEmpty) {
     });
 }
 
+// On a database server that ends the station's session between picks: the picks, a work table of
+// the session, come back empty with the connection. The picker fills it again with the parts it
+// picked, so a part picked is never offered again; nothing is said.
+class PartPickerOnServer : public PartPicker {
+protected:
+    TSqlEngine Engine() const override { return TSqlEngine::PostgreSql; }
+    void EndStationSession() {
+        TPgTestServer::Psql(ServerDatabase->ConnInfo(), "select pg_terminate_backend(pid, 10000) from "
+                                                        "pg_stat_activity where datname = current_database() and "
+                                                        "pid <> pg_backend_pid();");
+    }
+};
+
+TEST_F(PartPickerOnServer, APickedPartIsNotOfferedAgainAfterTheServerEndedTheSession) {
+    std::vector<String> afterQuery, afterPick;
+    WithPicker([&](TfrmCltBXedit* repair, TDLGpjInfoXZ* picker) {
+        ASSERT_TRUE(picker->QryTable->Locate("F_code", "P10"));
+        picker->BitBtn1->Click();
+        EndStationSession();
+        picker->BitBtn3->Click(); // 查询
+        afterQuery = Listed(picker);
+        ASSERT_TRUE(picker->QryTable->Locate("F_code", "P03"));
+        EndStationSession();
+        picker->BitBtn1->Click();
+        afterPick = Listed(picker);
+        EXPECT_EQ(repair->Register()->QryDetail->RecordCount(), 2);
+    });
+    EXPECT_EQ(afterQuery, (std::vector<String>{All[0], All[1], All[2], All[3]}));
+    EXPECT_EQ(afterPick, (std::vector<String>{All[0], All[1], All[2]}));
+    EXPECT_TRUE(Messages.empty()) << Messages[0].first;
+}
+
 } // namespace

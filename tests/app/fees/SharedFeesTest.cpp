@@ -498,4 +498,52 @@ TEST_F(SharedFeePrint, EveryEntryPrintsItsRows) {
 
 ORV_APP_ON_BOTH_ENGINES(SharedMeters);
 
+// On a database server that ends the station's session while the picker is open (a restart, an
+// administrator): the pool, a work table of the session, comes back empty with the connection. The
+// picker makes it again from the meter's houses, so it never lists an empty pool, nor offers a
+// house already on the meter; nothing is said.
+class SharedMetersOnServer : public SharedFees {
+protected:
+    TSqlEngine Engine() const override { return TSqlEngine::PostgreSql; }
+    void EndStationSession() {
+        TPgTestServer::Psql(ServerDatabase->ConnInfo(), "select pg_terminate_backend(pid, 10000) from "
+                                                        "pg_stat_activity where datname = current_database() and "
+                                                        "pid <> pg_backend_pid();");
+    }
+    static std::vector<String> Codes(TDLGgtcltXZ* picker) {
+        std::vector<String> codes;
+        for (picker->QryTable->First(); !picker->QryTable->Eof(); picker->QryTable->Next())
+            codes.push_back(picker->QryTable->FieldByName("F_code")->AsString());
+        return codes;
+    }
+};
+
+TEST_F(SharedMetersOnServer, ThePickerMakesItsPoolAgainWhenTheServerEndedTheSession) {
+    auto reg = Open<TfrmGTFYinfoGL>();
+    std::vector<String> afterQuery, afterPick;
+    ASSERT_TRUE(AddMeter(*reg, "M1", "一号表", {}, [&](TfrmGTFYinfoEdit* d) {
+        User.Form([&](TCustomForm* form) {
+            auto* picker = dynamic_cast<TDLGgtcltXZ*>(form);
+            EXPECT_TRUE(picker->QryTable->Locate("F_ID", 7)); // room 102
+            picker->AddPickedHousehold();
+            EndStationSession();
+            picker->QueryMeterHouses(); // 查询
+            afterQuery = Codes(picker);
+            EXPECT_TRUE(picker->QryTable->Locate("F_ID", 13)); // room 103
+            EndStationSession();
+            picker->AddPickedHousehold();
+            afterPick = Codes(picker);
+            return static_cast<int>(mrCancel);
+        });
+        d->Action1->Execute();
+    }));
+    EXPECT_EQ(afterQuery.size(), 114u) << "the pool less room 102's six houses, not an empty list";
+    EXPECT_EQ(std::count(afterQuery.begin(), afterQuery.end(), String("102")), 0);
+    EXPECT_EQ(afterPick.size(), 108u);
+    for (const char* room : {"102", "103"})
+        EXPECT_EQ(std::count(afterPick.begin(), afterPick.end(), String(room)), 0) << room;
+    EXPECT_EQ(Households("M1").size(), 2u);
+    EXPECT_TRUE(Messages.empty()) << Messages[0].first;
+}
+
 } // namespace

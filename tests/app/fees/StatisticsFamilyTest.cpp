@@ -7,6 +7,7 @@
 #include "app/fees/uFrmBXdetailTj.h"
 #include "app/fees/uFrmJFTZbillTJ.h"
 #include "app/fees/uFrmKCPJdetailTJ.h"
+#include "app/registers/RegisterStatement.h"
 
 #include "app/core/uFrmMain.h"
 #include "gui/Input.h"
@@ -193,7 +194,8 @@ TEST_F(StatisticsFamily, MemDateFollowsThePickers) {
     EXPECT_EQ(fresh->dtpToDate->Date(), EncodeDate(2027, 5, 31));
 }
 
-TEST_F(StatisticsFamily, AFailingResultKeepsTheCountAndEmptiesTheGrid) {
+// The count does not stay over the emptied grid: it says the result was not read.
+TEST_F(StatisticsFamily, AFailingResultEmptiesTheGridAndTheCountSaysSo) {
     auto window = Open<TfrmBXdetailTj>();
     window->QueryClick();
     ASSERT_EQ(CountPanel(*window), "记录数/3");
@@ -201,7 +203,7 @@ TEST_F(StatisticsFamily, AFailingResultKeepsTheCountAndEmptiesTheGrid) {
     window->QueryClick();
     EXPECT_EQ(LastMessage(), "打开失败！\n\nno such table: T_ZHBX");
     EXPECT_FALSE(window->QryTable->Active());
-    EXPECT_EQ(CountPanel(*window), "记录数/3");
+    EXPECT_EQ(CountPanel(*window), "记录数/" + MsgListUnread);
 }
 
 TEST_F(StatisticsFamily, AFailingWorkStatementEndsTheRunWithTheGridAsItWas) {

@@ -1,10 +1,16 @@
 // The work tables as tables of each connection: two stations on one database keep their own rows,
-// the database's tables stay untouched, the columns are the schema's, and a run after a compaction
-// (which closed the connection) makes them again.
+// the database's tables stay untouched, the columns are the schema's, a run after a compaction
+// (which closed the connection) makes them again, and a run whose tables the server emptied
+// under it runs again.
 #include "StatisticsFixture.h"
 
+#include "app/core/WorkTableRuns.h"
 #include "app/fees/StatisticsWorkTables.h"
 #include "app/fees/uFrmKCPJdetailTJ.h"
+#include "app/registers/RegisterStatement.h"
+
+#include "db/DbEngine.h"
+#include "rtl/StrUtils.h"
 
 namespace {
 
@@ -90,3 +96,64 @@ TEST_F(WorkTables, ARunAfterACompactionMakesThemAgain) {
 }
 
 ORV_APP_ON_BOTH_ENGINES(WorkTablesOnEngines);
+
+// On a database server that ends the station's session in the middle of a run (its work
+// statements, or the read of the result): the work tables come back empty with the connection.
+// The run starts again and lists what an unbroken run lists, without a word; a run that loses
+// them again shows no rows and says to query again, never 0 rows as its answer.
+class WorkTablesOnServer : public WorkTables {
+protected:
+    TSqlEngine Engine() const override { return TSqlEngine::PostgreSql; }
+    void TearDown() override {
+        TDbEngine::SetStatementObserver(nullptr);
+        WorkTables::TearDown();
+    }
+    // Ends the station's session before each of the first `times` statements that hold all the
+    // words (in lower case) is run.
+    void EndSessionBefore(std::vector<String> words, int times) {
+        const String connInfo = ServerDatabase->ConnInfo();
+        TDbEngine::SetStatementObserver([connInfo, words, times, ended = 0](const String& sql) mutable {
+            const String lower = LowerCase(sql);
+            for (const String& word : words)
+                if (lower.find(word) == String::npos) return;
+            if (ended++ >= times) return;
+            TPgTestServer::Psql(connInfo, "select pg_terminate_backend(pid, 10000) from pg_stat_activity where "
+                                          "datname = current_database() and pid <> pg_backend_pid();");
+        });
+    }
+};
+
+TEST_F(WorkTablesOnServer, ARunWhoseTablesTheServerEmptiedRunsAgainOrSaysToQueryAgain) {
+    auto window = Open<TfrmKCPJdetailTJ>();
+    window->QueryClick();
+    const std::vector<String> intakes = Intakes(*window);
+    ASSERT_FALSE(intakes.empty());
+    const String count = CountPanel(*window);
+    const struct {
+        const char* Name;
+        std::vector<String> Words;
+    } moments[] = {
+        {"between the work statements", {"delete from tempdepot where"}},
+        {"at the read of the result", {"select", "left join tempdepot"}},
+    };
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(moment.Name);
+        Messages.clear();
+        EndSessionBefore(moment.Words, 1);
+        window->QueryClick();
+        EXPECT_EQ(Intakes(*window), intakes);
+        EXPECT_EQ(CountPanel(*window), count);
+        EXPECT_TRUE(Messages.empty()) << Messages[0].first;
+
+        Messages.clear();
+        EndSessionBefore(moment.Words, 2);
+        window->QueryClick();
+        EXPECT_FALSE(window->QryTable->Active()) << "no rows read as the answer";
+        EXPECT_TRUE(EndsStr(MsgListUnread, CountPanel(*window))) << CountPanel(*window);
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_EQ(Messages[0].first, MsgStatisticsLost);
+        TDbEngine::SetStatementObserver(nullptr);
+        window->QueryClick();
+        EXPECT_EQ(Intakes(*window), intakes);
+    }
+}

@@ -8,6 +8,10 @@
 //   - inside a collection's transaction, nothing of the collection is kept, the user is told so
 //     once, and the next collection works;
 //   - while the server is down, each click tells so once, and once it is back the next click works;
+//   - stopped inside a collection, the house does not read as paid (its amounts blank, a note that
+//     its rows could not be read) and a click on it once the server is back shows its rows;
+//     stopped just after a collection's commit, the collection is told saved with its number, and
+//     that its receipt and the list could not be done;
 //   - a collection whose commit's answer the network lost is looked up on the connection opened
 //     again and told as done; when it cannot be looked up, the user is told it may have been saved.
 // Screenshots are kept in ScreenshotFolder() to be looked at.
@@ -20,6 +24,7 @@
 
 #include "app/core/AppConfig.h"
 #include "app/core/AppErrors.h"
+#include "app/core/FollowingSteps.h"
 #include "app/core/IssuedReceipts.h"
 #include "app/fees/FeeCollection.h"
 #include "app/fees/uFrmJFSKbillTJ.h"
@@ -247,6 +252,98 @@ TEST_F(ServerRestartWalk, WhileTheServerIsDownEachClickTellsSoOnceAndTheStationW
     EXPECT_EQ(told[2].rfind("保存失败：" + MsgCauseServerDown, 0), 0u) << told[2];
     EXPECT_EQ(told[3].rfind("打开失败：" + MsgCauseServerDown, 0), 0u) << told[3];
     EXPECT_EQ(Held("select F_code from T_wyFKrec"), "20260315001");
+}
+
+// The server stops inside a collection whose receipt the cashier asked for: one box, no receipt,
+// and the house does not read as paid (its amounts blank, the note that its rows could not be
+// read, 收款 off); once the server is back, a click on the same house shows its rows, and the
+// next collection prints its stored receipt.
+TEST_F(ServerRestartWalk, AServerStoppedInsideACollectionLeavesNoHouseReadingAsPaid) {
+    StartOnOwnServer();
+    if (HasFatalFailure()) return;
+    const size_t mark = MessageTexts().size();
+    OnCollectionWindow([&](TfrmWuyeFYjsgl* w) {
+        FindHouse(w, 1);
+        TickAllAndReceive(w, "120.75");
+        bool stopped = false;
+        TDbEngine::SetStatementObserver([&](const String& sql) {
+            if (stopped || LowerCase(sql).find("insert into t_wyfkrec") == String::npos) return;
+            stopped = true;
+            Server->Halt();
+        });
+        User.Answer(IDYES).Answer(IDYES); // 确认收费; 是 to the receipt
+        User.Answer(IDOK);                // what went wrong
+        RealClick(w->bSK);
+        TDbEngine::SetStatementObserver(nullptr);
+        EXPECT_TRUE(stopped);
+        EXPECT_EQ(User.Pending(), 0);
+        EXPECT_EQ(PreparedPageCount(w->vrReport1), 0) << "no receipt printed";
+        WalkShot("server_stopped_in_collection_house_unread");
+        EXPECT_TRUE(w->lblUnread->Visible());
+        EXPECT_EQ(w->lblUnread->Caption(), MsgHouseFeesUnread);
+        EXPECT_EQ(w->rceQFnum->PaintedText(), "");
+        EXPECT_EQ(w->ceQFprice->PaintedText(), "");
+        EXPECT_FALSE(w->bSK->Enabled());
+
+        Server->Resume();
+        ClickCellShowing(w->DBGridGx1, seed::Building(0));
+        EXPECT_FALSE(w->lblUnread->Visible());
+        EXPECT_EQ(w->rceQFnum->PaintedText(), "2");
+        EXPECT_EQ(w->ceQFprice->PaintedText(), "￥120.75");
+        WalkShot("server_back_house_read_again");
+        TickAllAndReceive(w, "120.75");
+        User.Answer(IDYES).Answer(IDYES);
+        User.Form(BuildAndClosePreview());
+        RealClick(w->bSK);
+        EXPECT_EQ(w->LastReceipt(), "20260315001");
+        EXPECT_NE(PreparedText(w->vrReport1).find("收款单号：20260315001"), String::npos)
+            << PreparedText(w->vrReport1);
+        RealClick(w->Button6);
+    });
+    const std::vector<String> told = ToldSince(mark);
+    ASSERT_EQ(told.size(), 5u) << "two questions and one failure; two questions";
+    EXPECT_EQ(told[2].rfind("保存失败：" + MsgCauseServerLost, 0), 0u) << told[2];
+    EXPECT_EQ(Held("select F_code, F_SKprice from T_wyFKrec"), "20260315001|120.7500");
+}
+
+// The server stops just after a collection's commit was answered, before its receipt is read back
+// to print: one box says the collection was saved with its number, and that the receipt and the
+// list could not be done; nothing says it was not saved.
+TEST_F(ServerRestartWalk, ACollectionSavedAsTheServerStopsIsToldSavedWithItsNumber) {
+    StartOnOwnServer();
+    if (HasFatalFailure()) return;
+    const size_t mark = MessageTexts().size();
+    OnCollectionWindow([&](TfrmWuyeFYjsgl* w) {
+        FindHouse(w, 1);
+        TickAllAndReceive(w, "120.75");
+        bool stopped = false;
+        TDbEngine::SetStatementObserver([&](const String& sql) {
+            if (stopped || LowerCase(sql).find("from t_wyfkrec where f_code") == String::npos) return;
+            stopped = true;
+            Server->Halt();
+        });
+        User.Answer(IDYES).Answer(IDYES); // 确认收费; 是 to the receipt
+        User.Answer(IDOK);                // saved, the receipt and the list not done
+        RealClick(w->bSK);
+        TDbEngine::SetStatementObserver(nullptr);
+        EXPECT_TRUE(stopped);
+        EXPECT_EQ(w->LastReceipt(), "20260315001");
+        WalkShot("server_stopped_after_collection_saved");
+        EXPECT_TRUE(w->lblUnread->Visible());
+        Server->Resume();
+        ClickCellShowing(w->DBGridGx1, seed::Building(0));
+        EXPECT_FALSE(w->lblUnread->Visible());
+        EXPECT_EQ(w->QFnum(), 0) << "paid";
+        RealClick(w->Button6);
+    });
+    const std::vector<String> told = ToldSince(mark);
+    ASSERT_EQ(told.size(), 3u) << "two questions and one box";
+    EXPECT_EQ(told[2].rfind(MsgCollected("20260315001") + "\n" + MsgReceiptNotPrinted + "，" + MsgListNotRefreshed +
+                                "：" + MsgCauseServerAway,
+                            0),
+              0u)
+        << told[2];
+    EXPECT_EQ(Held("select F_code, F_SKprice from T_wyFKrec"), "20260315001|120.7500");
 }
 
 // The network loses the answer to a collection's commit: the receipt is looked up on the connection

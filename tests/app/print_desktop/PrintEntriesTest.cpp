@@ -203,9 +203,9 @@ INSTANTIATE_TEST_SUITE_P(EveryWindow, PrintEntries, ::testing::ValuesIn(Entries)
                              return String(info.param.Name);
                          });
 
-// 收款 on house 7 with its three rows ticked, answering 是 to "打印此收款单据吗？": the receipt is
-// previewed before anything is saved, then the collection is saved under the number it showed.
-TEST_F(PrintWalk, TheCollectQuestionPreviewsTheReceiptBeforeSaving) {
+// 收款 on house 7 with its three rows ticked, answering 是 to "打印此收款单据吗？": the collection
+// is saved, then its receipt is previewed with the number it was saved under.
+TEST_F(PrintWalk, TheCollectQuestionPrintsTheReceiptOnceSaved) {
     StartWithRows();
     if (HasFatalFailure()) return;
     TSeenPreview seen;
@@ -227,8 +227,8 @@ TEST_F(PrintWalk, TheCollectQuestionPreviewsTheReceiptBeforeSaving) {
     ASSERT_TRUE(ClickDesktopButton(304)); // 收取物业费
     EXPECT_EQ(User.Pending(), 0);
     EXPECT_TRUE(seen.Shown);
-    EXPECT_EQ(receiptsWhileShown, "1") << "nothing is saved while the receipt is previewed";
-    for (const char* text : {"20260315001", "业主7", "物业费", "卫生费", "水费", "154.05"})
+    EXPECT_EQ(receiptsWhileShown, "2") << "the collection is saved before its receipt is previewed";
+    for (const char* text : {"收款单号：20260315001 ", "业主7", "物业费", "卫生费", "水费", "154.05"})
         EXPECT_NE(seen.Text.find(text), String::npos) << text << "\n" << seen.Text;
     EXPECT_EQ(Read("select F_code, F_YSprice from T_wyFKrec where F_mainID = 7"), "20260315001|154.05");
 }

@@ -135,7 +135,7 @@ protected:
     }
     static void ExpectTheReceipt(const String& text, const String& where) {
         for (const String& shown :
-             {String("20260315001"), seed::RoomCode(DebtorHouse - 1), String("业主7"), String("物业费"),
+             {"20260315001" + MsgReceiptNotCollected, seed::RoomCode(DebtorHouse - 1), String("业主7"), String("物业费"),
               String("100.50"), String("卫生费"), String("20.25"), String("120.75")})
             EXPECT_NE(text.find(shown), String::npos) << where << ": no " << shown << "\n" << text;
         for (const String& other : {String("水费"), String("33.30"), String("业主9"), String("88.80")})

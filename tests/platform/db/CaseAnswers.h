@@ -38,13 +38,27 @@ inline String CaseAnswer(TADOConnection& cnn, const String& sql, const char* par
     }
 }
 
+// The value a statement case's parameter takes.
+inline Variant CaseParamValue(const TJetStatementCase& c) {
+    const String text = c.Param ? c.Param : "";
+    switch (c.ParamKind) {
+    case TCaseParam::Whole:
+        return Variant(StrToInt(text));
+    case TCaseParam::Money:
+        return Variant(StrToCurr(text));
+    case TCaseParam::Text:
+        break;
+    }
+    return Variant(text);
+}
+
 // A statement case's answer: its steps and query run in a transaction rolled back afterwards;
 // the query's first column as "a;b" (Null as "null"), or "error: " and the message.
 inline String StatementCaseAnswer(TADOConnection& cnn, const TJetStatementCase& c) {
     const auto statement = [&](const char* sql) {
         auto q = QueryOn(cnn, sql);
         for (int i = 0; i < q->Parameters()->Count(); ++i)
-            q->Parameters()->Items(i)->SetValue(Variant(String(c.Param ? c.Param : "")));
+            q->Parameters()->Items(i)->SetValue(CaseParamValue(c));
         return q;
     };
     String got;

@@ -33,6 +33,9 @@ inline constexpr TJetFunctionCase kJetFunctionCases[] = {
     {"1 / 3 & ''", "0.333333333333333"},
     {"'x' & 1e20", "x1E20"},
     {"F_name & 1 & F_day", "Water12026-03-01"},
+    // A truth joins as Jet's Yes or No.
+    {"(2 > 1) & ''", "-1"},
+    {"F_name & (F_n > 5) & (F_none > 1)", "Water0"},
     // + joins two texts, adds numbers, adds days to a date; a text beside a number reads as one.
     {"'1' + '2'", "12"},
     {"1 + 2", "3"},
@@ -43,6 +46,13 @@ inline constexpr TJetFunctionCase kJetFunctionCases[] = {
     {"F_name + Null", "null"},
     {"F_n + Null", "null"},
     {"F_none + 1", "null"},
+    // Beside a Null a text is not read as a number: no mismatch.
+    {"F_nomoney + F_name", "null"},
+    {"F_name - F_nomoney", "null"},
+    {"F_nomoney * F_name", "null"},
+    {"F_name * F_none", "null"},
+    {"F_none / F_name", "null"},
+    {"F_name \\ F_none", "null"},
     {"F_day + 1", "2026-03-02"},
     {"1 + F_day", "2026-03-02"},
     {"F_date + 0.5", "2026-03-15 22:30:00"},
@@ -158,6 +168,11 @@ inline constexpr TJetFunctionCase kJetFunctionCases[] = {
     {"IIf(F_none, 1, 2)", "2"},
     {"IIf(F_n = 3, F_price, 0)", "2.5"},
     {"IIf(Null, 1, 2)", "2"},
+    // Only the branch taken is worked out, the condition a constant or not.
+    {"IIf(1 = 0, 1 / 0, 5)", "5"},
+    {"IIf(0, 1 / 0, 2)", "2"},
+    {"IIf(F_n > 2, 1, 1 / 0)", "1"},
+    {"IIf(F_n > 2, IIf(F_name = 'x', 1 / 0, 3), 1 / 0)", "3"},
     {"IIf(Left(F_name, 1) = 'w', 'y', 'n')", "y"},
     {"IIf(F_name like '*' & 'AT' & '*', 'y', 'n')", "y"},
     // IIf's condition combines yes/no values as WHERE does; a subquery may stand among arguments.
@@ -394,6 +409,17 @@ inline constexpr TJetFunctionCase kJetFunctionCases[] = {
     {"(select count(*) from T_case where F_day in ('2026-3-1', '2026-3-2'))", "1"},
     {"(select count(*) from T_case where F_date > 46096)", "1"},
     {"(select count(*) from T_case where F_day = 'abc')", "error: Data type mismatch in criteria expression."},
+    // A comparison with the values of a subquery: true when one row (ANY, SOME) or every row (ALL)
+    // compares true, Null when that depends on a Null.
+    {"(select count(*) from T_case where F_n > any (select F_n - 1 from T_case))", "1"},
+    {"(select count(*) from T_case where F_n > some (select F_n from T_case))", "0"},
+    {"(select count(*) from T_case where F_n >= all (select F_n from T_case))", "1"},
+    {"(select count(*) from T_case where F_n < all (select F_n from T_case where F_ID > 5))", "1"},
+    {"(select count(*) from T_case where not (F_n > any (select F_n from T_case where F_ID > 5)))", "1"},
+    {"IsNull(F_n > all (select F_none from T_case))", "-1"},
+    {"IsNull(F_n = any (select F_none from T_case))", "-1"},
+    {"IIf(F_n = any (select F_n from T_case), 'y', 'n')", "y"},
+    {"IIf(F_name = any (select UCase(F_name) from T_case), 'y', 'n')", "y"},
     // Literals of one engine or the other that Jet does not have.
     {"X'41'", "error: Syntax error (missing operator) in query expression 'X'41''."},
     {"N'a'", "error: Syntax error (missing operator) in query expression 'N'a''."},

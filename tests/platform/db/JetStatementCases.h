@@ -2,15 +2,18 @@
 // constructs that need more than one select list (TOP ... ORDER BY, UPDATE over a join, a value
 // written and read back, an aggregate over rows added, a parameter). Each case runs its steps in
 // order inside a transaction that is rolled back afterwards, then its query, whose rows (or
-// "error: " and a part of the message) are the answer. A parameter (":p") is given the text
-// Param.
+// "error: " and a part of the message) are the answer. A parameter (":p") is given Param: as a
+// text, or as the whole number or the amount (a Currency) it reads as.
 #pragma once
+
+enum class TCaseParam { Text, Whole, Money };
 
 struct TJetStatementCase {
     const char* Steps[3]; // run in order, up to the first nullptr
     const char* Query;
-    const char* Param; // the text every parameter of the steps and the query takes (nullptr: none)
+    const char* Param; // what every parameter of the steps and the query takes (nullptr: none)
     const char* Expected;
+    TCaseParam ParamKind = TCaseParam::Text;
 };
 
 inline constexpr TJetStatementCase kJetStatementCases[] = {
@@ -53,4 +56,38 @@ inline constexpr TJetStatementCase kJetStatementCases[] = {
     {{}, "select count(*) from T_case where F_day = :p", "2026-3-1", "1"},
     {{}, "select count(*) from T_case where F_day between :p and #2026-12-31#", "2026/3/1", "1"},
     {{}, "select count(*) from T_case where F_day > :p", "abc", "error: Data type mismatch in criteria expression."},
+    // Money stays money through what gives back its argument (Nz, IIf, Round, Abs, Int, Max, a
+    // sign) and through a parameter bound as money: exact, where the file's double of 1.005 lies
+    // below the half.
+    {{"update T_case set F_price = 1.005"}, "select Format(Nz(F_price, 0), 'Currency') from T_case", nullptr, "￥1.01"},
+    {{"update T_case set F_price = 1.005", "insert into T_case (F_price) values (1.125)",
+      "insert into T_case (F_price) values (1.125)"},
+     "select Format(Sum(Nz(F_price, 0)), '0.00') from T_case",
+     nullptr,
+     "3.26"},
+    {{"update T_case set F_price = 1.005", "insert into T_case (F_price) values (2.025)",
+      "insert into T_case (F_price) values (3.335)"},
+     "select count(*) from T_case where F_price - Round(F_price, 2) = 0.005",
+     nullptr,
+     "2"},
+    {{"update T_case set F_price = 1.0001, F_nomoney = 1"}, "select -F_price + Nz(F_nomoney, 0) from T_case", nullptr,
+     "-0.0001"},
+    {{"update T_case set F_price = 1.005"}, "select Format(IIf(F_n > 2, F_price, Null), '0.00') from T_case", nullptr,
+     "1.01"},
+    {{"update T_case set F_price = 1.005"}, "select Format(IIf(F_n > 5, 0, -F_price), '0.00') from T_case", nullptr,
+     "-1.01"},
+    {{"update T_case set F_price = 1.005"}, "select Format(Round(F_price, 3) * 1, '0.00') from T_case", nullptr, "1.01"},
+    {{"update T_case set F_price = 1.005"}, "select Format(Abs(F_price) + Int(F_price), '0.00') from T_case", nullptr,
+     "2.01"},
+    {{"update T_case set F_price = 1.005"}, "select Format(Max(F_price), '0.00') from T_case", nullptr, "1.01"},
+    {{}, "select Format(:p, '0.00') from T_case", "0.015", "0.02", TCaseParam::Money},
+    {{}, "select Format(:p + :p + :p, '0.00') from T_case", "0.005", "0.02", TCaseParam::Money},
+    {{}, "select Format(:p * 3, '0.000') from T_case", "0.005", "0.015", TCaseParam::Money},
+    {{}, "select Format(F_price - :p, '0.00') from T_case", "1.495", "1.01", TCaseParam::Money},
+    {{"update T_case set F_price = :p"}, "select count(*) from T_case where F_price = :p", "1.0051", "1",
+     TCaseParam::Money},
+    // The branch IIf does not take is not worked out, its parameters bound or not.
+    {{}, "select IIf(:p = 0, 0, 100 / :p) from T_case", "0", "0", TCaseParam::Whole},
+    {{}, "select IIf(:p = 0, 0, 100 / :p) from T_case", "4", "25", TCaseParam::Whole},
+    {{}, "select IIf(:p, 1 / 0, 2) from T_case", "0", "2", TCaseParam::Whole},
 };

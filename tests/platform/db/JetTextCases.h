@@ -55,6 +55,15 @@ inline constexpr TJetTextCase kJetTextCases[] = {
     {"select Trim(F_t), F_ID from T_text where F_ID in (1, 4, 14) order by 1", nullptr, "abc,1;b,4;Bz,14"},
     {"select top 2 F_ID from T_text where F_ID in (1, 2, 4, 14) order by Trim(F_t) desc", nullptr, "14;4"},
     {"select Min(F_t & ''), Max(Trim(F_t)) from T_text where F_ID in (1, 4, 14)", nullptr, "abc,Bz"},
+    // UNION makes the rows distinct so too (UNION ALL keeps them all).
+    {"select count(*) from (select F_t & '' from T_text where F_ID <= 4 union select Trim(F_t) from T_text "
+     "where F_ID <= 4)",
+     nullptr, "3"},
+    {"select count(*) from (select 'aBc' as k from T_text union select F_t & '' from T_text where F_ID <= 2)", nullptr,
+     "1"},
+    {"select count(*) from (select F_t & '' as k from T_text where F_ID <= 2 union all select 'aBc' from T_text "
+     "where F_ID = 1)",
+     nullptr, "3"},
     // Other letters only match themselves, and everything sorts by character code: Null, then "_"
     // before the letters, accented letters after them, Chinese by its code (not by its reading),
     // full-width letters last.

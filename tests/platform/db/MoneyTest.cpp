@@ -167,6 +167,29 @@ TEST_P(MoneyTest, CurrencyParametersBindExactlyAndFindTheirRows) {
     }
 }
 
+// A parameter bound as a Currency takes part as money (its result a money field, formatted as the
+// exact amount); the same statement with a double bound does not, its translation kept apart.
+TEST_P(MoneyTest, AParameterBoundAsAnAmountIsMoneyAndTheSameTextWithADoubleIsNot) {
+    AddFee("1", "1");
+    auto q = Query("select :p * 3 as F_three, Format(:p, '0.00') as F_shown from T_fee");
+    const Variant amount(Currency::FromRaw(150)); // 0.015, whose double lies below the half
+    for (int round = 0; round < 2; ++round) {
+        q->Parameters()->ParamByName("p")->SetValue(amount);
+        EXPECT_EQ(Single(*q)->AsCurrency().Value, 450);
+        EXPECT_EQ(q->FieldByName("F_shown")->AsString(), "0.02");
+        q->Close();
+        q->Parameters()->ParamByName("p")->SetValue(Variant(0.015));
+        q->Open();
+        EXPECT_EQ(q->Fields()[0]->DataType(), ftFloat);
+        EXPECT_EQ(q->FieldByName("F_shown")->AsString(), "0.01");
+        q->Close();
+    }
+    String shown;
+    Cnn->ForEachRow("select Format(:p + :p + :p, '0.00') from T_fee", {{"p", Variant(Currency::FromRaw(50))}},
+                    [&shown](const TDbStatement& row) { shown = VarToStr(row.ColumnValue(0)); });
+    EXPECT_EQ(shown, "0.02");
+}
+
 // An amount a money column cannot hold exactly is refused with the overflow error, and nothing is
 // written, whether it comes from a field, a parameter, the statement's text or a computation.
 TEST_P(MoneyTest, AnAmountBeyondTheColumnRaisesOverflowAndWritesNothing) {

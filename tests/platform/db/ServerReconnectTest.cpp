@@ -5,8 +5,9 @@
 // temporary tables, its lock timeout, its statements prepared again, its mark of the data
 // changed); inside one the statement is told that the transaction was lost and nothing of it is
 // kept; while the server is down every statement says so and the first after its return works; a
-// commit whose answer was lost is told as unknown; a statement lost on its way is sent again only
-// where it cannot be written twice.
+// commit whose answer was lost is told as unknown, and what is looked up after it is the truth: the
+// session that could still commit is ended first, as a station of any role may; a statement lost
+// on its way is sent again only where it cannot be written twice, however it is spelled.
 #include "EngineFixture.h"
 #include "PgRelay.h"
 
@@ -14,11 +15,14 @@
 #include "db/PgDatabase.h"
 #include "db/PgServerObjects.h"
 #include "rtl/Format.h"
+#include "rtl/ScopeGuards.h"
+#include "rtl/StrUtils.h"
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <sys/types.h>
 #include <thread>
 
 namespace {
@@ -46,6 +50,56 @@ const char* LossName(TLoss loss) {
         return "a server process crashed";
     }
     return "";
+}
+
+// The roles a station logs in as: the tests' superuser; a role of its own with the rights to the
+// rows; a cashier's role set up as an office sets one up, a member of the office's role acting as
+// it from the login on (ALTER ROLE ... SET role), which as the office's role may neither end the
+// cashier's sessions nor see when they began.
+enum class TStationRole { Superuser, Ordinary, ActingAsOffice };
+
+const char* RoleName(TStationRole role) {
+    switch (role) {
+    case TStationRole::Superuser:
+        return "the superuser";
+    case TStationRole::Ordinary:
+        return "a role of its own";
+    case TStationRole::ActingAsOffice:
+        return "a cashier acting as the office's role";
+    }
+    return "";
+}
+
+// The login role of a station of that kind on this suite's server (made once).
+String StationLogin(TStationRole role) {
+    static const String ordinary = OwnServer().MakeRole("station", TPgTestServer::TRoleRights::ReadWrite);
+    static const String cashier = [] {
+        const String office = OwnServer().MakeRole("office", TPgTestServer::TRoleRights::ReadWrite);
+        const String login = OwnServer().MakeRole("cashier", TPgTestServer::TRoleRights::None);
+        TPgTestServer::Psql(OwnServer().ConnInfoOf("postgres"),
+                            "grant \"" + office + "\" to \"" + login + "\"; alter role \"" + login +
+                                "\" set role = \"" + office + "\";");
+        return login;
+    }();
+    switch (role) {
+    case TStationRole::Superuser:
+        return String();
+    case TStationRole::Ordinary:
+        return ordinary;
+    case TStationRole::ActingAsOffice:
+        return cashier;
+    }
+    return String();
+}
+
+// Waits until what is asked for holds, for as long as a late COMMIT can take and a little more.
+bool AwaitTrue(const std::function<bool()>& holds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 class ServerReconnect : public ::testing::Test {
@@ -123,7 +177,7 @@ protected:
 };
 
 // Outside a transaction the next statement finds the connection lost and opens it again, with the
-// connection's temporary table made again empty, its lock timeout, the statement it ran before
+// connection's temporary table made again empty (and refused until emptied, what it held lost), its lock timeout, the statement it ran before
 // prepared again, and its mark of the data changed; a write after it is written once.
 TEST_F(ServerReconnect, AConnectionLostOutsideATransactionIsOpenedAgainWithWhatItHad) {
     for (TLoss loss : {TLoss::SessionEnded, TLoss::Restarted, TLoss::Crashed}) {
@@ -141,6 +195,10 @@ TEST_F(ServerReconnect, AConnectionLostOutsideATransactionIsOpenedAgainWithWhatI
         EXPECT_TRUE(station->Connected());
         EXPECT_EQ(Value(*station, count), before);
         EXPECT_GT(station->Database().StatementsCompiled(), compiled) << "prepared again on the new session";
+        // Made again empty: what it held is lost, which is said until it is emptied whole
+        // (WorkTablesLostTest.cpp).
+        EXPECT_THROW(Value(*station, "select count(*) from T_pick"), EDatabaseWorkTablesLost);
+        station->Execute("delete from T_pick");
         EXPECT_EQ(Value(*station, "select count(*) from T_pick"), "0") << "the work table made again, empty";
         EXPECT_EQ(Held("select count(*) from T_pick"), "0\n") << "the database's own table untouched";
         EXPECT_EQ(Value(*station, "select current_setting('lock_timeout')"), "300ms");
@@ -255,6 +313,142 @@ TEST_F(ServerReconnect, AStatementLostOnItsWayIsSentAgainOnlyWhereItCannotWriteT
     EXPECT_EQ(Held("select count(*) from T_rec where F_code = 'once'"), "0\n");
     station->Execute("insert into T_rec (F_code) values ('once')");
     EXPECT_EQ(Held("select count(*) from T_rec where F_code = 'once'"), "1\n");
+}
+
+// A COMMIT held up on its way while the station gave up on it (its end of the connection broken)
+// reaches the server late, or never. The station is told that the commit is unknown, and what it
+// then looks up stays what the server holds once the COMMIT's time came: the session that could
+// still commit is ended before the look-up runs, for a station of every role.
+TEST_F(ServerReconnect, ALateCommitIsLookedUpOnlyOnceItsSessionCanNoLongerCommit) {
+    struct TLateCase {
+        TStationRole Role;
+        int DelayMs;
+    };
+    const TLateCase cases[] = {{TStationRole::Superuser, 0},
+                               {TStationRole::Superuser, 1000},
+                               {TStationRole::Ordinary, 2000},
+                               {TStationRole::ActingAsOffice, 2000}};
+    int n = 0;
+    for (const TLateCase& c : cases) {
+        SCOPED_TRACE(String(RoleName(c.Role)) + ", the COMMIT " + IntToStr(c.DelayMs) + " ms late");
+        const String login = StationLogin(c.Role);
+        TPgRelay relay(login.empty() ? Database->ConnInfo() : Database->ConnInfoAs(login));
+        auto station = Connect(relay.ConnInfo());
+        const String code = "late" + IntToStr(++n);
+        station->BeginTrans();
+        station->Execute("insert into T_rec (F_code) values ('" + code + "')");
+        relay.DelayNextCommit(c.DelayMs);
+        try {
+            station->CommitTrans();
+            ADD_FAILURE() << "told as committed";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::CommitUnknown) << e.Message();
+        }
+        // The save looks its rows up on the connection opened anew.
+        String found;
+        try {
+            found = Value(*station, "select count(*) from T_rec where F_code = '" + code + "'");
+        } catch (const EDatabaseError& e) {
+            ADD_FAILURE() << "the look-up was not answered: " << e.Message();
+        }
+        ASSERT_TRUE(AwaitTrue([&relay] { return relay.DelayedPassed() == 1; }));
+        EXPECT_EQ(Held("select count(*) from T_rec where F_code = '" + code + "'"), found + "\n");
+        // Held up long after the station looked: its session was ended before the COMMIT came.
+        if (c.DelayMs >= 2000) {
+            EXPECT_EQ(found, "0");
+        }
+    }
+}
+
+// Where the session that could still commit cannot be ended in time (its server process hangs),
+// the look-up after the unknown commit is not answered from the new session: it is told that the
+// commit may have been saved, never that nothing was; the station goes on working after it.
+TEST_F(ServerReconnect, ACommitWhoseSessionCannotBeEndedIsToldAsPerhapsSaved) {
+    // connect_timeout: how long the station waits for the session to end.
+    TPgRelay relay(Database->ConnInfo() + " connect_timeout=2");
+    auto station = Connect(relay.ConnInfo());
+    const pid_t pid = static_cast<pid_t>(StrToInt64Def(Value(*station, "select pg_backend_pid()"), 0));
+    ASSERT_GT(pid, 0);
+    station->BeginTrans();
+    station->Execute("insert into T_rec (F_code) values ('hung')");
+    relay.DelayNextCommit(600000);
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    // Running again however the test ends (a second SIGCONT does nothing).
+    const TScopeExit resume([pid] { ::kill(pid, SIGCONT); });
+    try {
+        station->CommitTrans();
+        ADD_FAILURE() << "told as committed";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::CommitUnknown) << e.Message();
+    }
+    try {
+        Value(*station, "select count(*) from T_rec where F_code = 'hung'");
+        ADD_FAILURE() << "the look-up was answered while the session could still commit";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::CommitUnknown) << e.Message();
+    }
+    ::kill(pid, SIGCONT);
+    // Told to end, the session ends once it runs again; the station works on.
+    EXPECT_TRUE(AwaitTrue([pid] { return ::kill(pid, 0) != 0; }));
+    EXPECT_EQ(Value(*station, "select count(*) from T_rec where F_code = 'hung'"), "0");
+    station->Execute("insert into T_rec (F_code) values ('after')");
+    EXPECT_EQ(Held("select count(*) from T_rec where F_code = 'after'"), "1\n");
+}
+
+// A station whose end of the connection broke inside a transaction, the server's end still open
+// (its session holding the writers' lock, as when a network breaks on the station's side), writes
+// again at once: the session lost is ended before the connection opened anew is used.
+TEST_F(ServerReconnect, ASessionLostOnTheStationsSideIsEndedBeforeItWritesAgain) {
+    TPgRelay relay(Database->ConnInfo());
+    auto station = Connect(relay.ConnInfo());
+    station->Database().SetBusyTimeout(2000);
+    station->BeginTrans();
+    station->Execute("insert into T_rec (F_code) values ('first')");
+    relay.DelayNextMessageWith("'second'", 600000);
+    try {
+        station->Execute("insert into T_rec (F_code) values ('second')");
+        ADD_FAILURE() << "went on";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::TransactionLost) << e.Message();
+    }
+    station->RollbackTrans();
+    station->BeginTrans();
+    station->Execute("insert into T_rec (F_code) values ('again')");
+    EXPECT_NO_THROW(station->CommitTrans());
+    EXPECT_EQ(Held("select F_code from T_rec where F_code <> 'a' order by F_ID"), "again\n");
+}
+
+// A write spelled so that its first word is not its verb (behind a comment, inside a WITH), run
+// as text or prepared, whose answer the network lost after the server did it, is told as unknown
+// and is not sent again: written once.
+TEST_F(ServerReconnect, AWriteHoweverSpelledIsNotSentAgainAfterItsAnswerIsLost) {
+    TPgRelay relay(Database->ConnInfo());
+    auto station = Connect(relay.ConnInfo());
+    const char* const writes[] = {
+        "-- the receipt's note\ninsert into t_rec (f_code) values ('%s')",
+        "/* a note */ insert into t_rec (f_code) values ('%s')",
+        "with n as (select '%s'::text as c) insert into t_rec (f_code) select c from n",
+    };
+    int n = 0;
+    for (const char* write : writes) {
+        for (bool prepared : {false, true}) {
+            const String code = "w" + IntToStr(++n);
+            const String sql = ReplaceStr(write, "%s", code);
+            SCOPED_TRACE(sql + (prepared ? ", prepared" : ", as text"));
+            relay.LoseAnswerToNextMessageWith("'" + code + "'");
+            try {
+                if (prepared)
+                    station->Database().Prepare(sql)->Step();
+                else
+                    station->Database().ExecuteSql(sql);
+                ADD_FAILURE() << "told as written";
+            } catch (const EDatabaseError& e) {
+                EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::CommitUnknown) << e.Message();
+            }
+            EXPECT_EQ(relay.AnswersLost(), n);
+            EXPECT_EQ(Held("select count(*) from T_rec where F_code = '" + code + "'"), "1\n");
+        }
+    }
 }
 
 } // namespace

@@ -97,4 +97,20 @@ TEST_F(DialogButtonNames, TheInspectorsValueButtonsSayWhatTheyDo) {
     EXPECT_EQ(unnamed, std::vector<String>{});
 }
 
+// The system text's list of variables and its text box stand under no label: each is named by the
+// radio button above it, which chooses it.
+TEST_F(DialogButtonNames, TheSystemTextsBoxesAreNamedByTheirChoices) {
+    auto dialog = std::make_unique<TvrSysMemoEditorForm>(Designer.get());
+    TAccessibleNode list, text;
+    User.Form([&](TCustomForm*) {
+        list = AccessibleTree(dialog->SysCB);
+        text = AccessibleTree(dialog->TextE);
+        return static_cast<int>(mrCancel);
+    });
+    dialog->ShowModal();
+    EXPECT_EQ(list.LabelledBy, std::vector<String>{"系统变量"});
+    EXPECT_EQ(text.Name, "文本");
+    EXPECT_EQ(text.LabelledBy, std::vector<String>{"文本"});
+}
+
 } // namespace

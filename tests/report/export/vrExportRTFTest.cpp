@@ -7,6 +7,7 @@
 #include "report/export/vrExportRTF.h"
 #include "report/vrClassBand.h"
 #include "rtl/CodePage.h"
+#include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
@@ -26,6 +27,16 @@ std::unique_ptr<TvrRTFExport> NewRtf() {
     filter->ShowDialog = false;
     filter->ShowProgress = false;
     return filter;
+}
+
+// A text object of the band at that place.
+TvrMemoView* RtfBandText(TvrBand* band, const String& name, Extended l, Extended t, Extended w, Extended h,
+                         const String& text) {
+    auto* memo = new TvrMemoView(band);
+    memo->SetName(name);
+    memo->SetBounds(l, t, w, h);
+    memo->SetText(Utf8ToWide(text));
+    return memo;
 }
 
 String RtfWritten(THandPages& pages, TvrRTFExport& rtf, const String& file = String()) {
@@ -272,12 +283,17 @@ TEST(vrRTFExport, AHeaderNamesTheObjectsOfItsOwnPage) {
     rtf->FinishPage(second, 1);
     rtf->Finish();
     const String out = TempDir::ReadAll(rtf->FileName);
-    const size_t footerAt = out.find("{\\footer ");
-    ASSERT_NE(footerAt, String::npos) << out;
-    EXPECT_LT(out.find("HEAD\\cell}"), footerAt);
-    const size_t laterAt = out.find("LATER\\cell}");
+    // Each header group runs from "{\header " to the paragraph that ends it: the first holds HEAD,
+    // none holds LATER.
+    const auto inHeader = [&out](size_t at) {
+        const size_t group = out.rfind("{\\header ", at);
+        return group != String::npos && out.find("\\par}\r\n", group) > at;
+    };
+    const size_t headAt = out.find("HEAD\\cell}"), laterAt = out.find("LATER\\cell}");
+    ASSERT_NE(headAt, String::npos) << out;
     ASSERT_NE(laterAt, String::npos) << out;
-    EXPECT_GT(laterAt, footerAt) << out;
+    EXPECT_TRUE(inHeader(headAt)) << out;
+    EXPECT_FALSE(inHeader(laterAt)) << out;
 }
 
 TEST(vrRTFExport, FontTableLinesStayWithin254) {
@@ -456,6 +472,129 @@ TEST(vrRTFExport, AHeaderAndFooterOfTheDocumentKeepTheReportsPages) {
             EXPECT_NE(output.find("HEAD"), String::npos) << "page " << p << " has no header";
         }
     }
+}
+
+// Each page of a document whose header and footer are the document's shows its own page's: the
+// page numbers count and a page without a header has none. A title taller than a page fills the
+// first page, so that the page header prints from the second page on ("talltitle"); the header
+// and footer say "第 n 页 共 m 页" and "—n—". The header used to be the first page's on every page
+// (none at all where the first page had none), the footer the last page's ("—9—" on all nine),
+// and a page fell empty between the first and the second. Without page breaks the document is one
+// section: its header is the first page's that has one (the dialog says what this mode cannot do).
+TEST(vrRTFExport, EachPageShowsItsOwnHeaderAndFooter) {
+    const struct {
+        const char* Name;
+        bool TallTitle, Suppress;
+    } cases[] = {
+        {"talltitle", true, false},
+        {"a header on every page", false, false},
+        {"talltitle, the pages' headers left out but the first's", true, true},
+    };
+    TempDir dir;
+    String files;
+    std::vector<Integer> reportPages;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        TExportReport made;
+        made.Report.EngineOptions()->DoublePass = true;
+        TvrReportPage* page = made.AddListPage("List", 130);
+        if (cases[k].TallTitle) {
+            auto* title = new TvrReportTitle(page);
+            title->SetName("TallTitle");
+            title->SetBounds(0, 0, 718, 20);
+            title->Stretched = true;
+            title->AllowSplit = true;
+            String lines;
+            for (int i = 1; i <= 70; ++i) lines += "标题 title line " + IntToStr(i) + "\r\n";
+            TvrMemoView* text = RtfBandText(title, "TallTitleText", 0, 0, 400, 20, lines);
+            text->StretchMode = smActualHeight;
+        }
+        auto* header = new TvrPageHeader(page);
+        header->SetName("ListHeader");
+        header->SetBounds(0, 30, 718, 30);
+        RtfBandText(header, "ListHead", 0, 0, 400, 30, "第 [Page#] 页 共 [TotalPages#] 页");
+        auto* footer = new TvrPageFooter(page);
+        footer->SetName("ListFooter");
+        footer->SetBounds(0, 900, 718, 30);
+        RtfBandText(footer, "ListFoot", 0, 0, 300, 30, "—[Page#]—");
+        made.Prepare();
+        reportPages.push_back(made.Pages()->GetPageCount());
+        ASSERT_GE(reportPages.back(), 3) << cases[k].Name;
+        auto rtf = NewRtf();
+        rtf->HeaderFooterMode = hfPrint;
+        rtf->SuppressPageHeadersFooters = cases[k].Suppress;
+        const String file = dir.File("case" + IntToStr(static_cast<Integer>(k)) + ".rtf");
+        ASSERT_TRUE(ExportWithoutDialog(made.Report, *rtf, file)) << cases[k].Name;
+        files += " '" + file + "'";
+    }
+    String output;
+    ASSERT_EQ(RunProgram("soffice -env:UserInstallation=file://" + dir.File("profile") +
+                             " --headless --convert-to pdf --outdir '" + dir.File("out") + "'" + files,
+                         &output),
+              0)
+        << output;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].Name);
+        const String pdf = dir.File("out/case" + IntToStr(static_cast<Integer>(k)) + ".pdf");
+        ASSERT_EQ(RunProgram("pdfinfo '" + pdf + "'", &output), 0) << output;
+        Integer laidOut = 0;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            std::sscanf(line.c_str(), "Pages: %d", &laidOut);
+        const Integer total = reportPages[k];
+        EXPECT_EQ(laidOut, total);
+        for (Integer p = 1; p <= laidOut; ++p) {
+            SCOPED_TRACE("page " + IntToStr(p));
+            ASSERT_EQ(RunProgram("pdftotext -f " + IntToStr(p) + " -l " + IntToStr(p) + " '" + pdf + "' -", &output),
+                      0)
+                << output;
+            // (pdftotext writes the Chinese text without its blanks.)
+            output = StringReplace(output, " ", "", TReplaceFlags{rfReplaceAll});
+            const String own = "第" + IntToStr(p) + "页共" + IntToStr(total) + "页";
+            // The continuous export gives the first page's header alone: here the first has none.
+            const bool header = !cases[k].TallTitle || (p > 1 && !cases[k].Suppress);
+            EXPECT_EQ(output.find(own) != String::npos, header) << output;
+            EXPECT_EQ(Occurrences(output, "页共"), header ? 1 : 0) << output;
+            const bool footer = !cases[k].Suppress || p == laidOut;
+            EXPECT_EQ(output.find("—" + IntToStr(p) + "—") != String::npos, footer) << output;
+            EXPECT_EQ(Occurrences(output, "—"), footer ? 2 : 0) << output;
+            EXPECT_TRUE(p == 1 && cases[k].TallTitle ? output.find("titleline") != String::npos
+                                                     : output.find("收费项目") != String::npos)
+                << output;
+        }
+    }
+}
+
+// Without page breaks the document is one section, whose header is the first page's that has one
+// and whose footer is the last page's; the dialog says so while both are chosen.
+TEST(vrRTFExport, WithoutPageBreaksTheDocumentHasOneHeader) {
+    TExportReport made;
+    TvrReportPage* page = made.AddListPage("List", 130);
+    auto* header = new TvrPageHeader(page);
+    header->SetBounds(0, 30, 718, 30);
+    header->PrintOnFirstPage = false;
+    RtfBandText(header, "ListHead", 0, 0, 400, 30, "页眉 [Page#]");
+    auto* footer = new TvrPageFooter(page);
+    footer->SetBounds(0, 900, 718, 30);
+    RtfBandText(footer, "ListFoot", 0, 0, 300, 30, "页脚 [Page#]");
+    made.Prepare();
+    const Integer pages = made.Pages()->GetPageCount();
+    ASSERT_GE(pages, 3);
+    auto rtf = NewRtf();
+    rtf->HeaderFooterMode = hfPrint;
+    rtf->ExportPageBreaks = false;
+    TempDir dir;
+    const String file = dir.File("one.rtf");
+    ASSERT_TRUE(ExportWithoutDialog(made.Report, *rtf, file));
+    const String doc = TempDir::ReadAll(file);
+    EXPECT_EQ(Occurrences(doc, "{\\header "), 1) << doc.substr(0, 2000);
+    EXPECT_EQ(Occurrences(doc, "{\\footer "), 1);
+    // The second page's header, the last page's footer.
+    const size_t headerAt = doc.find("{\\header "), footerAt = doc.find("{\\footer ");
+    EXPECT_NE(doc.find(vrRTFEncode(u"页眉 2"), headerAt), String::npos);
+    EXPECT_LT(doc.find(vrRTFEncode(u"页眉 2"), headerAt), footerAt);
+    EXPECT_NE(doc.find(vrRTFEncode(Utf8ToWide("页脚 " + IntToStr(pages))), footerAt), String::npos);
+    EXPECT_EQ(Occurrences(doc, vrRTFEncode(u"页眉 ")), 1);
+    EXPECT_EQ(Occurrences(doc, vrRTFEncode(u"页脚 ")), 1);
 }
 
 namespace {

@@ -261,7 +261,17 @@ TEST_F(TextDialogs, PlainTextAndRtfDialogs) {
             EXPECT_EQ(d->Caption(), "导出到 RTF");
             EXPECT_EQ(d->PColontitulCB->ItemIndex(), 0);
             EXPECT_TRUE(d->PicturesCB->Checked());
+            EXPECT_FALSE(d->PrintNoteL->Visible());
             d->PColontitulCB->SetItemIndex(1);
+            d->PColontitulCB->OnSelect(d->PColontitulCB);
+            // With page breaks each page has its own header and footer: nothing to say.
+            EXPECT_FALSE(d->PrintNoteL->Visible());
+            d->PageBreaksCB->SetChecked(false);
+            EXPECT_TRUE(d->PrintNoteL->Visible());
+            EXPECT_EQ(d->PrintNoteL->Caption(),
+                      "不分页时，整个文档只有一个页头/尾（第一页的页头和最后一页的页尾），页码不随页变化");
+            d->PageBreaksCB->SetChecked(true);
+            EXPECT_FALSE(d->PrintNoteL->Visible());
             d->PicturesCB->SetChecked(false);
             return mrOk;
         })
@@ -270,6 +280,7 @@ TEST_F(TextDialogs, PlainTextAndRtfDialogs) {
     EXPECT_EQ(User.Requests()[1].Value, "月报.rtf");
     EXPECT_EQ(User.Requests()[1].Filter, "RTF 文件 (*.rtf)|*.rtf");
     EXPECT_EQ(rtf->HeaderFooterMode, hfPrint);
-    EXPECT_TRUE(rtf->SuppressPageHeadersFooters); // forced with the header and footer mode
+    // Not forced with the header and footer mode: each page's section shows its page's own.
+    EXPECT_FALSE(rtf->SuppressPageHeadersFooters);
     EXPECT_FALSE(rtf->ExportPictures);
 }

@@ -29,7 +29,7 @@ TEST(vrrcExports, TheTableHoldsItsKeysOnce) {
     size_t count = 0;
     for (size_t at = table.find("<StrRes "); at != String::npos; at = table.find("<StrRes ", at + 1))
         ++count;
-    EXPECT_EQ(count, 203u);
+    EXPECT_EQ(count, 204u);
     EXPECT_EQ(table.rfind("<?xml version=\"1.1\" encoding=\"utf-8\"?><Resources CodePage=\"936\">", 0), 0u);
     EXPECT_EQ(table.substr(table.size() - 13), "</Resources> ");
 }

@@ -1,0 +1,67 @@
+#include "app/core/FollowingSteps.h"
+
+#include "app/core/AppErrors.h"
+#include "app/core/Vardessa.h"
+
+#include "rtl/ScopeGuards.h"
+
+namespace {
+
+// What a step met: its first failure.
+struct TStepFailure {
+    bool Failed = false;
+    String Text;             // ReadFailureText of the failure
+    bool ServerGone = false; // the database server went away
+};
+
+void Take(TStepFailure& step, const std::exception& error) {
+    if (step.Failed) return;
+    step.Failed = true;
+    step.Text = ReadFailureText(error);
+    step.ServerGone = ServerWentAway(error);
+}
+
+// Runs run as a following step: the failures told meanwhile, and an error escaping it, are its own.
+TStepFailure RunStep(const std::function<void()>& run) {
+    TStepFailure step;
+    TFailureTaker outer = SetFailureTaker([&step](const std::exception& error) { Take(step, error); });
+    const TScopeExit restore([&outer] { SetFailureTaker(std::move(outer)); });
+    try {
+        run();
+    } catch (const std::exception& error) {
+        Take(step, error);
+    }
+    return step;
+}
+
+String Joined(const std::vector<String>& parts, const String& separator) {
+    String text;
+    for (const String& part : parts)
+        text += (text.empty() ? String() : separator) + part;
+    return text;
+}
+
+} // namespace
+
+void FollowSaved(const String& saved, const std::vector<TFollowingStep>& steps) {
+    std::vector<String> notDone;
+    TStepFailure first;
+    for (const TFollowingStep& step : steps) {
+        const TStepFailure failure = RunStep(step.Run);
+        if (!failure.Failed) continue;
+        notDone.push_back(step.NotDone);
+        if (!first.Failed) first = failure;
+    }
+    if (notDone.empty()) return;
+    ShowMessBesideServerGone(saved + "\n" + Joined(notDone, "，") + "：" + first.Text, 2, first.ServerGone);
+}
+
+void FollowTold(const std::function<void()>& run) {
+    RunStep(run);
+}
+
+TFollowingStepPause::TFollowingStepPause() : FTaker(SetFailureTaker(nullptr)) {}
+
+TFollowingStepPause::~TFollowingStepPause() {
+    SetFailureTaker(std::move(FTaker));
+}

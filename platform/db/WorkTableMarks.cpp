@@ -1,0 +1,166 @@
+#include "db/WorkTableMarks.h"
+
+#include "db/DB.h"
+#include "rtl/StrUtils.h"
+
+#include <cctype>
+
+namespace {
+
+bool NameStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool NamePart(char c) {
+    return NameStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '$';
+}
+
+// The words and names of a statement in order, without its texts, comments and punctuation; a
+// name in double quotes as it stands within them.
+std::vector<String> Words(const String& sql) {
+    std::vector<String> words;
+    size_t i = 0;
+    const size_t n = sql.size();
+    while (i < n) {
+        const char c = sql[i];
+        if (c == '\'') {
+            for (++i; i < n; ++i)
+                if (sql[i] == '\'') {
+                    if (i + 1 < n && sql[i + 1] == '\'') {
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+            ++i;
+            words.push_back("'");
+        } else if (c == '"') {
+            String name;
+            for (++i; i < n; ++i) {
+                if (sql[i] == '"') {
+                    if (i + 1 < n && sql[i + 1] == '"') {
+                        name += '"';
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+                name += sql[i];
+            }
+            ++i;
+            words.push_back(name);
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            while (i < n && sql[i] != '\n')
+                ++i;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            const size_t end = sql.find("*/", i + 2);
+            i = end == String::npos ? n : end + 2;
+        } else if (NameStart(c)) {
+            const size_t from = i;
+            while (i < n && NamePart(sql[i]))
+                ++i;
+            words.push_back(sql.substr(from, i - from));
+        } else {
+            if (!std::isspace(static_cast<unsigned char>(c)) && c != ';') words.push_back(String(1, c));
+            ++i;
+        }
+    }
+    return words;
+}
+
+// The word at i is a name its schema qualifies, that schema not the connection's temporary one: a
+// table of the database that a work table of that name shadows ("public"."tempcode").
+bool OfAnotherSchema(const std::vector<String>& words, size_t i) {
+    return i >= 2 && words[i - 1] == "." && !StartsText("pg_temp", words[i - 2]);
+}
+
+// The table a statement empties whole: "DELETE FROM t", "TRUNCATE [TABLE] t", the table named
+// with its schema or not; "" for any other statement.
+String EmptiedWhole(const std::vector<String>& words) {
+    size_t at = 0;
+    if (words.size() >= 3 && SameText(words[0], "DELETE") && SameText(words[1], "FROM"))
+        at = 2;
+    else if (words.size() >= 2 && SameText(words[0], "TRUNCATE"))
+        at = words.size() >= 3 && SameText(words[1], "TABLE") ? 2 : 1;
+    else
+        return String();
+    if (at + 3 == words.size() && words[at + 1] == ".") at += 2;
+    return at + 1 == words.size() ? words[at] : String();
+}
+
+} // namespace
+
+TWorkTableMarks::TMark* TWorkTableMarks::Find(const String& table) {
+    for (TMark& mark : FMarks)
+        if (SameText(mark.Table, table)) return &mark;
+    return nullptr;
+}
+
+const TWorkTableMarks::TMark* TWorkTableMarks::Find(const String& table) const {
+    return const_cast<TWorkTableMarks*>(this)->Find(table);
+}
+
+void TWorkTableMarks::Made(const String& table) {
+    // One lost stays lost until an action empties it whole.
+    if (TMark* mark = Find(table)) {
+        mark->Used = false;
+        return;
+    }
+    FMarks.push_back({table, false, false});
+}
+
+void TWorkTableMarks::Forget() {
+    FMarks.clear();
+}
+
+void TWorkTableMarks::Reopened() {
+    for (TMark& mark : FMarks) {
+        mark.Lost = mark.Lost || mark.Used;
+        mark.Used = false;
+    }
+}
+
+TWorkTableMarks::TUse TWorkTableMarks::UseOf(const String& sql) const {
+    TUse use;
+    if (FMarks.empty()) return use;
+    const std::vector<String> words = Words(sql);
+    for (const TMark& mark : FMarks)
+        for (size_t i = 0; i < words.size(); ++i)
+            if (SameText(words[i], mark.Table) && !OfAnotherSchema(words, i)) {
+                use.Tables.push_back(mark.Table);
+                break;
+            }
+    if (!use.Tables.empty()) {
+        const String emptied = EmptiedWhole(words);
+        for (const String& table : use.Tables)
+            if (SameText(table, emptied)) use.EmptiedWhole = table;
+    }
+    return use;
+}
+
+void TWorkTableMarks::Check(const TUse& use) const {
+    std::vector<String> lost;
+    String names;
+    for (const String& table : use.Tables) {
+        const TMark* mark = Find(table);
+        if (mark && mark->Lost && !SameText(table, use.EmptiedWhole)) {
+            lost.push_back(mark->Table);
+            names += (names.empty() ? "" : ", ") + mark->Table;
+        }
+    }
+    if (!lost.empty())
+        throw EDatabaseWorkTablesLost(
+            "The connection to the database server was lost and opened anew: its work tables (" + names +
+                ") were made again, empty, and what this action had put into them is gone. Run the action again "
+                "from the start.",
+            std::move(lost));
+}
+
+void TWorkTableMarks::Ran(const TUse& use) {
+    for (const String& table : use.Tables)
+        if (TMark* mark = Find(table)) {
+            const bool emptied = SameText(table, use.EmptiedWhole);
+            mark->Used = !emptied;
+            if (emptied) mark->Lost = false;
+        }
+}
