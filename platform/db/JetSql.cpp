@@ -1346,9 +1346,10 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
     if (schema.ColumnKind) RewriteTypedComparisons(t, schema.ColumnKind);
     NumberParams(t, result.ParamNames);
     if (!dialect.QuantifiedSubqueries) RewriteQuantifiedComparisons(t);
-    if (dialect.SumRunSteps > 0)
+    if (dialect.SumRunSteps > 0) {
         FoldSumRuns(t, dialect.SumRunSteps);
-    else if (dialect.ChainRunSteps > 0)
+        KeepNestingShallow(t);
+    } else if (dialect.ChainRunSteps > 0)
         SpellRunsForServer(t, schema.ColumnKind, dialect.ChainRunSteps);
     if (dialect.RespellsStatements) {
         if (dialect.NormalizesWrittenValues && schema.ColumnKind) NormalizeWrittenValues(t, schema.ColumnKind);

@@ -52,6 +52,9 @@ void RewriteArithmetic(TTokens& t);
 // Each run of + and - that the arithmetic and money passes made nested calls of two becomes one
 // call of orv_addrun, of so many steps a call at most (JetSqlSumRuns.cpp): the last pass.
 void FoldSumRuns(TTokens& t, int stepsPerCall);
+// The nesting the file's parser takes kept for what the statement nests itself: no group round a
+// call that is a call's argument, IIf in a branch of IIf one CASE (JetSqlFileNesting.cpp).
+void KeepNestingShallow(TTokens& t);
 // Replaces the tokens [begin, end) by name(left, right), left = [begin, op), right = (op, end).
 void MakeCall(TTokens& t, size_t begin, size_t op, size_t end, const char* name);
 

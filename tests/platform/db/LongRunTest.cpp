@@ -234,6 +234,33 @@ TEST_P(LongRunTest, NestedParenthesesAroundSumsAreOneRun) {
     EXPECT_EQ(Rows("select " + whole + ", " + money + " from T_run where F_ID = 2"), "25,243");
 }
 
+// Nesting as deep as SQLite alone takes with room to spare: the translation adds little of its
+// own to each level (a call in place of an operator, a CASE in place of IIf), so 30 levels of
+// parentheses round products and sums, of IIf in IIf and of IIf round money all parse (the file
+// refused 20 to 25 levels with "parser stack overflow" where SQLite alone takes 40).
+TEST_P(LongRunTest, ThirtyLevelsOfParenthesesAndIifsAreTaken) {
+    String products = "F_n1", amounts = "F_m3", choices = "F_m4", conditions = "F_n1", signs = "F_m4";
+    for (int depth = 0; depth < 30; ++depth) {
+        products = "(" + products + (depth % 2 ? " * 1)" : " + 1)");
+        amounts = "(" + amounts + (depth % 3 == 0 ? " * 2)" : depth % 3 == 1 ? " - F_m4)" : " + 2)");
+        choices = "IIf(F_n" + IntToStr(depth % 2 + 1) + " > " + IntToStr(100 + depth) + ", 0, " + choices + ")";
+        conditions = "IIf(" + conditions + " > 0, F_n1, 0)";
+        signs = "-(" + signs + ")";
+    }
+    // Row 2: F_n1 5, F_m3 3, F_m4 4; x * 2 - 4 + 2 ten times over from 3 is 2^10 + 2.
+    EXPECT_EQ(Rows("select " + products + ", " + amounts + ", " + choices + ", " + conditions + ", " + signs +
+                   " from T_run where F_ID = 2"),
+              "20,1026,4,5,4");
+    // And in a condition (IIf nested in IIf's condition first: SQLite keeps an operand of AND on its
+    // stack while it reads the next).
+    EXPECT_EQ(Rows("select F_ID from T_run where " + conditions + " = 5 and " + choices + " = 4 and " + amounts +
+                   " > 0 and " + signs + " = 4"),
+              "2");
+    // IIf in either branch of IIf, a Null condition taking the branch that is not true.
+    EXPECT_EQ(Rows("select IIf(F_m2 > 0, IIf(F_n1 > 4, 1, 2), IIf(F_m2 Is Null, 3, 4)) from T_run order by F_ID"),
+              "2;3;4");
+}
+
 ORV_ON_BOTH_ENGINES(LongRunTest);
 
 } // namespace

@@ -332,7 +332,8 @@ TEST(JetMoneyTranslation, ALongChainOfSumsBecomesItsNestedCalls) {
             const bool minus = i % 5 == 0;
             jet += i == 1 ? term : (minus ? " - " : " + ") + term;
             expected = i == 1 ? made : String(minus ? "orv_csub(" : "orv_cadd(") + expected + ", " + made + ")";
-            operands.push_back(made);
+            // On the file a call that is a whole argument stands without its group.
+            operands.push_back(i % 3 == 0 ? "orv_csub(" + column + ", 1)" : made);
             if (i > 1) codes += minus ? "M" : "P";
         }
         jet += " as F_total from T_fee";
@@ -375,7 +376,7 @@ TEST(JetMoneyTranslation, ARunOnTheFileIsOneCallOfItsSteps) {
          "select orv_addrun('P+-', F_SZ1, 1, F_amount, F_SZ2) AS "
          "\"orv_sub(orv_add(orv_cadd(F_SZ1, 1), F_amount), F_SZ2)\" from tempFYrec"},
         {"select F_SZ1 - (F_SZ2 + 1 + 2) as d from tempFYrec where F_amount + 1 - 2 > 3",
-         "select orv_csub(F_SZ1, (orv_addrun('PP', F_SZ2, 1, 2))) as d from tempFYrec where "
+         "select orv_csub(F_SZ1, orv_addrun('PP', F_SZ2, 1, 2)) as d from tempFYrec where "
          "orv_addrun('+-', F_amount, 1, 2) > 3"},
         {"select Round(F_amount + 1 + 2, 1) + 3 from tempFYrec",
          "select orv_add(orv_round(orv_addrun('++', F_amount, 1, 2), 1), 3) AS \"orv_add(orv_round(orv_add("
