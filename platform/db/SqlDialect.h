@@ -30,7 +30,8 @@
 //                                                              declaration text kept as the
 //                                                              column's comment
 //   a & b & c                orv_concat(a, b, c)               orv_concat(orv_concat(a, b), c)
-//   IIf(c, a, b)             iif(c, a, b) (SQLite's, lazy)     CASE WHEN c THEN a ELSE b END
+//   IIf(c, a, b)             iif(c, a, b) (SQLite's, lazy);    CASE WHEN c THEN a ELSE b END
+//                            IIf in IIf's branch one CASE
 //   x > ANY (SELECT ...)     CASE over EXISTS of the rows      as written (ALL, SOME too)
 //   a + b - c (a run)        orv_addrun('+-', a, b, c)         (a +# b -# c); amounts and whole
 //                            (orv_runpart(...) for a long one)  numbers in the engine's + and -
