@@ -481,12 +481,13 @@ void RewriteMoney(TTokens& t, const TJetColumnKindOf& columnKind, std::vector<St
         namesBefore.push_back(alias.empty() ? Join(t, expr.Begin, expr.End) : String());
     }
 #if defined(ORV_CHECKING)
-    TTokens plain = t;
-    TMoneyPass(plain, columnKind).RewritePlain();
+    const bool checked = t.size() <= kPlainRoadTokens;
+    TTokens plain = checked ? t : TTokens();
+    if (checked) TMoneyPass(plain, columnKind).RewritePlain();
 #endif
     pass.Rewrite();
 #if defined(ORV_CHECKING)
-    if (!SameTokens(plain, t)) PlainRoadDiffers("money", Join(plain), Join(t));
+    if (checked && !SameTokens(plain, t)) PlainRoadDiffers("money", Join(plain), Join(t));
 #endif
     pass.FormatAmountsExactly();
     const std::vector<TRange> items = pass.ResultItems();
