@@ -1217,18 +1217,19 @@ void RewriteAlterTable(TTokens& t, const TSqlDialect& dialect,
     t.insert(t.end(), def.begin(), def.end());
 }
 
+size_t ParamPlace(std::vector<String>& names, const String& name) {
+    if (!name.empty())
+        for (size_t k = 0; k < names.size(); ++k)
+            if (!names[k].empty() && SameText(names[k], name)) return k;
+    names.push_back(name);
+    return names.size() - 1;
+}
+
 // :name and ? to numbered parameters.
 void NumberParams(TTokens& t, std::vector<String>& names) {
     for (TToken& tok : t) {
         if (tok.Kind != TTok::Param) continue;
-        size_t index = names.size();
-        if (!tok.Text.empty())
-            for (size_t k = 0; k < names.size(); ++k)
-                if (!names[k].empty() && SameText(names[k], tok.Text)) {
-                    index = k;
-                    break;
-                }
-        if (index == names.size()) names.push_back(tok.Text);
+        const size_t index = ParamPlace(names, tok.Text);
         tok.Kind = TTok::Op;
         tok.Text = "?" + std::to_string(index + 1);
     }

@@ -453,18 +453,11 @@ private:
 } // namespace
 
 void MarkMoneyParams(TTokens& t, const std::vector<bool>& moneyParams) {
-    // The places NumberParams gives: one per name (matched without regard to case), one for each "?".
+    // The places NumberParams gives.
     std::vector<String> names;
     for (TToken& tok : t) {
         if (tok.Kind != TTok::Param) continue;
-        size_t index = names.size();
-        if (!tok.Text.empty())
-            for (size_t k = 0; k < names.size(); ++k)
-                if (!names[k].empty() && SameText(names[k], tok.Text)) {
-                    index = k;
-                    break;
-                }
-        if (index == names.size()) names.push_back(tok.Text);
+        const size_t index = ParamPlace(names, tok.Text);
         tok.Money = index < moneyParams.size() && moneyParams[index];
     }
 }

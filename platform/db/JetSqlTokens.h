@@ -123,6 +123,9 @@ void SpellTokens(TTokens& t, const struct TSqlDialect& dialect);
 // The money pass (JetSqlMoney.cpp): arithmetic over CURRENCY columns made exact, and the names
 // of the result columns that hold money.
 void RewriteMoney(TTokens& t, const TJetColumnKindOf& columnKind, std::vector<String>& moneyColumns);
+// The place of a parameter in the statement's list of parameters, names adding it when new: one
+// place per name (matched without regard to case), one for each "?" (an empty name).
+size_t ParamPlace(std::vector<String>& names, const String& name);
 // Marks the parameters that moneyParams (by their place in the statement's list of parameters, as
 // NumberParams numbers them) says are bound as money.
 void MarkMoneyParams(TTokens& t, const std::vector<bool>& moneyParams);
