@@ -2,13 +2,20 @@
 # once and its first Step takes the rows (platform/db/PgStatement.cpp); here it is also described
 # as the plain road describes it, and the statement stops where the two give other columns. The
 # translation's arithmetic and money passes (platform/db/JetSqlArithmetic.cpp, JetSqlMoney.cpp)
-# run their plain roads beside them on every statement and stop where the tokens differ. The
-# checked copies take the place of the database library's files, each of which stays an object of
-# its own (outside the library's unity batches), so that no other file comes along with them.
+# run their plain roads beside them on every statement of up to 1,000 tokens (a plain road takes the
+# cube of a run's length) and stop where the tokens differ; a run of amounts the server adds at once
+# has its exact road beside it in the statement (JetSqlServerRuns.cpp), which stops the statement
+# where the two give other sums; and the file's orv_addrun takes the steps of a run one by one
+# beside its stretches of amounts (platform/db/JetFunctionsArithmetic.cpp) and stops where the two
+# differ.
+# The checked copies take the place of the database library's files, each of which stays an object
+# of its own (outside the library's unity batches), so that no other file comes along with them.
 # It runs the database tests that open queries on the server: the server's instances of the tests
-# run on both engines and the server's own (orv_test_db_engine_cases, which test_db links too).
+# run on both engines and the server's own (orv_test_db_engine_cases, which test_db links too), and
+# the file's instances of the tests of long runs.
 set(checked_db_sources ${CMAKE_SOURCE_DIR}/platform/db/PgStatement.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlArithmetic.cpp
-                       ${CMAKE_SOURCE_DIR}/platform/db/JetSqlMoney.cpp)
+                       ${CMAKE_SOURCE_DIR}/platform/db/JetSqlMoney.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlServerRuns.cpp
+                       ${CMAKE_SOURCE_DIR}/platform/db/JetFunctionsArithmetic.cpp)
 set_source_files_properties(${checked_db_sources} DIRECTORY ${CMAKE_SOURCE_DIR}/platform/db
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # The library file is compiled as the library compiles it (its private include folders, the
@@ -28,7 +35,7 @@ target_link_options(test_db_checking PRIVATE ${db_checking_sanitize})
 orv_test_options(test_db_checking)
 orv_unity(test_db_checking TEST)
 # The file's instances of the shared tests and the file's own tests linked with them do not reach
-# the server's statements: only the server's run.
-orv_add_test(test_db_checking test_db_checking ARGS --gtest_filter=*/Server:ServerEngine.*
+# the server's statements: only the server's run, and the file's long runs.
+orv_add_test(test_db_checking test_db_checking ARGS --gtest_filter=*/Server:ServerEngine.*:*ALongRun*/File:*LongRunTest*/File
              ENVIRONMENT ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
                          LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp)

@@ -31,7 +31,7 @@ String NewServerDatabase() {
 
 TBareConnection::TBareConnection(const String& connInfo) : FConn(PQconnectdb(connInfo.c_str())) {
     if (PQstatus(FConn) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(FConn));
-    Exec("SET lock_timeout = 8000; SET DateStyle = 'ISO, YMD'; SET extra_float_digits = 3");
+    Exec("SET lock_timeout = 8000; SET DateStyle = 'ISO, YMD'; SET extra_float_digits = 3; SET jit = off");
 }
 
 TBareConnection::~TBareConnection() {

@@ -32,7 +32,7 @@ public:
             PQfinish(Conn);
             throw std::runtime_error(message);
         }
-        Exec("SET lock_timeout = 8000; SET DateStyle = 'ISO, YMD'; SET extra_float_digits = 3");
+        Exec("SET lock_timeout = 8000; SET DateStyle = 'ISO, YMD'; SET extra_float_digits = 3; SET jit = off");
     }
     ~TBareConnection() { PQfinish(Conn); }
     TBareConnection(const TBareConnection&) = delete;

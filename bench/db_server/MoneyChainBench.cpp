@@ -4,8 +4,8 @@
 // call takes the general overloads and converts its amounts again:
 //   - a long run of sums, F_m1 + F_m2 - ... over the 20 money columns of 10 rows, N terms, as the
 //     translation writes it: parsed, planned and run each time (the simple query protocol keeps no
-//     plan), the planning being what a long nested run made slow. Without the money functions 650
-//     terms take minutes to plan, so that case is left out here;
+//     plan), the planning being what a long nested run made slow (a run of amounts now takes the
+//     server's own arithmetic where its amounts are small: JetSqlServerRuns.cpp, LongRunBench.cpp);
 //   - everyday money arithmetic totalled over 500,000 rows: a + b - c * d (d a double), a + b,
 //     a + 1.
 // Both databases give the same answers; the set-up checks that they do.
@@ -24,12 +24,13 @@ namespace {
 
 constexpr int kChainColumns = 20, kChainRows = 10, kBigRows = 500000;
 
-// The general overloads alone: the functions over orv_currency dropped.
+// The general overloads alone: the functions over orv_currency dropped (with the operators of the
+// long runs' chains that stand for them).
 const char* const kDropMoneyFunctions =
     "DO $$ DECLARE f regprocedure; BEGIN "
     "FOR f IN SELECT p.oid::regprocedure FROM pg_proc p WHERE p.proname IN ('orv_cadd', 'orv_csub', 'orv_cmul') "
-    "AND 'orv_currency'::regtype = ANY (p.proargtypes::oid[]) LOOP EXECUTE 'DROP FUNCTION ' || f; END LOOP; "
-    "END $$";
+    "AND 'orv_currency'::regtype = ANY (p.proargtypes::oid[]) LOOP EXECUTE 'DROP FUNCTION ' || f || ' CASCADE'; "
+    "END LOOP; END $$";
 
 struct TMoneyDatabase {
     TPgTestDatabase Database;

@@ -11,6 +11,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace jetfn {
 namespace {
@@ -345,21 +350,136 @@ bool TakeStep(char code, const TSqlValue& x, const TSqlValue& y, TSumResult& r) 
     }
 }
 
-// orv_addrun(codes, a, b, c ...): a run of + and - (JetSqlSumRuns.cpp), the code of each step in
-// codes, one character for each operand after the first. The steps go from the left, each between
-// the result so far and the next operand, as the nested calls of two do (orv_sub(orv_add(a, b), c)
-// for "+-"): each sees the value the call of two would see, and the first that fails stops the
-// statement with its error. SQLite works the operands out before the call where the nested calls
-// would work each out before its step: a run with a step that fails and a later operand that fails
-// by itself (1 / 0) tells that operand's error.
-void FnAddRun(sqlite3_context* ctx, int argc, TArgs argv) {
-    const char* codes = argc > 0 ? reinterpret_cast<const char*>(sqlite3_value_text(argv[0])) : nullptr;
-    if (argc < 3 || !codes || sqlite3_value_bytes(argv[0]) != argc - 2)
-        return sqlite3_result_error(ctx, "orv_addrun takes a code for each operand after the first.", -1);
+// The operands of a long run handed over in a part (orv_runpart, JetSqlSumRuns.cpp): their values,
+// the bytes of texts and blobs copied, as the argument's registers go on to other values.
+struct TRunPart {
+    std::vector<TSqlValue> Values;
+    std::string Bytes;
+};
+constexpr const char* kRunPartType = "orv_runpart";
+
+void FreeRunPart(void* part) {
+    delete static_cast<TRunPart*>(part);
+}
+
+void FnRunPart(sqlite3_context* ctx, int argc, TArgs argv) {
+    auto part = std::make_unique<TRunPart>();
+    part->Values.reserve(static_cast<size_t>(argc));
+    size_t bytes = 0;
+    for (int k = 0; k < argc; ++k) {
+        part->Values.push_back(SqlValueOf(argv[k]));
+        bytes += part->Values.back().Bytes.size();
+    }
+    part->Bytes.reserve(bytes);
+    for (TSqlValue& v : part->Values) {
+        if (!v.Bytes.data()) continue;
+        const size_t at = part->Bytes.size();
+        part->Bytes.append(v.Bytes);
+        v.Bytes = std::string_view(part->Bytes.data() + at, v.Bytes.size());
+    }
+    sqlite3_result_pointer(ctx, part.release(), kRunPartType, FreeRunPart);
+}
+
+// The operands of a run in order: the arguments after the codes, each a value or a part of values.
+class TRunOperands {
+public:
+    TRunOperands(int argc, TArgs argv) : Argc(argc), Argv(argv) {}
+
+    size_t Count() const {
+        size_t n = 0;
+        for (int k = 1; k < Argc; ++k)
+            n += PartOf(k) ? PartOf(k)->Values.size() : 1;
+        return n;
+    }
+    // The next operand (there is one: Count tells how many).
+    TSqlValue Next() {
+        for (;;) {
+            if (Part && InPart < Part->Values.size()) return Part->Values[InPart++];
+            Part = PartOf(Arg);
+            InPart = 0;
+            if (!Part) return SqlValueOf(Argv[Arg++]);
+            ++Arg;
+        }
+    }
+
+private:
+    const TRunPart* PartOf(int k) const {
+        return static_cast<const TRunPart*>(sqlite3_value_pointer(Argv[k], kRunPartType));
+    }
+
+    int Argc;
+    TArgs Argv;
+    int Arg = 1;
+    const TRunPart* Part = nullptr;
+    size_t InPart = 0;
+};
+
+// A number an amount step takes as it is, in ten-thousandths: a whole number or a double within
+// what a money column holds (false for anything else, which the step's function takes).
+bool PlainAmountOf(const TSqlValue& v, Int64& raw) {
+    if (v.Kind == SQLITE_INTEGER && v.Whole > -100000000000LL && v.Whole < 100000000000LL) {
+        raw = v.Whole * 10000;
+        return true;
+    }
+    if (v.Kind == SQLITE_FLOAT && v.Number > -1e11 && v.Number < 1e11) {
+        raw = StorageToMoney(v.Number).Value;
+        return true;
+    }
+    return false;
+}
+
+// The run's steps, where a stretch of amount steps (orv_cadd, orv_csub) between numbers keeps its
+// sum in ten-thousandths instead of handing it from step to step through its stored form (a
+// double, read back as the same amount): a run of amounts took 2 to 4 times SQLite's own + over
+// the same columns. A step of another kind, or an operand that is no plain number, goes through
+// the step's function; after a Null every step gives Null, so the run stops there.
+TSumResult RunByStretches(const char* codes, size_t steps, TRunOperands operands) {
     TSumResult r;
-    TSqlValue left = SqlValueOf(argv[1]);
+    TSqlValue left = operands.Next();
     String leftText; // the bytes of a text result so far, while the next step makes its own
-    for (int k = 0; k + 2 < argc; ++k) {
+    bool inAmounts = false; // the result so far is `amount`, not r
+    Int64 amount = 0;
+    for (size_t k = 0; k < steps; ++k) {
+        if (k > 0 && !inAmounts) {
+            left = r.Value();
+            if (r.Kind == SQLITE_TEXT) {
+                leftText.swap(r.Text);
+                left.Bytes = leftText;
+            }
+        }
+        const TSqlValue right = operands.Next();
+        const char code = codes[k];
+        Int64 a = amount, b = 0;
+        if ((code == 'P' || code == 'M') && (inAmounts || PlainAmountOf(left, a)) && PlainAmountOf(right, b)) {
+            amount = code == 'P' ? a + b : a - b;
+            inAmounts = true;
+            if (MoneyStorable(Currency::FromRaw(amount))) continue;
+            r.SetMoney(Currency::FromRaw(amount)); // the overflow
+            return r;
+        }
+        if (inAmounts) {
+            r.SetMoney(Currency::FromRaw(amount));
+            left = r.Value();
+            inAmounts = false;
+        }
+        if (!TakeStep(code, left, right, r)) {
+            r.Fail("orv_addrun: a code that is not a step.");
+            return r;
+        }
+        if (r.Failed() || r.Kind == SQLITE_NULL) return r;
+    }
+    if (inAmounts) r.SetMoney(Currency::FromRaw(amount));
+    return r;
+}
+
+#if defined(ORV_CHECKING)
+// The steps of a run one by one from the left, each handing its result to the next as the call of
+// two would hand it over (its stored form): the plain road of FnAddRun.
+TSumResult RunStepByStep(const char* codes, size_t steps, TRunOperands operands) {
+    TSumResult r;
+    TSqlValue left = operands.Next();
+    String leftText; // the bytes of a text result so far, while the next step makes its own
+    for (size_t k = 0; k < steps; ++k) {
         if (k > 0) {
             left = r.Value();
             if (r.Kind == SQLITE_TEXT) {
@@ -367,10 +487,62 @@ void FnAddRun(sqlite3_context* ctx, int argc, TArgs argv) {
                 left.Bytes = leftText;
             }
         }
-        if (!TakeStep(codes[k], left, SqlValueOf(argv[k + 2]), r))
-            return sqlite3_result_error(ctx, "orv_addrun: a code that is not a step.", -1);
+        if (!TakeStep(codes[k], left, operands.Next(), r)) {
+            r.Fail("orv_addrun: a code that is not a step.");
+            break;
+        }
         if (r.Failed()) break;
     }
+    return r;
+}
+
+// The same result as Deliver gives it.
+bool SameResult(const TSumResult& a, const TSumResult& b) {
+    if (a.Kind != b.Kind) return false;
+    switch (a.Kind) {
+    case SQLITE_INTEGER:
+        return a.Whole == b.Whole;
+    case SQLITE_FLOAT:
+        return std::memcmp(&a.Number, &b.Number, sizeof a.Number) == 0;
+    case SQLITE_NULL:
+        return true;
+    default:
+        return a.Text == b.Text;
+    }
+}
+
+[[noreturn]] void RunRoadsDiffer(const char* codes, const TSumResult& plain, const TSumResult& fast) {
+    std::fprintf(stderr,
+                 "orv_addrun('%s') by stretches gives another result than step by step:\n  plain: kind %d, %lld, "
+                 "%.17g, %s\n  fast:  kind %d, %lld, %.17g, %s\n",
+                 codes, plain.Kind, static_cast<long long>(plain.Whole), plain.Number, plain.Text.c_str(), fast.Kind,
+                 static_cast<long long>(fast.Whole), fast.Number, fast.Text.c_str());
+    std::abort();
+}
+#endif
+
+// orv_addrun(codes, a, b, c ...): a run of + and - (JetSqlSumRuns.cpp), the code of each step in
+// codes, one character for each operand after the first; a long run's operands come in parts
+// (orv_runpart(a, b, ...)), taken in order. The steps go from the left, each between the result so
+// far and the next operand, as the nested calls of two do (orv_sub(orv_add(a, b), c) for "+-"):
+// each sees the value the call of two would see, and the first that fails stops the statement with
+// its error. SQLite works the operands out before the call where the nested calls would work each
+// out before its step: a run with a step that fails and a later operand that fails by itself
+// (1 / 0) tells that operand's error. The checking build takes the steps one by one beside the
+// stretches of amounts and stops where the two differ.
+void FnAddRun(sqlite3_context* ctx, int argc, TArgs argv) {
+    const char* codes = argc > 0 ? reinterpret_cast<const char*>(sqlite3_value_text(argv[0])) : nullptr;
+    const TRunOperands operands(argc, argv);
+    const size_t count = argc >= 2 && codes ? operands.Count() : 0;
+    if (count < 2 || static_cast<size_t>(sqlite3_value_bytes(argv[0])) != count - 1)
+        return sqlite3_result_error(ctx, "orv_addrun takes a code for each operand after the first.", -1);
+    if (std::string_view(codes).find_first_not_of("+-PM") != std::string_view::npos)
+        return sqlite3_result_error(ctx, "orv_addrun: a code that is not a step.", -1);
+    const TSumResult r = RunByStretches(codes, count - 1, operands);
+#if defined(ORV_CHECKING)
+    const TSumResult plain = RunStepByStep(codes, count - 1, operands);
+    if (!SameResult(plain, r)) RunRoadsDiffer(codes, plain, r);
+#endif
     Deliver(ctx, r);
 }
 
@@ -507,6 +679,8 @@ const std::vector<TJetFunction>& ArithmeticFunctions() {
         {"orv_cadd", 2, FnSumStep<MoneyAddSub<true>>, true},
         {"orv_csub", 2, FnSumStep<MoneyAddSub<false>>, true},
         {"orv_addrun", -1, FnAddRun, true},
+        // Not deterministic: a part is made for each row, never once for the statement.
+        {"orv_runpart", -1, FnRunPart, false},
         {"orv_cmul", 2, FnMoneyMul, true},
         {"orv_mul", 2, FnMul, true},
         {"orv_round", 1, FnRound, true},

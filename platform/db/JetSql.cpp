@@ -2,6 +2,7 @@
 // token keeps the blanks that stood before it, so a translated statement reads like the original.
 #include "db/JetSql.h"
 
+#include "db/JetSqlRuns.h"
 #include "db/JetSqlTokens.h"
 
 #include "db/DateStorage.h"
@@ -224,6 +225,8 @@ String Join(const TTokens& tokens, size_t from, size_t to) {
     to = std::min(to, tokens.size());
     for (size_t i = from; i < to; ++i) {
         if (i > from || !out.empty()) out += tokens[i].Lead;
+        // "-" right after "-" (x negated twice, or less -1) would begin a comment on both engines.
+        if (!out.empty() && out.back() == '-' && !tokens[i].Text.empty() && tokens[i].Text[0] == '-') out += ' ';
         out += tokens[i].Text;
     }
     return out;
@@ -791,10 +794,15 @@ void CollateComparedCalls(TTokens& t, const TSqlDialect& dialect) {
                (Is(t[i], "NOT") && i + 1 < t.size() &&
                 (Is(t[i + 1], "IN") || Is(t[i + 1], "BETWEEN") || Is(t[i + 1], "LIKE")));
     };
+    // The calls' closing parentheses that get the collation after them, found with one table of
+    // matching parentheses (however deeply the calls nest), then put in at once.
+    const std::vector<size_t> match = MatchingParens(t);
+    std::vector<bool> collated(t.size(), false);
+    bool any = false;
     for (size_t i = 0; i + 1 < t.size(); ++i) {
         if (t[i].Kind != TTok::Ident || !IsOp(t[i + 1], "(") || IsKeyword(t[i])) continue;
         if (i > 0 && IsOp(t[i - 1], ".")) continue;
-        const size_t close = MatchParen(t, i + 1);
+        const size_t close = match[i + 1];
         if (close >= t.size()) continue;
         const bool before = i > 0 && isComparison(i - 1) && !Is(t[i - 1], "IN") && !Is(t[i - 1], "BETWEEN");
         if (!isComparison(close + 1) && !before) continue;
@@ -803,8 +811,16 @@ void CollateComparedCalls(TTokens& t, const TSqlDialect& dialect) {
                                        : close + 2 < t.size() && t[close + 2].Kind == TTok::Num;
         if (withNumber) continue;
         if (close + 1 < t.size() && Is(t[close + 1], "COLLATE")) continue;
-        t.insert(t.begin() + static_cast<std::ptrdiff_t>(close + 1), Make(TTok::Ident, dialect.NoCaseCollation));
+        collated[close] = any = true;
     }
+    if (!any) return;
+    TTokens out;
+    out.reserve(t.size() + 16);
+    for (size_t i = 0; i < t.size(); ++i) {
+        out.push_back(std::move(t[i]));
+        if (collated[i]) out.push_back(Make(TTok::Ident, dialect.NoCaseCollation));
+    }
+    t = std::move(out);
 }
 
 // a & b & c -> orv_concat(a, b, c). Operands reach to the nearest boundary at their own depth:
@@ -1201,18 +1217,19 @@ void RewriteAlterTable(TTokens& t, const TSqlDialect& dialect,
     t.insert(t.end(), def.begin(), def.end());
 }
 
+size_t ParamPlace(std::vector<String>& names, const String& name) {
+    if (!name.empty())
+        for (size_t k = 0; k < names.size(); ++k)
+            if (!names[k].empty() && SameText(names[k], name)) return k;
+    names.push_back(name);
+    return names.size() - 1;
+}
+
 // :name and ? to numbered parameters.
 void NumberParams(TTokens& t, std::vector<String>& names) {
     for (TToken& tok : t) {
         if (tok.Kind != TTok::Param) continue;
-        size_t index = names.size();
-        if (!tok.Text.empty())
-            for (size_t k = 0; k < names.size(); ++k)
-                if (!names[k].empty() && SameText(names[k], tok.Text)) {
-                    index = k;
-                    break;
-                }
-        if (index == names.size()) names.push_back(tok.Text);
+        const size_t index = ParamPlace(names, tok.Text);
         tok.Kind = TTok::Op;
         tok.Text = "?" + std::to_string(index + 1);
     }
@@ -1330,7 +1347,11 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
     if (schema.ColumnKind) RewriteTypedComparisons(t, schema.ColumnKind);
     NumberParams(t, result.ParamNames);
     if (!dialect.QuantifiedSubqueries) RewriteQuantifiedComparisons(t);
-    if (dialect.SumRunSteps > 0) FoldSumRuns(t, dialect.SumRunSteps);
+    if (dialect.SumRunSteps > 0) {
+        FoldSumRuns(t, dialect.SumRunSteps);
+        KeepNestingShallow(t);
+    } else if (dialect.ChainRunSteps > 0)
+        SpellRunsForServer(t, schema.ColumnKind, dialect.ChainRunSteps);
     if (dialect.RespellsStatements) {
         if (dialect.NormalizesWrittenValues && schema.ColumnKind) NormalizeWrittenValues(t, schema.ColumnKind);
         if (dialect.NamesExpressions) NameResultColumns(t);

@@ -29,10 +29,13 @@
 //                                                          the nested calls above (orv_sub(orv_add(
 //                                                          a, b), c)), taken from the left, each
 //                                                          coded ("+" "-", "P" "M" for orv_cadd and
-//                                                          orv_csub), 125 a call: SQLite parses
-//                                                          calls nested only about 30 deep (the
-//                                                          server keeps the nested calls; a result
-//                                                          column without an alias keeps their name)
+//                                                          orv_csub), the operands in parts of 32
+//                                                          (orv_runpart) beyond 125 steps: SQLite
+//                                                          parses calls nested only about 30 deep
+//                                                          (the server's form: JetSqlServerRuns.cpp;
+//                                                          a result column without an alias keeps
+//                                                          the nested calls' name)
+//   --x (x negated twice), x--1                         -> - -x, x- -1: "--" would begin a comment
 //   [bracketed name], "text"                            -> "bracketed name", 'text'
 //   IIF Nz Format Round Val Len Left Right Mid InStr Year Month Day Date() Now() DateAdd DateDiff ...
 //                                                       -> functions the connection registers;
@@ -89,6 +92,8 @@
 //                                                          expression."
 //   X'41', B'1', E'a', N'a', a "$" outside names         -> refused as a syntax error (a blob, bits,
 //                                                          a text or a parameter on one engine)
+//   a run of + and - of more than 4,000 terms           -> refused: "Query is too complex." (the
+//                                                          server reads no deeper chain)
 //   TRANSFORM ... PIVOT                                 -> refused: "TRANSFORM is not supported."
 //   text after the statement's ";"                      -> refused: "Characters found after end of
 //                                                          SQL statement."

@@ -184,6 +184,7 @@ void PlainRoadDiffers(const char* pass, const String& plain, const String& fast)
 
 void RewriteArithmetic(TTokens& t) {
 #if defined(ORV_CHECKING)
+    if (t.size() > kPlainRoadTokens) return RewriteArithmeticRuns(t);
     TTokens plain = t;
     String plainError = "(none)";
     try {

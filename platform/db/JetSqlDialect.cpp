@@ -26,251 +26,271 @@ bool IsName(const TToken& t) {
     return t.Kind == TTok::QIdent || (t.Kind == TTok::Ident && !IsKeyword(t));
 }
 
-// The ")" closing the "(" at open, at most end - 1.
-size_t CloseOf(const TTokens& t, size_t open, size_t end) {
-    return std::min(MatchParen(t, open), end - 1);
-}
-
-// [b, e) is one parenthesised group that is not a subquery.
-bool Parenthesised(const TTokens& t, size_t b, size_t e) {
-    return e - b >= 2 && IsOp(t[b], "(") && MatchParen(t, b) == e - 1 && !Is(t[b + 1], "SELECT");
-}
-
-} // namespace
-
-bool YieldsTruth(const TTokens& t, size_t b, size_t e) {
-    while (Parenthesised(t, b, e)) {
-        ++b;
-        --e;
-    }
-    int depth = 0;
-    for (size_t i = b; i < e; ++i) {
-        if (IsOp(t[i], "(")) ++depth;
-        if (IsOp(t[i], ")")) --depth;
-        if (depth != 0) continue;
-        if (IsComparison(t[i])) return true;
-        for (const char* w : {"IS", "LIKE", "ILIKE", "GLOB", "IN", "BETWEEN", "EXISTS", "NOT", "AND", "OR"})
-            if (Is(t[i], w)) return true;
-    }
-    return false;
-}
-
-namespace {
-
-void Append(TTokens& out, const TTokens& more) {
-    out.insert(out.end(), more.begin(), more.end());
-}
-
-// The end of the condition that starts at b after the word at `word` (WHERE, HAVING, ON, WHEN).
-size_t ConditionEnd(const TTokens& t, size_t word, size_t b, size_t e) {
-    static const char* const afterWhere[] = {"GROUP", "ORDER",  "HAVING", "UNION",  "INTERSECT",
-                                             "EXCEPT", "LIMIT", "FETCH",  "OFFSET", "WINDOW"};
-    static const char* const afterOn[] = {"JOIN",  "LEFT",  "RIGHT",  "INNER", "CROSS", "FULL",
-                                          "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "LIMIT"};
-    const bool on = Is(t[word], "ON"), when = Is(t[word], "WHEN");
-    int depth = 0;
-    for (size_t i = b; i < e; ++i) {
-        if (IsOp(t[i], "(")) ++depth;
-        if (IsOp(t[i], ")") && --depth < 0) return i;
-        if (depth != 0) continue;
-        if (IsOp(t[i], ";")) return i;
-        if (when) {
-            if (Is(t[i], "THEN")) return i;
-            continue;
-        }
-        if (on && IsOp(t[i], ",")) return i;
-        for (const char* w : afterWhere)
-            if (!on && Is(t[i], w)) return i;
-        for (const char* w : afterOn)
-            if (on && Is(t[i], w)) return i;
-    }
-    return e;
-}
-
-// The end of a value that starts at b: a "," or ")" of its level, or a word that ends a value.
-size_t ValueEnd(const TTokens& t, size_t b, size_t e) {
-    static const char* const ends[] = {"FROM", "AS",   "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "THEN",
-                                       "ELSE", "END",  "WHEN",  "LIMIT", "INTO",  "AND",    "OR",    "ON"};
-    int depth = 0;
-    for (size_t i = b; i < e; ++i) {
-        if (IsOp(t[i], "(")) ++depth;
-        if (IsOp(t[i], ")") && --depth < 0) return i;
-        if (depth != 0) continue;
-        if (IsOp(t[i], ",") || IsOp(t[i], ";")) return i;
-        for (const char* w : ends)
-            if (Is(t[i], w)) return i;
-    }
-    return e;
-}
-
-TTokens Walk(const TTokens& t, size_t b, size_t e);
-void WalkInto(TTokens& out, const TTokens& t, size_t b, size_t e);
-TTokens Condition(const TTokens& t, size_t b, size_t e);
-
-// One operand of AND/OR in a condition: NOTs, then a truth, a group, or a number taken as one.
-TTokens Operand(const TTokens& t, size_t b, size_t e) {
-    TTokens out;
-    while (b < e && Is(t[b], "NOT"))
-        out.push_back(t[b++]);
-    if (b == e) return out;
-    if (Parenthesised(t, b, e)) {
-        out.push_back(t[b]);
-        Append(out, Condition(t, b + 1, e - 1));
-        out.push_back(t[e - 1]);
-        return out;
-    }
-    if (YieldsTruth(t, b, e)) {
-        WalkInto(out, t, b, e);
-        return out;
-    }
-    // A yes/no or other number: true when it is not 0, as Jet takes it.
-    TTokens value = Walk(t, b, e);
-    out.push_back(Make(TTok::Op, "(", value.front().Lead));
-    value.front().Lead.clear();
-    Append(out, value);
-    out.push_back(Make(TTok::Op, "<>"));
-    out.push_back(Make(TTok::Num, "0"));
-    out.push_back(Make(TTok::Op, ")", ""));
-    return out;
-}
-
-// A condition: its operands of AND and OR (the AND of BETWEEN is none).
-TTokens Condition(const TTokens& t, size_t b, size_t e) {
-    TTokens out;
-    size_t start = b;
-    int depth = 0;
-    bool between = false;
-    for (size_t i = b; i <= e; ++i) {
-        const bool last = i == e;
-        if (!last && depth == 0 && Is(t[i], "BETWEEN")) between = true;
-        const bool joins = !last && depth == 0 && (Is(t[i], "OR") || (Is(t[i], "AND") && !between));
-        if (!last && depth == 0 && Is(t[i], "AND") && between) between = false;
-        if (last || joins) {
-            Append(out, Operand(t, start, i));
-            if (joins) out.push_back(t[i]);
-            start = i + 1;
-            continue;
-        }
-        if (IsOp(t[i], "(")) ++depth;
-        if (IsOp(t[i], ")")) --depth;
-    }
-    return out;
-}
-
-// A value written into a column: a truth becomes the number SQLite writes for it (1 or 0; the
-// column rules of a yes/no column make 1 Jet's -1).
-TTokens Value(const TTokens& t, size_t b, size_t e) {
-    if (b == e || !YieldsTruth(t, b, e)) return Walk(t, b, e);
-    TTokens out{Make(TTok::Op, "(", t[b].Lead)};
-    TTokens inner = Condition(t, b, e);
-    if (!inner.empty()) inner.front().Lead.clear();
-    Append(out, inner);
-    out.push_back(Make(TTok::Op, ")", ""));
-    out.push_back(Make(TTok::Op, "::int", ""));
-    return out;
-}
-
-// The items of a list [b, e) separated by "," at its level, each through f.
-template <typename F>
-TTokens Items(const TTokens& t, size_t b, size_t e, F f) {
-    TTokens out;
-    for (const auto& [from, to] : ItemRanges(t, b, e)) {
-        Append(out, f(from, to));
-        if (to < e) out.push_back(t[to]); // the ","
-    }
-    return out;
-}
-
-// Copies [b, e), with the conditions it holds (WHERE, HAVING, ON, WHEN, NOT) and the values it
-// writes (SET, VALUES) made explicit.
-TTokens Walk(const TTokens& t, size_t b, size_t e) {
-    TTokens out;
-    WalkInto(out, t, b, e);
-    return out;
-}
-
-// Walk, appending to out: what lies within parentheses goes straight into out, so that calls
-// nested hundreds deep (a long run of sums) are copied once, not once at every depth.
-void WalkInto(TTokens& out, const TTokens& t, size_t b, size_t e) {
-    const bool createsIndex = !t.empty() && Is(t[0], "CREATE");
-    size_t i = b;
-    while (i < e) {
-        const TToken& tok = t[i];
-        if (Is(tok, "WHERE") || Is(tok, "HAVING") || Is(tok, "WHEN") || (Is(tok, "ON") && !createsIndex)) {
-            out.push_back(tok);
-            const size_t end = ConditionEnd(t, i, i + 1, e);
-            Append(out, Condition(t, i + 1, end));
-            i = end;
-            continue;
-        }
-        // IS NOT, NOT NULL of a column's declaration: no condition.
-        if (Is(tok, "NOT") && !(i > 0 && Is(t[i - 1], "IS")) && !(i + 1 < e && Is(t[i + 1], "NULL"))) {
-            const size_t end = ValueEnd(t, i + 1, e);
-            Append(out, Operand(t, i, end));
-            i = end;
-            continue;
-        }
-        // IIf's first argument is a condition, as WHERE's is: IIf(F_flag Or F_n > 0, ...).
-        if (Is(tok, "iif") && i + 1 < e && IsOp(t[i + 1], "(")) {
-            const size_t close = CloseOf(t, i + 1, e);
-            out.push_back(tok);
-            out.push_back(t[i + 1]);
-            bool first = true;
-            Append(out, Items(t, i + 2, close, [&t, &first](size_t ib, size_t ie) {
-                       const bool condition = first && YieldsTruth(t, ib, ie);
-                       first = false;
-                       return condition ? Condition(t, ib, ie) : Walk(t, ib, ie);
-                   }));
-            if (IsOp(t[close], ")")) out.push_back(t[close]);
-            i = close + 1;
-            continue;
-        }
-        if (IsOp(tok, "(")) {
-            const size_t close = CloseOf(t, i, e);
-            out.push_back(tok);
-            WalkInto(out, t, i + 1, close);
-            if (close > i && IsOp(t[close], ")")) out.push_back(t[close]);
-            i = close + 1;
-            continue;
-        }
-        if (Is(tok, "SET") && !t.empty() && Is(t[0], "UPDATE")) {
-            out.push_back(tok);
-            size_t end = i + 1;
-            for (int depth = 0; end < e; ++end) {
-                if (IsOp(t[end], "(")) ++depth;
-                if (IsOp(t[end], ")")) --depth;
-                if (depth == 0 && Is(t[end], "WHERE")) break;
+// The pass that makes conditions and written truths explicit (RewriteTruth). It copies the tokens
+// once, each into the output in order: every part reads the groups it steps over from one table of
+// matching parentheses, so the pass takes time in proportion to the statement's length however
+// deeply its calls nest.
+class TTruthWalk {
+public:
+    TTruthWalk(const TTokens& t, TTokens& out) : T(t), Out(out), Match(T.size(), T.size()) {
+        std::vector<size_t> open;
+        for (size_t i = 0; i < T.size(); ++i) {
+            if (IsOp(T[i], "("))
+                open.push_back(i);
+            else if (IsOp(T[i], ")") && !open.empty()) {
+                Match[open.back()] = i;
+                Match[i] = open.back();
+                open.pop_back();
             }
-            Append(out, Items(t, i + 1, end, [&t](size_t ib, size_t ie) {
-                       size_t eq = ib;
-                       while (eq < ie && !IsOp(t[eq], "="))
-                           ++eq;
-                       if (eq == ie) return Walk(t, ib, ie);
-                       TTokens item(t.begin() + static_cast<std::ptrdiff_t>(ib),
-                                    t.begin() + static_cast<std::ptrdiff_t>(eq + 1));
-                       Append(item, Value(t, eq + 1, ie));
-                       return item;
-                   }));
-            i = end;
-            continue;
         }
-        if (Is(tok, "VALUES")) {
-            out.push_back(tok);
-            ++i;
-            while (i < e && IsOp(t[i], "(")) {
-                const size_t close = CloseOf(t, i, e);
-                out.push_back(t[i]);
-                Append(out, Items(t, i + 1, close, [&t](size_t ib, size_t ie) { return Value(t, ib, ie); }));
-                out.push_back(t[close]);
+        Out.reserve(T.size() + T.size() / 8 + 16);
+    }
+
+    // Copies [b, e), with the conditions it holds (WHERE, HAVING, ON, WHEN, NOT) and the values it
+    // writes (SET, VALUES) made explicit.
+    void Walk(size_t b, size_t e) {
+        const bool createsIndex = !T.empty() && Is(T[0], "CREATE");
+        size_t i = b;
+        while (i < e) {
+            const TToken& tok = T[i];
+            if (Is(tok, "WHERE") || Is(tok, "HAVING") || Is(tok, "WHEN") || (Is(tok, "ON") && !createsIndex)) {
+                Out.push_back(tok);
+                const size_t end = ConditionEnd(i, i + 1, e);
+                Condition(i + 1, end);
+                i = end;
+                continue;
+            }
+            // IS NOT, NOT NULL of a column's declaration: no condition.
+            if (Is(tok, "NOT") && !(i > 0 && Is(T[i - 1], "IS")) && !(i + 1 < e && Is(T[i + 1], "NULL"))) {
+                const size_t end = ValueEnd(i + 1, e);
+                Operand(i, end);
+                i = end;
+                continue;
+            }
+            // IIf's first argument is a condition, as WHERE's is: IIf(F_flag Or F_n > 0, ...).
+            if (Is(tok, "iif") && i + 1 < e && IsOp(T[i + 1], "(")) {
+                const size_t close = CloseOf(i + 1, e);
+                Out.push_back(tok);
+                Out.push_back(T[i + 1]);
+                bool first = true;
+                Items(i + 2, close, [this, &first](size_t ib, size_t ie) {
+                    const bool condition = first && YieldsTruth(ib, ie);
+                    first = false;
+                    if (condition)
+                        Condition(ib, ie);
+                    else
+                        Walk(ib, ie);
+                });
+                if (IsOp(T[close], ")")) Out.push_back(T[close]);
                 i = close + 1;
-                if (i < e && IsOp(t[i], ",")) out.push_back(t[i++]);
+                continue;
             }
-            continue;
+            if (IsOp(tok, "(")) {
+                const size_t close = CloseOf(i, e);
+                Out.push_back(tok);
+                Walk(i + 1, close);
+                if (close > i && IsOp(T[close], ")")) Out.push_back(T[close]);
+                i = close + 1;
+                continue;
+            }
+            if (Is(tok, "SET") && !T.empty() && Is(T[0], "UPDATE")) {
+                Out.push_back(tok);
+                size_t end = i + 1;
+                for (int depth = 0; end < e; ++end) {
+                    if (IsOp(T[end], "(") && Match[end] < e) {
+                        end = Match[end];
+                        continue;
+                    }
+                    if (IsOp(T[end], "(")) ++depth;
+                    if (IsOp(T[end], ")")) --depth;
+                    if (depth == 0 && Is(T[end], "WHERE")) break;
+                }
+                Items(i + 1, end, [this](size_t ib, size_t ie) {
+                    size_t eq = ib;
+                    while (eq < ie && !IsOp(T[eq], "="))
+                        ++eq;
+                    if (eq == ie) return Walk(ib, ie);
+                    Out.insert(Out.end(), T.begin() + static_cast<std::ptrdiff_t>(ib),
+                               T.begin() + static_cast<std::ptrdiff_t>(eq + 1));
+                    Value(eq + 1, ie);
+                });
+                i = end;
+                continue;
+            }
+            if (Is(tok, "VALUES")) {
+                Out.push_back(tok);
+                ++i;
+                while (i < e && IsOp(T[i], "(")) {
+                    const size_t close = CloseOf(i, e);
+                    Out.push_back(T[i]);
+                    Items(i + 1, close, [this](size_t ib, size_t ie) { Value(ib, ie); });
+                    Out.push_back(T[close]);
+                    i = close + 1;
+                    if (i < e && IsOp(T[i], ",")) Out.push_back(T[i++]);
+                }
+                continue;
+            }
+            Out.push_back(tok);
+            ++i;
         }
-        out.push_back(tok);
-        ++i;
     }
-}
+
+private:
+    // The ")" closing the "(" at open, at most end - 1.
+    size_t CloseOf(size_t open, size_t end) const { return std::min(Match[open], end - 1); }
+
+    // [b, e) is one parenthesised group that is not a subquery.
+    bool Parenthesised(size_t b, size_t e) const {
+        return e - b >= 2 && IsOp(T[b], "(") && Match[b] == e - 1 && !Is(T[b + 1], "SELECT");
+    }
+
+    // The next place to look at after i on the level of [b, e): past the group that opens at i when
+    // it closes before e; depth counts the parentheses open otherwise (a group that reaches past e,
+    // a ")" whose "(" lies before b).
+    size_t Next(size_t i, size_t e, int& depth) const {
+        if (IsOp(T[i], "(")) {
+            if (Match[i] < e) return Match[i] + 1;
+            ++depth;
+        } else if (IsOp(T[i], ")"))
+            --depth;
+        return i + 1;
+    }
+
+    // Whether [b, e) yields a truth at its own level: a comparison, IS, LIKE, IN, BETWEEN, EXISTS,
+    // or a truth combined by NOT, AND and OR.
+    bool YieldsTruth(size_t b, size_t e) const {
+        while (Parenthesised(b, e)) {
+            ++b;
+            --e;
+        }
+        int depth = 0;
+        for (size_t i = b; i < e; i = Next(i, e, depth)) {
+            if (depth != 0 || (IsOp(T[i], "(") && Match[i] < e)) continue;
+            if (IsComparison(T[i])) return true;
+            for (const char* w : {"IS", "LIKE", "ILIKE", "GLOB", "IN", "BETWEEN", "EXISTS", "NOT", "AND", "OR"})
+                if (Is(T[i], w)) return true;
+        }
+        return false;
+    }
+
+    // The end of the condition that starts at b after the word at `word` (WHERE, HAVING, ON, WHEN).
+    size_t ConditionEnd(size_t word, size_t b, size_t e) const {
+        static const char* const afterWhere[] = {"GROUP",  "ORDER", "HAVING", "UNION",  "INTERSECT",
+                                                 "EXCEPT", "LIMIT", "FETCH",  "OFFSET", "WINDOW"};
+        static const char* const afterOn[] = {"JOIN",  "LEFT",  "RIGHT", "INNER",  "CROSS", "FULL",
+                                              "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "LIMIT"};
+        const bool on = Is(T[word], "ON"), when = Is(T[word], "WHEN");
+        int depth = 0;
+        for (size_t i = b; i < e; i = Next(i, e, depth)) {
+            if (IsOp(T[i], ")") && depth == 0) return i;
+            if (depth != 0 || IsOp(T[i], "(")) continue;
+            if (IsOp(T[i], ";")) return i;
+            if (when) {
+                if (Is(T[i], "THEN")) return i;
+                continue;
+            }
+            if (on && IsOp(T[i], ",")) return i;
+            for (const char* w : afterWhere)
+                if (!on && Is(T[i], w)) return i;
+            for (const char* w : afterOn)
+                if (on && Is(T[i], w)) return i;
+        }
+        return e;
+    }
+
+    // The end of a value that starts at b: a "," or ")" of its level, or a word that ends a value.
+    size_t ValueEnd(size_t b, size_t e) const {
+        static const char* const ends[] = {"FROM", "AS",  "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "THEN",
+                                           "ELSE", "END", "WHEN",  "LIMIT", "INTO",  "AND",    "OR",    "ON"};
+        int depth = 0;
+        for (size_t i = b; i < e; i = Next(i, e, depth)) {
+            if (IsOp(T[i], ")") && depth == 0) return i;
+            if (depth != 0 || IsOp(T[i], "(")) continue;
+            if (IsOp(T[i], ",") || IsOp(T[i], ";")) return i;
+            for (const char* w : ends)
+                if (Is(T[i], w)) return i;
+        }
+        return e;
+    }
+
+    // One operand of AND/OR in a condition: NOTs, then a truth, a group, or a number taken as one.
+    void Operand(size_t b, size_t e) {
+        while (b < e && Is(T[b], "NOT"))
+            Out.push_back(T[b++]);
+        if (b == e) return;
+        if (Parenthesised(b, e)) {
+            Out.push_back(T[b]);
+            Condition(b + 1, e - 1);
+            Out.push_back(T[e - 1]);
+            return;
+        }
+        if (YieldsTruth(b, e)) return Walk(b, e);
+        // A yes/no or other number: true when it is not 0, as Jet takes it. (The value's first
+        // token comes out with the blanks of T[b], which go before the parenthesis.)
+        Out.push_back(Make(TTok::Op, "(", T[b].Lead));
+        const size_t first = Out.size();
+        Walk(b, e);
+        Out[first].Lead.clear();
+        Out.push_back(Make(TTok::Op, "<>"));
+        Out.push_back(Make(TTok::Num, "0"));
+        Out.push_back(Make(TTok::Op, ")", ""));
+    }
+
+    // A condition: its operands of AND and OR (the AND of BETWEEN is none).
+    void Condition(size_t b, size_t e) {
+        size_t start = b;
+        int depth = 0;
+        bool between = false;
+        for (size_t i = b; i <= e;) {
+            const bool last = i == e;
+            if (!last && depth == 0 && Is(T[i], "BETWEEN")) between = true;
+            const bool joins = !last && depth == 0 && (Is(T[i], "OR") || (Is(T[i], "AND") && !between));
+            if (!last && depth == 0 && Is(T[i], "AND") && between) between = false;
+            if (last || joins) {
+                Operand(start, i);
+                if (joins) Out.push_back(T[i]);
+                start = i + 1;
+                if (last) break;
+                ++i;
+                continue;
+            }
+            i = Next(i, e, depth);
+        }
+    }
+
+    // A value written into a column: a truth becomes the number SQLite writes for it (1 or 0; the
+    // column rules of a yes/no column make 1 Jet's -1).
+    void Value(size_t b, size_t e) {
+        if (b == e || !YieldsTruth(b, e)) return Walk(b, e);
+        Out.push_back(Make(TTok::Op, "(", T[b].Lead));
+        const size_t first = Out.size();
+        Condition(b, e);
+        if (first < Out.size()) Out[first].Lead.clear();
+        Out.push_back(Make(TTok::Op, ")", ""));
+        Out.push_back(Make(TTok::Op, "::int", ""));
+    }
+
+    // The items of a list [b, e) separated by "," at its level, each through f, the "," between.
+    template <typename F>
+    void Items(size_t b, size_t e, F f) {
+        size_t start = b;
+        int depth = 0;
+        for (size_t i = b; i <= e;) {
+            if (i == e || (depth == 0 && IsOp(T[i], ","))) {
+                f(start, i);
+                if (i == e) break;
+                Out.push_back(T[i]);
+                start = ++i;
+                continue;
+            }
+            i = Next(i, e, depth);
+        }
+    }
+
+    const TTokens& T;
+    TTokens& Out;
+    std::vector<size_t> Match; // the index of the parenthesis that matches each, T.size() for none
+};
 
 // The items of the statement's outer SELECT list (its first, in a union).
 std::vector<std::pair<size_t, size_t>> OuterItems(const TTokens& t) {
@@ -429,11 +449,39 @@ void NameResultColumns(TTokens& t) {
     }
 }
 
+namespace {
+
+// [b, e) is one parenthesised group that is not a subquery.
+bool Parenthesised(const TTokens& t, size_t b, size_t e) {
+    return e - b >= 2 && IsOp(t[b], "(") && MatchParen(t, b) == e - 1 && !Is(t[b + 1], "SELECT");
+}
+
+} // namespace
+
+bool YieldsTruth(const TTokens& t, size_t b, size_t e) {
+    while (Parenthesised(t, b, e)) {
+        ++b;
+        --e;
+    }
+    int depth = 0;
+    for (size_t i = b; i < e; ++i) {
+        if (IsOp(t[i], "(")) ++depth;
+        if (IsOp(t[i], ")")) --depth;
+        if (depth != 0) continue;
+        if (IsComparison(t[i])) return true;
+        for (const char* w : {"IS", "LIKE", "ILIKE", "GLOB", "IN", "BETWEEN", "EXISTS", "NOT", "AND", "OR"})
+            if (Is(t[i], w)) return true;
+    }
+    return false;
+}
+
 // Numbers and yes/no columns taken as conditions are compared with 0, and truths written into
 // columns become numbers: the server keeps truths and numbers apart.
 void RewriteTruth(TTokens& t) {
     if (!t.empty() && (Is(t[0], "CREATE") || Is(t[0], "ALTER") || Is(t[0], "DROP"))) return;
-    t = Walk(t, 0, t.size());
+    TTokens out;
+    TTruthWalk(t, out).Walk(0, t.size());
+    t = std::move(out);
 }
 
 namespace {
@@ -470,6 +518,10 @@ void DeferConstantCalls(TTokens& t, size_t from) {
                  {Make(TTok::Op, "(", lead), Make(TTok::Ident, "SELECT", "")});
         t[chosen.first + 2].Lead = " ";
     }
+}
+
+void Append(TTokens& out, const TTokens& more) {
+    out.insert(out.end(), more.begin(), more.end());
 }
 
 // [b, e) appended to out with each IIf in it written as a CASE (IifAsCase); match[i] is the index
@@ -730,8 +782,9 @@ void SpellTokens(TTokens& t, const TSqlDialect& dialect) {
             bool textFunction = false;
             for (const char* f : {"trim", "ltrim", "rtrim", "upper", "lower"})
                 textFunction = textFunction || Is(tok, f);
+            if (!textFunction) break;
             const size_t close = MatchParen(t, i + 1);
-            if (textFunction && close < t.size())
+            if (close < t.size())
                 t.insert(t.begin() + static_cast<std::ptrdiff_t>(close + 1),
                          Make(TTok::Op, dialect.NoCaseTextCast, ""));
             break;

@@ -453,18 +453,11 @@ private:
 } // namespace
 
 void MarkMoneyParams(TTokens& t, const std::vector<bool>& moneyParams) {
-    // The places NumberParams gives: one per name (matched without regard to case), one for each "?".
+    // The places NumberParams gives.
     std::vector<String> names;
     for (TToken& tok : t) {
         if (tok.Kind != TTok::Param) continue;
-        size_t index = names.size();
-        if (!tok.Text.empty())
-            for (size_t k = 0; k < names.size(); ++k)
-                if (!names[k].empty() && SameText(names[k], tok.Text)) {
-                    index = k;
-                    break;
-                }
-        if (index == names.size()) names.push_back(tok.Text);
+        const size_t index = ParamPlace(names, tok.Text);
         tok.Money = index < moneyParams.size() && moneyParams[index];
     }
 }
@@ -481,12 +474,13 @@ void RewriteMoney(TTokens& t, const TJetColumnKindOf& columnKind, std::vector<St
         namesBefore.push_back(alias.empty() ? Join(t, expr.Begin, expr.End) : String());
     }
 #if defined(ORV_CHECKING)
-    TTokens plain = t;
-    TMoneyPass(plain, columnKind).RewritePlain();
+    const bool checked = t.size() <= kPlainRoadTokens;
+    TTokens plain = checked ? t : TTokens();
+    if (checked) TMoneyPass(plain, columnKind).RewritePlain();
 #endif
     pass.Rewrite();
 #if defined(ORV_CHECKING)
-    if (!SameTokens(plain, t)) PlainRoadDiffers("money", Join(plain), Join(t));
+    if (checked && !SameTokens(plain, t)) PlainRoadDiffers("money", Join(plain), Join(t));
 #endif
     pass.FormatAmountsExactly();
     const std::vector<TRange> items = pass.ResultItems();

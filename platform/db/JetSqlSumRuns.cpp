@@ -3,13 +3,19 @@
 // and money passes make a run its nested calls of two, one a step:
 //   a + b + c - d (money from c on)  ->  orv_csub(orv_cadd(orv_add(a, b), c), d)
 // and this pass, the last, folds them into one call that keeps each step as a code (the function
-// in JetFunctions.cpp takes the steps from the left as the nested calls do):
+// in JetFunctionsArithmetic.cpp takes the steps from the left as the nested calls do):
 //                                    ->  orv_addrun('+PM', a, b, c, d)
 // "+" orv_add, "-" orv_sub, "P" orv_cadd, "M" orv_csub. A call takes so many steps at most
-// (TSqlDialect::SumRunSteps, as SQLite's calls take 127 arguments); a longer run is a call whose
-// first operand is the call of the steps before: 650 terms are 6 calls deep. A single step stays
-// its call of two. A result column named by its expression keeps the name the nested calls gave it.
-#include "db/JetSqlTokens.h"
+// (TSqlDialect::SumRunSteps, as SQLite's calls take 127 arguments). A longer run hands its operands
+// over in parts, each a call of orv_runpart of up to 32 of them, which orv_addrun takes in order:
+//   orv_addrun('+PM...', orv_runpart(a, b, ...), orv_runpart(...), ...)
+// so a run of 4,000 terms (the longest either engine takes) is two calls deep, as one of 3 is one.
+// A single step stays its call of two. A result column named by its expression keeps the name the
+// nested calls gave it.
+//
+// The reading of runs and the going through a statement serve the server's form too
+// (JetSqlServerRuns.cpp).
+#include "db/JetSqlRuns.h"
 
 #include "rtl/StrUtils.h"
 
@@ -24,7 +30,73 @@ struct TStepName {
 };
 const TStepName kStepNames[] = {{"orv_add", '+'}, {"orv_sub", '-'}, {"orv_cadd", 'P'}, {"orv_csub", 'M'}};
 
-// The code of a step's function at t, 0 when it is none.
+// The first "," at the level of [b, e), e when there is none.
+size_t FirstComma(const TTokens& t, const std::vector<size_t>& match, size_t b, size_t e) {
+    for (size_t i = b; i < e; ++i) {
+        if (IsMark(t[i], '(') && match[i] < e)
+            i = match[i];
+        else if (IsMark(t[i], ','))
+            return i;
+    }
+    return e;
+}
+
+// Whether [b, e) holds a run of more than one step.
+bool HoldsRun(const TTokens& t, const std::vector<size_t>& match, size_t b, size_t e) {
+    TSumRun run;
+    for (size_t i = b; i < e; ++i)
+        if (ReadSumRun(t, match, i, run) && run.Steps.size() > 1) return true;
+    return false;
+}
+
+// The file's form: calls of orv_addrun, each of up to so many steps given as operands of its own, or
+// of parts of up to kPartOperands operands.
+class TFileRunFolder : public TRunFolder {
+public:
+    TFileRunFolder(const TTokens& t, size_t stepsPerCall) : TRunFolder(t), StepsPerCall(std::max<size_t>(stepsPerCall, 1)) {}
+
+private:
+    // SQLite's calls take 127 arguments: a call its codes and 126 parts, enough for the longest run
+    // (kRunTermsAtMost). A part takes 32 operands: SQLite keeps a call's constant arguments (a
+    // number, a text, a parameter) in registers of the call's own only where one of its first 32
+    // arguments is constant; else they lie in the registers the call lends to the call beside it,
+    // whose arguments overwrite them row by row.
+    static constexpr size_t kPartOperands = 32, kCallParts = 126;
+    static_assert(kRunTermsAtMost <= kCallParts * kPartOperands);
+
+    void FoldRun(const TSumRun& run) override {
+        String codes;
+        for (const TSumRun::TStep& step : run.Steps)
+            codes += step.Code;
+        Out.push_back(Make(TTok::Ident, "orv_addrun", T[run.Begin].Lead));
+        Out.push_back(Make(TTok::Op, "(", ""));
+        Out.push_back(Make(TTok::Str, "'" + codes + "'", ""));
+        // The operands one by one, or in parts (a part's first right after its parenthesis).
+        const bool inParts = run.Steps.size() > StepsPerCall;
+        for (size_t o = 0; o <= run.Steps.size(); ++o) {
+            const bool opens = inParts && o % kPartOperands == 0;
+            if (opens && o > 0) Out.push_back(Make(TTok::Op, ")", ""));
+            Out.push_back(Make(TTok::Op, ",", ""));
+            if (opens) {
+                Out.push_back(Make(TTok::Ident, "orv_runpart"));
+                Out.push_back(Make(TTok::Op, "(", ""));
+            }
+            const size_t at = Out.size();
+            if (o == 0)
+                Operand(run.BaseBegin, run.BaseEnd);
+            else
+                Operand(run.Steps[o - 1].Begin, run.Steps[o - 1].End);
+            if (opens && at < Out.size()) Out[at].Lead.clear();
+        }
+        if (inParts) Out.push_back(Make(TTok::Op, ")", ""));
+        Out.push_back(Make(TTok::Op, ")", ""));
+    }
+
+    const size_t StepsPerCall;
+};
+
+} // namespace
+
 char StepCode(const TToken& t) {
     if (t.Kind != TTok::Ident) return 0;
     for (const TStepName& step : kStepNames)
@@ -32,12 +104,10 @@ char StepCode(const TToken& t) {
     return 0;
 }
 
-// Whether t is the punctuation c.
 bool IsMark(const TToken& t, char c) {
     return t.Kind == TTok::Op && t.Text.size() == 1 && t.Text[0] == c;
 }
 
-// For each parenthesis the index of the one that matches it (t.size() when none).
 std::vector<size_t> MatchingParens(const TTokens& t) {
     std::vector<size_t> match(t.size(), t.size()), open;
     for (size_t i = 0; i < t.size(); ++i) {
@@ -52,31 +122,6 @@ std::vector<size_t> MatchingParens(const TTokens& t) {
     return match;
 }
 
-// The first "," at the level of [b, e), e when there is none.
-size_t FirstComma(const TTokens& t, const std::vector<size_t>& match, size_t b, size_t e) {
-    for (size_t i = b; i < e; ++i) {
-        if (IsMark(t[i], '(') && match[i] < e)
-            i = match[i];
-        else if (IsMark(t[i], ','))
-            return i;
-    }
-    return e;
-}
-
-// A run as the nested calls hold it: the first operand, then each step with its right operand, from
-// the innermost call out; [Begin, End) the outermost call.
-struct TSumRun {
-    size_t Begin = 0, End = 0;
-    size_t BaseBegin = 0, BaseEnd = 0;
-    struct TStep {
-        char Code;
-        size_t Begin, End;
-    };
-    std::vector<TStep> Steps;
-};
-
-// The run whose outermost call is the one at name: each call's first argument is the call of the
-// step before, down to one whose first argument is not. False when name is no call of two of a step.
 bool ReadSumRun(const TTokens& t, const std::vector<size_t>& match, size_t name, TSumRun& run) {
     auto isCall = [&](size_t k) {
         return k + 1 < t.size() && StepCode(t[k]) && IsMark(t[k + 1], '(') && match[k + 1] < t.size() &&
@@ -86,19 +131,23 @@ bool ReadSumRun(const TTokens& t, const std::vector<size_t>& match, size_t name,
     run = TSumRun();
     run.Begin = name;
     run.End = match[name + 1] + 1;
-    // The calls from the outermost in, each with the "," after its first argument.
+    // The calls from the outermost in, each with the "," after its first argument. A first argument
+    // that is the call of a step, in parentheses or not ((a + b) + c), is the step before.
     std::vector<std::pair<size_t, size_t>> calls;
     for (size_t k = name;;) {
         const size_t close = match[k + 1];
-        const size_t inner = k + 2;
-        if (isCall(inner) && match[inner + 1] + 1 < close && IsMark(t[match[inner + 1] + 1], ',')) {
-            calls.push_back({k, match[inner + 1] + 1});
-            k = inner;
-            continue;
-        }
         const size_t comma = FirstComma(t, match, k + 2, close);
         if (comma >= close) return false;
         calls.push_back({k, comma});
+        size_t b = k + 2, e = comma;
+        while (e > b + 1 && IsMark(t[b], '(') && match[b] == e - 1) {
+            ++b;
+            --e;
+        }
+        if (isCall(b) && match[b + 1] == e - 1) {
+            k = b;
+            continue;
+        }
         run.BaseBegin = k + 2;
         run.BaseEnd = comma;
         break;
@@ -113,106 +162,66 @@ bool ReadSumRun(const TTokens& t, const std::vector<size_t>& match, size_t name,
     return true;
 }
 
-// Whether [b, e) holds a run of more than one step.
-bool HoldsRun(const TTokens& t, const std::vector<size_t>& match, size_t b, size_t e) {
+TRunFolder::TRunFolder(const TTokens& t) : T(t), Match(MatchingParens(t)) {}
+
+void TRunFolder::KeepResultNames() {
+    for (size_t s = 0; s < T.size(); ++s) {
+        if (!Is(T[s], "SELECT")) continue;
+        for (const auto& [b, e] : SelectItems(T, s))
+            if (e > b && !ItemHasAlias(T, b, e) && HoldsRun(T, Match, b, e)) Names.push_back({e, Join(T, b, e)});
+    }
+    std::sort(Names.begin(), Names.end());
+}
+
+TTokens TRunFolder::Folded() {
+    Out.reserve(T.size() + 2 * Names.size() + 16);
+    Fold(0, T.size());
+    AliasesUpTo(T.size());
+    return std::move(Out);
+}
+
+void TRunFolder::Fold(size_t b, size_t e) {
     TSumRun run;
-    for (size_t i = b; i < e; ++i)
-        if (ReadSumRun(t, match, i, run) && run.Steps.size() > 1) return true;
+    for (size_t i = b; i < e;) {
+        AliasesUpTo(i);
+        if (StepCode(T[i]) && ReadSumRun(T, Match, i, run) && run.Steps.size() > 1) {
+            // The server takes a chain of steps only so deep (a few thousand): a longer run is
+            // refused on both engines, with Jet's word for a statement beyond what it takes.
+            if (run.Steps.size() >= kRunTermsAtMost) throw EJetSqlError("Query is too complex.");
+            FoldRun(run);
+            i = run.End;
+        } else
+            Out.push_back(T[i++]);
+    }
+}
+
+void TRunFolder::AliasesUpTo(size_t i) {
+    for (; NextName < Names.size() && Names[NextName].first <= i; ++NextName) {
+        Out.push_back(Make(TTok::Ident, "AS"));
+        Out.push_back(Make(TTok::QIdent, DoubleQuoted(Names[NextName].second)));
+    }
+}
+
+void TRunFolder::Operand(size_t b, size_t e) {
+    const size_t first = Out.size();
+    Fold(b, e);
+    if (first < Out.size()) Out[first].Lead = " ";
+}
+
+bool HoldsSumRuns(const TTokens& t) {
+    for (size_t i = 0; i + 2 < t.size(); ++i) {
+        if (!StepCode(t[i]) || !IsMark(t[i + 1], '(')) continue;
+        size_t first = i + 2;
+        while (first + 1 < t.size() && IsMark(t[first], '('))
+            ++first;
+        if (StepCode(t[first])) return true;
+    }
     return false;
 }
 
-// The statement with its runs folded, and the aliases that keep the names of result columns.
-class TRunFolder {
-public:
-    TRunFolder(const TTokens& t, size_t stepsPerCall)
-        : T(t), Match(MatchingParens(t)), StepsPerCall(std::max<size_t>(stepsPerCall, 1)) {}
-
-    // The result columns named by an expression that holds a run keep the name, its text as it is:
-    // each such item of a select list gets that alias.
-    void KeepResultNames() {
-        for (size_t s = 0; s < T.size(); ++s) {
-            if (!Is(T[s], "SELECT")) continue;
-            for (const auto& [b, e] : SelectItems(T, s))
-                if (e > b && !ItemHasAlias(T, b, e) && HoldsRun(T, Match, b, e))
-                    Names.push_back({e, Join(T, b, e)});
-        }
-        std::sort(Names.begin(), Names.end());
-    }
-
-    TTokens Folded() {
-        Out.reserve(T.size() + 2 * Names.size() + 16);
-        Fold(0, T.size());
-        AliasesUpTo(T.size());
-        return std::move(Out);
-    }
-
-private:
-    // The tokens [b, e) with their runs folded, onto Out.
-    void Fold(size_t b, size_t e) {
-        TSumRun run;
-        for (size_t i = b; i < e;) {
-            AliasesUpTo(i);
-            if (StepCode(T[i]) && ReadSumRun(T, Match, i, run) && run.Steps.size() > 1) {
-                FoldRun(run);
-                i = run.End;
-            } else
-                Out.push_back(T[i++]);
-        }
-    }
-
-    // The aliases of the items that end at or before the token at i (the tokens go out in order).
-    void AliasesUpTo(size_t i) {
-        for (; NextName < Names.size() && Names[NextName].first <= i; ++NextName) {
-            Out.push_back(Make(TTok::Ident, "AS"));
-            Out.push_back(Make(TTok::QIdent, DoubleQuoted(Names[NextName].second)));
-        }
-    }
-
-    // The operand [b, e) folded, its first token after one blank.
-    void Operand(size_t b, size_t e) {
-        const size_t first = Out.size();
-        Fold(b, e);
-        if (first < Out.size()) Out[first].Lead = " ";
-    }
-
-    void FoldRun(const TSumRun& run) {
-        const size_t steps = run.Steps.size();
-        const size_t calls = (steps + StepsPerCall - 1) / StepsPerCall;
-        // The calls from the outermost in: each holds its steps' codes.
-        for (size_t c = calls; c-- > 0;) {
-            String codes;
-            for (size_t s = c * StepsPerCall; s < std::min(steps, (c + 1) * StepsPerCall); ++s)
-                codes += run.Steps[s].Code;
-            Out.push_back(Make(TTok::Ident, "orv_addrun", c + 1 == calls ? T[run.Begin].Lead : String(" ")));
-            Out.push_back(Make(TTok::Op, "(", ""));
-            Out.push_back(Make(TTok::Str, "'" + codes + "'", ""));
-            Out.push_back(Make(TTok::Op, ",", ""));
-        }
-        Operand(run.BaseBegin, run.BaseEnd);
-        for (size_t s = 0; s < steps; ++s) {
-            if (s > 0 && s % StepsPerCall == 0) Out.push_back(Make(TTok::Op, ")", ""));
-            Out.push_back(Make(TTok::Op, ",", ""));
-            Operand(run.Steps[s].Begin, run.Steps[s].End);
-        }
-        Out.push_back(Make(TTok::Op, ")", ""));
-    }
-
-    const TTokens& T;
-    const std::vector<size_t> Match;
-    const size_t StepsPerCall;
-    std::vector<std::pair<size_t, String>> Names; // an alias, at the end of its item
-    size_t NextName = 0;
-    TTokens Out;
-};
-
-} // namespace
-
 void FoldSumRuns(TTokens& t, int stepsPerCall) {
-    bool any = false;
-    for (size_t i = 0; i + 2 < t.size() && !any; ++i)
-        any = StepCode(t[i]) && IsMark(t[i + 1], '(') && StepCode(t[i + 2]);
-    if (!any) return;
-    TRunFolder folder(t, static_cast<size_t>(stepsPerCall));
+    if (!HoldsSumRuns(t)) return;
+    TFileRunFolder folder(t, static_cast<size_t>(stepsPerCall));
     folder.KeepResultNames();
     t = folder.Folded();
 }

@@ -52,6 +52,9 @@ void RewriteArithmetic(TTokens& t);
 // Each run of + and - that the arithmetic and money passes made nested calls of two becomes one
 // call of orv_addrun, of so many steps a call at most (JetSqlSumRuns.cpp): the last pass.
 void FoldSumRuns(TTokens& t, int stepsPerCall);
+// The nesting the file's parser takes kept for what the statement nests itself: no group round a
+// call that is a call's argument, IIf in a branch of IIf one CASE (JetSqlFileNesting.cpp).
+void KeepNestingShallow(TTokens& t);
 // Replaces the tokens [begin, end) by name(left, right), left = [begin, op), right = (op, end).
 void MakeCall(TTokens& t, size_t begin, size_t op, size_t end, const char* name);
 
@@ -60,6 +63,10 @@ void MakeCall(TTokens& t, size_t begin, size_t op, size_t end, const char* name)
 // stop where they are not.
 bool SameTokens(const TTokens& a, const TTokens& b);
 [[noreturn]] void PlainRoadDiffers(const char* pass, const String& plain, const String& fast);
+// A plain road searches the statement from the start again after every step, reading each place's
+// call anew: its time grows with the cube of a run's length (a run of 650 terms took seconds, one of
+// 4,000 would take hours). A statement of more tokens than this goes its fast road alone.
+inline constexpr size_t kPlainRoadTokens = 1000;
 #endif
 
 // Whether [b, e) yields a truth at its own level: a comparison, IS, LIKE, IN, BETWEEN, EXISTS, or a
@@ -116,6 +123,9 @@ void SpellTokens(TTokens& t, const struct TSqlDialect& dialect);
 // The money pass (JetSqlMoney.cpp): arithmetic over CURRENCY columns made exact, and the names
 // of the result columns that hold money.
 void RewriteMoney(TTokens& t, const TJetColumnKindOf& columnKind, std::vector<String>& moneyColumns);
+// The place of a parameter in the statement's list of parameters, names adding it when new: one
+// place per name (matched without regard to case), one for each "?" (an empty name).
+size_t ParamPlace(std::vector<String>& names, const String& name);
 // Marks the parameters that moneyParams (by their place in the statement's list of parameters, as
 // NumberParams numbers them) says are bound as money.
 void MarkMoneyParams(TTokens& t, const std::vector<bool>& moneyParams);

@@ -83,10 +83,14 @@ void TPgConnection::Connect() {
         // round trip.
         TPgRound round(conn);
         const String lockTimeout = "SET lock_timeout = " + std::to_string(FBusyTimeout);
+        // No compiling of a statement's expressions: the planner counts each call of a function of
+        // the program's as a hundred operators, so a statement over some thousand rows was compiled
+        // (a tenth of a second for a total of 50 columns over 20,000 rows, 40 s for one of 4,000,
+        // which the server then runs for seconds).
         for (const char* setting :
              {lockTimeout.c_str(), "SET DateStyle = 'ISO, YMD'", "SET IntervalStyle = 'postgres'",
               "SET extra_float_digits = 3", "SET client_min_messages = warning",
-              "SET standard_conforming_strings = on", "SET bytea_output = 'hex'"})
+              "SET standard_conforming_strings = on", "SET bytea_output = 'hex'", "SET jit = off"})
             round.Simple(setting);
         const std::vector<String> keepalives = ServerKeepalives(conn);
         for (const String& setting : keepalives)

@@ -1,6 +1,5 @@
-// What the PostgreSQL engine's files share (PgDatabase.cpp, PgConnection.cpp, PgStatement.cpp,
-// PgCatalog.cpp, PgColumnRules.cpp, PgBackup.cpp, PgFailure.cpp): the statements' texts, names
-// and literals, and the failures of the server as the database errors that say why. The
+// What the PostgreSQL engine's files share (the Pg*.cpp files of platform/db, directly or through
+// PgConnection.h and PgProtections.h): the statements' texts, names and literals, and the failures of the server as the database errors that say why. The
 // connection (db/PgConnection.h), the catalog (db/PgCatalog.h) and the statements
 // (db/PgStatement.h) have headers of their own. Internal to platform/db; libpq's types appear
 // only as the names of its structures.

@@ -4,7 +4,7 @@
 -- SQLite connection give (JetFunctions.cpp). Run once into a new server database; running it
 -- again replaces the functions in place.
 --
--- Generation 2
+-- Generation 3
 -- The generation orders the versions of this text: raise it with every change, and record the new
 -- text's digest beside it in tests/platform/db/ServerObjectsUpdateTest.cpp. A program brings a
 -- database of an earlier generation up to date and leaves one of a later generation as it is (a
@@ -2598,4 +2598,62 @@ BEGIN
                            CASE WHEN array_length(guards, 1) IS NULL THEN '' ELSE ' END' END);
         END LOOP;
     END LOOP;
+END $$;
+
+-- ---- runs of + and - ----------------------------------------------------------------------------
+-- A long run of + and - is written as a chain of operators, one a step (JetSqlServerRuns.cpp):
+-- "+#" orv_add, "-#" orv_sub, "+@" orv_cadd, "-@" orv_csub, one for each overload of the function
+-- with two arguments, so that a step of the chain takes the overload the call would take and gives
+-- its answer. The server reads a chain from the left without nesting; each step is a PL/pgSQL
+-- function (the overload itself where it is one), which the planner does not inline into the next
+-- as it would the SQL functions (the nested calls of a run of 650 took seconds to plan, 3,000 were
+-- refused), and calls the overload. A text on the left comes as citext too (a step's text result
+-- is one), so that no cast stands between a step and the next: a chain of 4,000 steps each with a
+-- cast is deeper than the server takes an expression.
+DO $$
+DECLARE
+    f record;
+    l regtype;
+    step text;
+BEGIN
+    FOR f IN SELECT p.oid, p.proname, p.proargtypes[0]::regtype AS a, p.proargtypes[1]::regtype AS b,
+                    p.provolatile, lg.lanname
+             FROM pg_proc p JOIN pg_language lg ON lg.oid = p.prolang
+             WHERE p.proname IN ('orv_add', 'orv_sub', 'orv_cadd', 'orv_csub') AND p.pronargs = 2
+               AND p.pronamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())
+    LOOP
+        FOREACH l IN ARRAY CASE WHEN f.a = 'text'::regtype THEN ARRAY[f.a, 'citext'::regtype] ELSE ARRAY[f.a] END
+        LOOP
+            step := f.proname;
+            IF f.lanname <> 'plpgsql' OR l <> f.a THEN
+                step := 'orv__step_' || substr(f.proname, 5);
+                EXECUTE format('CREATE OR REPLACE FUNCTION %I(a %s, b %s) RETURNS %s LANGUAGE plpgsql %s PARALLEL SAFE '
+                               'AS $f$ BEGIN RETURN %I(a::%s, b); END $f$',
+                               step, l, f.b, pg_get_function_result(f.oid),
+                               CASE f.provolatile WHEN 'i' THEN 'IMMUTABLE' WHEN 's' THEN 'STABLE' ELSE 'VOLATILE' END,
+                               f.proname, f.a);
+            END IF;
+            IF NOT EXISTS (SELECT 1 FROM pg_operator o
+                           WHERE o.oprname = CASE f.proname WHEN 'orv_add' THEN '+#' WHEN 'orv_sub' THEN '-#'
+                                                            WHEN 'orv_cadd' THEN '+@' ELSE '-@' END
+                             AND o.oprleft = l AND o.oprright = f.b
+                             AND o.oprnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())) THEN
+                EXECUTE format('CREATE OPERATOR %s (FUNCTION = %I, LEFTARG = %s, RIGHTARG = %s)',
+                               CASE f.proname WHEN 'orv_add' THEN '+#' WHEN 'orv_sub' THEN '-#'
+                                              WHEN 'orv_cadd' THEN '+@' ELSE '-@' END,
+                               step, l, f.b);
+            END IF;
+        END LOOP;
+    END LOOP;
+END $$;
+
+-- A run of amounts the server adds at once where its terms cannot reach the money bound stands
+-- beside the run's exact road in the checking build: the sum where the two are the same.
+CREATE OR REPLACE FUNCTION orv__same_run(sum orv_currency, exact orv_currency) RETURNS orv_currency
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+BEGIN
+    IF sum IS DISTINCT FROM exact THEN
+        RAISE EXCEPTION 'The sum of a run differs from its exact road''s: % and %.', sum, exact;
+    END IF;
+    RETURN sum;
 END $$;

@@ -34,6 +34,7 @@ const TSqlDialect kSqlite{TSqlEngine::Sqlite,
                           /*RowsParameters*/ 999,
                           /*BytesMayBeText*/ true,
                           /*SumRunSteps*/ 125,
+                          /*ChainRunSteps*/ 0,
                           /*IifAsCase*/ false,
                           /*QuantifiedSubqueries*/ false};
 
@@ -62,6 +63,7 @@ const TSqlDialect kPostgreSql{TSqlEngine::PostgreSql,
                               /*RowsParameters*/ 8000,
                               /*BytesMayBeText*/ false,
                               /*SumRunSteps*/ 0,
+                              /*ChainRunSteps*/ 40,
                               /*IifAsCase*/ true,
                               /*QuantifiedSubqueries*/ true};
 

@@ -30,9 +30,13 @@
 //                                                              declaration text kept as the
 //                                                              column's comment
 //   a & b & c                orv_concat(a, b, c)               orv_concat(orv_concat(a, b), c)
-//   IIf(c, a, b)             iif(c, a, b) (SQLite's, lazy)     CASE WHEN c THEN a ELSE b END
+//   IIf(c, a, b)             iif(c, a, b) (SQLite's, lazy);    CASE WHEN c THEN a ELSE b END
+//                            IIf in IIf's branch one CASE
 //   x > ANY (SELECT ...)     CASE over EXISTS of the rows      as written (ALL, SOME too)
-//   a + b - c (a run)        orv_addrun('+-', a, b, c)         orv_sub(orv_add(a, b), c)
+//   a + b - c (a run)        orv_addrun('+-', a, b, c)         (a +# b -# c); amounts and whole
+//                            (orv_runpart(...) for a long one)  numbers in the engine's + and -
+//                                                              where no step nears the money
+//                                                              bound (JetSqlServerRuns.cpp)
 //   FROM (SELECT ...)        as written                        (SELECT ...) AS "orv$from1"
 //   a value into a date col  the column rule (a trigger)       orv_datenorm(value)
 //   a value into a money col the column rule (a trigger)       orv_money(value)
@@ -110,11 +114,17 @@ struct TSqlDialect {
     // A bytes column may hold bytes given to it as a text (SQLite keeps a value as it was bound):
     // compared with bytes, it is read as bytes first.
     bool BytesMayBeText;
-    // A run of + and - (a + b - c ...) is one call of orv_addrun that takes up to so many steps,
-    // and a longer one calls of so many, each the first operand of the next (JetSqlSumRuns.cpp):
-    // the engine parses calls nested only about 30 deep, and its calls take 127 arguments. 0: a
-    // call of two for each step, nested.
+    // A run of + and - (a + b - c ...) is one call of orv_addrun that takes up to so many steps
+    // as operands, and a longer one its operands in parts (JetSqlSumRuns.cpp): the engine parses
+    // calls nested only about 30 deep, and its calls take 127 arguments. 0: as ChainRunSteps says.
     int SumRunSteps;
+    // A run of + and - of more steps than this is a chain of operators, one a step, and a run of
+    // amounts of any length the engine's own + and - where its terms cannot reach a money column's
+    // bound (JetSqlServerRuns.cpp): the engine nests calls only a few thousand deep and plans nested
+    // calls of its SQL functions in more than the square of their number, where it runs each a
+    // little faster than an operator's. 0 (with no SumRunSteps): a call of two for each step,
+    // nested.
+    int ChainRunSteps;
     // IIf(c, a, b) is written CASE WHEN c THEN a ELSE b END (c made a truth by orv_truth where it
     // is a value): the engine works out the constant arguments of a call before the call, the
     // branch not taken too, and a CASE whose condition is a constant false loses that branch first.

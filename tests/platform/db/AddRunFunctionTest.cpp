@@ -1,7 +1,8 @@
 // orv_addrun, the call a run of + and - becomes on the file (JetSqlSumRuns.cpp), against the nested
 // calls of two it stands for (orv_sub(orv_add(a, b), c) for '+-'): for operands of every kind in
 // every place of runs of two, three and six terms, with each step's code, both give a value of the
-// same kind with the same bytes, or fail with the same message.
+// same kind with the same bytes, or fail with the same message; and a long run's operands handed
+// over in parts (orv_runpart) as they are given one by one.
 #include "db/SqliteDatabase.h"
 #include "rtl/Format.h"
 
@@ -73,28 +74,32 @@ protected:
         for (size_t i = 0; i < keys.size(); ++i)
             st.Bind(static_cast<int>(i) + 1, Variant(keys[i]));
         try {
-            if (!st.Step()) return "no row";
-            switch (st.ColumnType(0)) {
-            case TDbStatement::stInteger:
-                return "whole:" + IntToStr(st.ColumnInt64(0));
-            case TDbStatement::stFloat: {
-                const double d = st.ColumnDouble(0);
-                UInt64 bits = 0;
-                std::memcpy(&bits, &d, sizeof bits);
-                return "double:" + IntToStr(static_cast<Int64>(bits));
-            }
-            case TDbStatement::stText: {
-                size_t length = 0;
-                const char* text = st.ColumnText(0, length);
-                return "text:" + String(text, length);
-            }
-            case TDbStatement::stNull:
-                return "null";
-            default:
-                return "bytes:" + st.ColumnBlob(0);
-            }
+            return st.Step() ? ValueOf(st, 0) : String("no row");
         } catch (const Exception& e) {
             return "error: " + e.Message();
+        }
+    }
+
+    // A column's value of the row stepped to, as Answer gives it.
+    static String ValueOf(TDbStatement& st, int column) {
+        switch (st.ColumnType(column)) {
+        case TDbStatement::stInteger:
+            return "whole:" + IntToStr(st.ColumnInt64(column));
+        case TDbStatement::stFloat: {
+            const double d = st.ColumnDouble(column);
+            UInt64 bits = 0;
+            std::memcpy(&bits, &d, sizeof bits);
+            return "double:" + IntToStr(static_cast<Int64>(bits));
+        }
+        case TDbStatement::stText: {
+            size_t length = 0;
+            const char* text = st.ColumnText(column, length);
+            return "text:" + String(text, length);
+        }
+        case TDbStatement::stNull:
+            return "null";
+        default:
+            return "bytes:" + st.ColumnBlob(column);
         }
     }
 
@@ -160,6 +165,66 @@ TEST_F(AddRunFunctionTest, LongerRunsGiveWhatTheNestedCallsGive) {
         }
         ExpectSameAnswers(codes, keyLists);
         if (HasFatalFailure()) return;
+    }
+}
+
+// A long run hands its operands to orv_addrun in parts of up to 32 (orv_runpart): the steps take
+// them in order as they take operands given one by one, whatever their kind (a text's or a blob's
+// bytes kept), in whatever part a Null, a text or an overflow comes. Some operands are constants
+// written in the statement, also past a part's 32nd place and beside another part, where SQLite
+// would lend a call's registers for its constants to the next call.
+TEST_F(AddRunFunctionTest, PartsGiveWhatTheOperandsGiveOneByOne) {
+    constexpr int kOperands = 100;
+    String columns;
+    for (int c = 1; c <= kOperands; ++c)
+        columns += ", c" + IntToStr(c);
+    Db.ExecuteSql("create table W (k integer primary key" + columns + ")");
+    UInt64 state = 20260302;
+    const auto next = [&state](int range) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>((state >> 33) % static_cast<UInt64>(range));
+    };
+    for (int row = 0; row < 150; ++row) {
+        String values = IntToStr(row);
+        for (int c = 1; c <= kOperands; ++c)
+            values += String(", ") + kRunOperands[next(kRunOperandCount)];
+        Db.ExecuteSql("insert into W values (" + values + ")");
+    }
+    for (int run = 0; run < 16; ++run) {
+        String codes, operands[kOperands];
+        for (int o = 0; o < kOperands; ++o) {
+            // A column, or a constant at every ninth place.
+            operands[o] = o % 9 == 8 ? String(kRunOperands[next(kRunOperandCount)]) : "c" + IntToStr(o + 1);
+            if (o > 0) codes += kStepCodes[next(4)];
+        }
+        String oneByOne = "orv_addrun('" + codes + "'", inParts = oneByOne;
+        for (int o = 0; o < kOperands; ++o) {
+            oneByOne += ", " + operands[o];
+            inParts += (o % 32 == 0 ? String(o > 0 ? "), orv_runpart(" : ", orv_runpart(") : String(", ")) + operands[o];
+        }
+        oneByOne += ")";
+        inParts += "))";
+        // Each form's value in each row; a row whose step fails stops the statement, which goes on
+        // from the next row.
+        std::unique_ptr<TDbStatement> statements[2];
+        const auto valueAt = [&](int form, int row) -> String {
+            const String& run = form == 0 ? oneByOne : inParts;
+            if (!statements[form])
+                statements[form] = Db.Prepare("select " + run + " from W where k >= " + IntToStr(row) + " order by k");
+            try {
+                if (!statements[form]->Step()) return "no row";
+                return ValueOf(*statements[form], 0);
+            } catch (const Exception& e) {
+                statements[form].reset();
+                return "error: " + e.Message();
+            }
+        };
+        for (int row = 0; row < 150; ++row) {
+            const String a = valueAt(0, row), b = valueAt(1, row);
+            if (a == b) continue;
+            ADD_FAILURE() << "codes " << codes << ", row " << row << ": one by one " << a << ", in parts " << b;
+            if (++Differences >= 10) FAIL() << "more differences not told";
+        }
     }
 }
 

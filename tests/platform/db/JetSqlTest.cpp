@@ -308,10 +308,11 @@ TEST_P(JetSqlTest, QuotedLiteralsNeverBreakAStatement) {
 
 // A long run of + and - (a month's 31 day columns, a layout's total of many) gives Jet's answer, as
 // a run of three does, taken from the left: whole numbers stay whole, doubles add, texts join, days
-// are added to a date, a Null makes the whole Null. A result column without an alias is named by
-// the nested calls of two on both engines.
+// are added to a date, a Null makes the whole Null; up to 4,000 terms (the file refused 2,300, the
+// server 3,000). A result column without an alias is named by the nested calls of two on both
+// engines.
 TEST_P(JetSqlTest, ALongRunOfSumsGivesJetsAnswer) {
-    for (int terms : {31, 200, 650}) {
+    for (int terms : {31, 200, 650, 4000}) {
         SCOPED_TRACE(terms);
         // "-" before every seventh term.
         const auto minus = [](int i) { return i % 7 == 6; };

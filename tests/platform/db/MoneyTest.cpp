@@ -115,8 +115,8 @@ TEST_P(MoneyTest, SumsAndIntegerArithmeticStayExactMoney) {
 // A long run of sums and differences over money (a month's 31 day columns, a layout's total of many
 // columns) is the exact total, money: columns, products with a whole number, a whole-number column
 // and parenthesised differences. The file's SQLite parses calls nested about 30 deep at most (its
-// parser's stack), so there a run is calls of orv_addrun, 125 steps each; the server plans its
-// nested calls as fast as a short run's.
+// parser's stack), so there a run is one call of orv_addrun; the server adds the amounts at once
+// (JetSqlServerRuns.cpp).
 TEST_P(MoneyTest, ALongRunOfSumsIsTheExactTotal) {
     Run("create table T_run (F_ID counter, F_m1 currency, F_m2 currency, F_m3 currency, F_m4 currency, "
         "F_m5 currency, F_n long)");
@@ -294,27 +294,28 @@ TEST(JetMoneyTranslation, RewritesArithmeticOverMoneyColumnsOnly) {
 
 // A long run of sums and differences over money (a layout's total of many columns) becomes its
 // nested exact calls, with the products and the parenthesised differences among its terms made
-// exact first, as the same chain of a few terms does: so the server takes it. On the file the
-// nested calls' steps become calls of orv_addrun, 125 steps a call, each call the first operand of
-// the next; a single step stays its call.
+// exact first, as the same chain of a few terms does. On the file the nested calls' steps become a
+// call of orv_addrun, its operands its own up to 125 steps and in parts of 32 beyond; a single step
+// stays its call.
 TEST(JetMoneyTranslation, ALongChainOfSumsBecomesItsNestedCalls) {
     const auto kinds = [](const String&, const String& column) {
         return StartsText("F_m", column) ? TJetColumnKind::Currency : TJetColumnKind::Unknown;
     };
     TSqlDialect nested = SqliteDialect();
     nested.SumRunSteps = 0;
-    // The calls of orv_addrun for the operands and step codes of a run.
+    // The call of orv_addrun for the operands and step codes of a run: the operands its own up to
+    // 125 steps, in parts of 32 beyond.
     const auto folded = [](const std::vector<String>& operands, const String& codes) {
         if (codes.size() == 1)
             return String(codes == "P" ? "orv_cadd(" : "orv_add(") + operands[0] + ", " + operands[1] + ")";
-        String calls = operands[0];
-        for (size_t from = 0; from < codes.size(); from += 125) {
-            calls = "orv_addrun('" + codes.substr(from, 125) + "', " + calls;
-            for (size_t s = from; s < std::min(codes.size(), from + 125); ++s)
-                calls += ", " + operands[s + 1];
-            calls += ")";
+        String call = "orv_addrun('" + codes + "'";
+        for (size_t o = 0; o < operands.size(); ++o) {
+            if (codes.size() <= 125)
+                call += ", " + operands[o];
+            else
+                call += (o % 32 == 0 ? String(o > 0 ? "), orv_runpart(" : ", orv_runpart(") : String(", ")) + operands[o];
         }
-        return calls;
+        return call + (codes.size() <= 125 ? ")" : "))");
     };
     for (int terms : {2, 3, 40, 126, 127, 650}) {
         SCOPED_TRACE(terms);
@@ -331,7 +332,8 @@ TEST(JetMoneyTranslation, ALongChainOfSumsBecomesItsNestedCalls) {
             const bool minus = i % 5 == 0;
             jet += i == 1 ? term : (minus ? " - " : " + ") + term;
             expected = i == 1 ? made : String(minus ? "orv_csub(" : "orv_cadd(") + expected + ", " + made + ")";
-            operands.push_back(made);
+            // On the file a call that is a whole argument stands without its group.
+            operands.push_back(i % 3 == 0 ? "orv_csub(" + column + ", 1)" : made);
             if (i > 1) codes += minus ? "M" : "P";
         }
         jet += " as F_total from T_fee";
@@ -374,7 +376,7 @@ TEST(JetMoneyTranslation, ARunOnTheFileIsOneCallOfItsSteps) {
          "select orv_addrun('P+-', F_SZ1, 1, F_amount, F_SZ2) AS "
          "\"orv_sub(orv_add(orv_cadd(F_SZ1, 1), F_amount), F_SZ2)\" from tempFYrec"},
         {"select F_SZ1 - (F_SZ2 + 1 + 2) as d from tempFYrec where F_amount + 1 - 2 > 3",
-         "select orv_csub(F_SZ1, (orv_addrun('PP', F_SZ2, 1, 2))) as d from tempFYrec where "
+         "select orv_csub(F_SZ1, orv_addrun('PP', F_SZ2, 1, 2)) as d from tempFYrec where "
          "orv_addrun('+-', F_amount, 1, 2) > 3"},
         {"select Round(F_amount + 1 + 2, 1) + 3 from tempFYrec",
          "select orv_add(orv_round(orv_addrun('++', F_amount, 1, 2), 1), 3) AS \"orv_add(orv_round(orv_add("

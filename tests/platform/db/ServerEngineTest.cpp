@@ -194,4 +194,54 @@ TEST_F(ServerEngine, MoneyFunctionsAnswerAsTheGeneralOverloads) {
     EXPECT_EQ(TPgTestServer::Psql(Database->ConnInfo(), sql), IntToStr(static_cast<int>(calls.size())) + "\n");
 }
 
+// A long run is a chain of operators on the server, one a step (JetSqlServerRuns.cpp): each gives
+// the answer, value and error, of the function of two it stands for, with operands of every kind
+// (a text as the translation writes one, a text column's, a date, an amount, Null, a number beyond
+// its kind), and a chain of two steps that of the nested calls.
+TEST_F(ServerEngine, StepOperatorsAnswerAsTheirFunctions) {
+    const char* const operands[] = {"3::int2",
+                                    "-7",
+                                    "9223372036854775807",
+                                    "NULL::int4",
+                                    "1.23445",
+                                    "0.1::float8",
+                                    "1e308::float8",
+                                    "'12'::text",
+                                    "'Water'::text",
+                                    "'East'::citext",
+                                    "NULL::text",
+                                    "timestamp '2026-03-01 10:30:00'",
+                                    "'2.5'::orv_currency",
+                                    "'99999999999.9999'::orv_currency"};
+    const std::pair<const char*, const char*> steps[] = {
+        {"+#", "orv_add"}, {"-#", "orv_sub"}, {"+@", "orv_cadd"}, {"-@", "orv_csub"}};
+    std::vector<std::pair<String, String>> cases;
+    for (const char* a : operands)
+        for (const char* b : operands)
+            for (const auto& [op, fn] : steps)
+                cases.emplace_back(String(a) + " " + op + " " + b, String(fn) + "(" + a + ", " + b + ")");
+    // Chains of two, from the left.
+    for (const char* a : operands)
+        for (const auto& [op1, fn1] : steps)
+            for (const auto& [op2, fn2] : steps)
+                cases.emplace_back(String(a) + " " + op1 + " 2 " + op2 + " " + a,
+                                   String(fn2) + "(" + fn1 + "(" + a + ", 2), " + a + ")");
+    String values;
+    for (const auto& [chain, calls] : cases)
+        values += String(values.empty() ? "" : ", ") + "(" + QuotedStr(chain) + ", " + QuotedStr(calls) + ")";
+    const String sql =
+        "CREATE FUNCTION pg_temp.answer(q text) RETURNS text LANGUAGE plpgsql AS $$\n"
+        "DECLARE r text;\n"
+        "BEGIN\n"
+        "    EXECUTE 'SELECT (' || q || ')::text || '':'' || pg_typeof(' || q || ')' INTO r;\n"
+        "    RETURN coalesce(r, 'null');\n"
+        "EXCEPTION WHEN OTHERS THEN\n"
+        "    RETURN 'error: ' || SQLERRM;\n"
+        "END $$;\n"
+        "SELECT count(*) FROM (VALUES " + values + ") c(chain, calls);\n"
+        "SELECT chain || ' = ' || pg_temp.answer(chain) || ', not ' || pg_temp.answer(calls) "
+        "FROM (VALUES " + values + ") c(chain, calls) WHERE pg_temp.answer(chain) <> pg_temp.answer(calls);\n";
+    EXPECT_EQ(TPgTestServer::Psql(Database->ConnInfo(), sql), IntToStr(static_cast<int>(cases.size())) + "\n");
+}
+
 } // namespace
