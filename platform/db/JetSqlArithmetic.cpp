@@ -13,8 +13,6 @@
 
 #include "rtl/StrUtils.h"
 
-#include <algorithm>
-
 #if defined(ORV_CHECKING)
 #include <cstdio>
 #include <cstdlib>
@@ -23,22 +21,20 @@
 namespace jetsql {
 
 // Replaces the tokens [begin, end) by name(left, right), left = [begin, op), right = (op, end).
-// In place: the operands' tokens move two places on (the operator's place takes the comma) and the
-// tokens after them three, so the statement's tail moves once and no operand is copied. In a long
-// run of sums an operand is most of the statement, and building the call apart (a list grown token
-// by token, then erased and inserted) cost the checking build's plain road most of its time.
 void MakeCall(TTokens& t, size_t begin, size_t op, size_t end, const char* name) {
-    const auto at = [&t](size_t i) { return t.begin() + static_cast<std::ptrdiff_t>(i); };
-    const String lead = t[begin].Lead;
-    t.insert(at(end), 3, TToken{});
-    std::move_backward(at(op + 1), at(end), at(end + 2));
-    std::move_backward(at(begin), at(op), at(op + 2));
-    t[begin] = Make(TTok::Ident, name, lead);
-    t[begin + 1] = Make(TTok::Op, "(", "");
-    if (begin < op) t[begin + 2].Lead.clear();
-    t[op + 2] = Make(TTok::Op, ",", "");
-    if (op + 1 < end) t[op + 3].Lead = " ";
-    t[end + 2] = Make(TTok::Op, ")", "");
+    TTokens call{Make(TTok::Ident, name, t[begin].Lead), Make(TTok::Op, "(", "")};
+    for (size_t m = begin; m < op; ++m) {
+        call.push_back(t[m]);
+        if (m == begin) call.back().Lead.clear();
+    }
+    call.push_back(Make(TTok::Op, ",", ""));
+    for (size_t m = op + 1; m < end; ++m) {
+        call.push_back(t[m]);
+        if (m == op + 1) call.back().Lead = " ";
+    }
+    call.push_back(Make(TTok::Op, ")", ""));
+    t.erase(t.begin() + static_cast<std::ptrdiff_t>(begin), t.begin() + static_cast<std::ptrdiff_t>(end));
+    t.insert(t.begin() + static_cast<std::ptrdiff_t>(begin), call.begin(), call.end());
 }
 
 namespace {
