@@ -878,19 +878,27 @@ bool TvrPreviewPages::TakeOverInPlace(const std::vector<char>& Block, TvrCompone
 namespace {
 
 #if defined(ORV_CHECKING)
-// Every object of a page tree with all its attributes, defaults included.
-String PageTreeText(TvrComponent* page) {
-    TvrXMLSerializer serializer;
-    serializer.WriteDefaults = true;
-    TvrXMLItem item;
-    serializer.WriteComponentTree(page, true, true, &item);
-    String text;
-    const std::function<void(TvrXMLItem&, int)> add = [&](TvrXMLItem& i, int depth) {
-        text += String(static_cast<size_t>(depth) * 2, ' ') + i.Name + " " + i.AttrText + "\n";
-        for (int c = 0; c < i.ItemCount(); ++c) add(*i.GetItem(c), depth + 1);
+// Whether two written trees hold the same elements with the same attributes, in the same order.
+bool SameItemTrees(const TvrXMLItem& a, const TvrXMLItem& b) {
+    if (a.Name != b.Name || a.AttrText != b.AttrText || a.ItemCount() != b.ItemCount()) return false;
+    for (int c = 0; c < a.ItemCount(); ++c)
+        if (!SameItemTrees(*a.GetItem(c), *b.GetItem(c))) return false;
+    return true;
+}
+
+// Whether two page trees hold the same objects with all their attributes, defaults included. The
+// trees are compared element by element as written: a page's whole text, built to be compared,
+// cost the checking build's long lists most of their time.
+bool SamePageTrees(TvrComponent* a, TvrComponent* b) {
+    const auto write = [](TvrComponent* page, TvrXMLItem& item) {
+        TvrXMLSerializer serializer;
+        serializer.WriteDefaults = true;
+        serializer.WriteComponentTree(page, true, true, &item);
     };
-    add(item, 0);
-    return text;
+    TvrXMLItem itemA, itemB;
+    write(a, itemA);
+    write(b, itemB);
+    return SameItemTrees(itemA, itemB);
 }
 #endif
 
@@ -910,7 +918,7 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
             anew.reset(BuildPageFrom(Item));
         }
         FBuiltPage = built;
-        vrCheck(anew && PageTreeText(anew.get()) == PageTreeText(page), "a page taken over from the page before");
+        vrCheck(anew && SamePageTrees(anew.get(), page), "a page taken over from the page before");
     }
 #else
     (void)takenOver;

@@ -1,4 +1,5 @@
 #include "PgTestServer.h"
+#include "PsqlSession.h"
 
 #include "db/ServerConnInfo.h"
 
@@ -10,12 +11,15 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <spawn.h>
 #include <stdexcept>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -59,7 +63,9 @@ void WriteAll(int fd, const String& text) {
 }
 
 // Runs a program with the given input and waits for it. Its input, output and errors are files in
-// memory, so nothing waits on a pipe: neither a long script nor a server it leaves running.
+// memory, so nothing waits on a pipe: neither a long script nor a server it leaves running. Started
+// with posix_spawn, which does not copy the test program's memory map as fork does (a sanitized
+// program's is large: forking it cost a tenth of a second of system time).
 TProgramRun RunProgram(const std::vector<String>& args, const String& input = {}) {
     struct TFiles {
         int In = MemoryFile("input"), Out = MemoryFile("output"), Err = MemoryFile("errors");
@@ -75,16 +81,16 @@ TProgramRun RunProgram(const std::vector<String>& args, const String& input = {}
     for (const String& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, files.In, 0);
+    posix_spawn_file_actions_adddup2(&actions, files.Out, 1);
+    posix_spawn_file_actions_adddup2(&actions, files.Err, 2);
     std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("cannot start " + args[0]);
-    if (pid == 0) {
-        ::dup2(files.In, 0);
-        ::dup2(files.Out, 1);
-        ::dup2(files.Err, 2);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
+    pid_t pid = 0;
+    const int failed = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) throw std::runtime_error("cannot start " + args[0]);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -93,27 +99,6 @@ TProgramRun RunProgram(const std::vector<String>& args, const String& input = {}
     run.Output = ReadFromStart(files.Out);
     run.Errors = ReadFromStart(files.Err);
     return run;
-}
-
-// The client program of the newest server version installed (Debian keeps each version's
-// programs in /usr/lib/postgresql/<version>/bin).
-const String& PsqlProgram() {
-    static const String program = [] {
-        String best;
-        double bestVersion = -1;
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator("/usr/lib/postgresql", ec)) {
-            const fs::path psql = entry.path() / "bin" / "psql";
-            const double version = std::atof(entry.path().filename().c_str());
-            if (version > bestVersion && fs::exists(psql, ec)) {
-                best = psql.string();
-                bestVersion = version;
-            }
-        }
-        return best;
-    }();
-    if (program.empty()) throw std::runtime_error("psql is not installed (Debian's postgresql package)");
-    return program;
 }
 
 const String ServerScript = ORV_SOURCE_DIR "/scripts/pg-test-server.sh";
@@ -202,19 +187,22 @@ TPgTestServer::TPgTestServer() {
     FOwner = ::getpid();
     std::ifstream conninfo(FFolder + "/conninfo");
     std::getline(conninfo, FConnInfo);
+    FAdmin = std::make_unique<TPsqlSession>(ConnInfoOf(AdminDatabase));
     if (FConnInfo.empty()) {
         Stop();
         throw std::runtime_error("the tests' PostgreSQL server left no connection string in " + FFolder);
     }
 }
 
-TPgTestServer::TPgTestServer(const String& connInfo) : FConnInfo(connInfo) {}
+TPgTestServer::TPgTestServer(const String& connInfo)
+    : FConnInfo(connInfo), FAdmin(std::make_unique<TPsqlSession>(ConnInfoOf(AdminDatabase))) {}
 
 TPgTestServer::~TPgTestServer() {
     Stop();
 }
 
 void TPgTestServer::Stop() noexcept {
+    if (FAdmin) FAdmin->Close();
     // Only the program that started it: a process forked from it ends without stopping it.
     if (FFolder.empty() || FOwner != ::getpid()) return;
     try {
@@ -276,30 +264,27 @@ String TPgTestServer::UniqueName(const String& prefix) {
 }
 
 bool TPgTestServer::DatabaseExists(const String& name) const {
-    return TrimEnd(Psql(ConnInfoOf(AdminDatabase),
-                        "select count(*) from pg_database where datname = " + Literal(name) + ";")) == "1";
+    return FAdmin->Value("select count(*) from pg_database where datname = " + Literal(name)) == "1";
 }
 
 String TPgTestServer::PreparedTemplate() {
     if (FTemplate.empty()) return "template0";
     if (FTemplateReady) return FTemplate;
-    const String admin = ConnInfoOf(AdminDatabase);
     if (!DatabaseExists(FTemplate)) {
         // Prepared under a name of its own and renamed once whole, so that no program copies a
         // template half made. Programs sharing the server may prepare it at the same time: the
         // first rename wins, and the others use its template and drop their own.
         const String made = UniqueName("orv_tpl_new");
-        Psql(admin, "create database " + Identifier(made) + " template template0 strategy file_copy;");
+        FAdmin->Run("create database " + Identifier(made) + " template template0 strategy file_copy;");
         try {
             FPrepare(ConnInfoOf(made));
-            Psql(admin, "alter database " + Identifier(made) + " rename to " + Identifier(FTemplate) + ";");
+            FAdmin->Run("alter database " + Identifier(made) + " rename to " + Identifier(FTemplate) + ";");
         } catch (...) {
             DropDatabase(made);
             if (!DatabaseExists(FTemplate)) throw;
         }
         // No session on it may keep CREATE DATABASE from copying it.
-        Psql(admin,
-             "alter database " + Identifier(FTemplate) + " with is_template true allow_connections false;");
+        FAdmin->Run("alter database " + Identifier(FTemplate) + " with is_template true allow_connections false;");
     }
     FTemplateReady = true;
     return FTemplate;
@@ -314,27 +299,25 @@ TPgTestDatabase TPgTestServer::NewDatabase() {
     const String name = UniqueName("orv_test");
     // The template's files copied as they are: faster for small databases than writing them
     // through the log, and it keeps the log small.
-    Psql(ConnInfoOf(AdminDatabase),
-         "create database " + Identifier(name) + " template " + Identifier(source) + " strategy file_copy;");
+    FAdmin->Run("create database " + Identifier(name) + " template " + Identifier(source) + " strategy file_copy;");
     return TPgTestDatabase(*this, name);
 }
 
 TPgTestDatabase TPgTestServer::NewDatabaseWith(const String& options) {
     const String name = UniqueName("orv_test");
-    Psql(ConnInfoOf(AdminDatabase),
-         "create database " + Identifier(name) + " template template0 encoding 'UTF8' " + options + ";");
+    FAdmin->Run("create database " + Identifier(name) + " template template0 encoding 'UTF8' " + options + ";");
     return TPgTestDatabase(*this, name);
 }
 
 void TPgTestServer::DropDatabase(const String& name) {
-    Psql(ConnInfoOf(AdminDatabase), "drop database if exists " + Identifier(name) + " with (force);");
+    FAdmin->Run("drop database if exists " + Identifier(name) + " with (force);");
 }
 
 void TPgTestServer::CreateLoginRole(const String& role) {
     // The superuser's password as the server keeps it (its SCRAM verifier), which the server takes
     // for the new role as it stands: the password file's one line then serves every role.
-    Psql(ConnInfoOf(AdminDatabase), "select format('create role %I login password %L', " + Literal(role) +
-                                        ", rolpassword) from pg_authid where rolname = current_user\n\\gexec\n");
+    FAdmin->Run("select format('create role %I login password %L', " + Literal(role) +
+                ", rolpassword) from pg_authid where rolname = current_user\n\\gexec\n");
 }
 
 String TPgTestServer::MakeRole(const String& name, bool readOnly) {
@@ -353,7 +336,7 @@ String TPgTestServer::MakeRole(const String& name, TRoleRights rights, const Str
     if (rights != TRoleRights::None) sql += " grant pg_read_all_data to " + quoted + ";";
     if (rights == TRoleRights::ReadWrite) sql += " grant pg_write_all_data to " + quoted + ";";
     if (sql.empty()) return role;
-    Psql(ConnInfoOf(AdminDatabase), sql);
+    FAdmin->Run(sql);
     return role;
 }
 

@@ -9,7 +9,8 @@
 // Each test takes a database of its own, a copy of the template the program set (a database
 // prepared once per server, e.g. with the program's extensions, functions and schema), or an
 // empty one; it is dropped when the test lets go of it. The server is driven with its own client
-// program (psql), so test code needs no client library of its own.
+// program (psql), so test code needs no client library of its own: the databases and roles are
+// made and dropped by one psql the object keeps (tests/PsqlSession.h), a Psql call starts its own.
 //
 //   TPgTestServer& server = TPgTestServer::Shared();
 //   TPgTestDatabase db = server.NewDatabase();
@@ -21,10 +22,12 @@
 #include "rtl/Types.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <sys/types.h>
 
 class TPgTestDatabase;
+class TPsqlSession;
 
 class TPgTestServer {
 public:
@@ -117,6 +120,9 @@ private:
     String FTemplate;
     TPrepare FPrepare;
     bool FTemplateReady = false;
+    // psql on the server's maintenance database, kept for the databases and roles this object
+    // makes and drops.
+    std::unique_ptr<TPsqlSession> FAdmin;
 };
 
 // A database of a test's own on the tests' server, dropped when the object goes. The server
