@@ -114,9 +114,16 @@ std::vector<TExportRun> MakeRuns() {
     };
 }
 
+// The file's bytes in one read (a byte at a time through a stream iterator, the tests' unoptimised
+// code spent seconds on each long run's pictures).
 String ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return String(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    String bytes(static_cast<size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
 }
 
 std::set<String> FilesUnder(const String& folder) {

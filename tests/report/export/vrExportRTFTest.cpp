@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -319,6 +320,9 @@ TEST(vrRTFExport, ReadBackByLibreOfficeAndUnrtf) {
     TempDir dir;
     TExportReport made;
     made.BuildSample();
+    // Both documents are written first and LibreOffice then reads them in one start a format (each
+    // start costs some seconds of processor time).
+    String files;
     for (bool emf : {true, false}) {
         SCOPED_TRACE(emf);
         auto rtf = NewRtf();
@@ -327,17 +331,22 @@ TEST(vrRTFExport, ReadBackByLibreOfficeAndUnrtf) {
         ASSERT_TRUE(ExportWithoutDialog(made.Report, *rtf, file));
         const String doc = TempDir::ReadAll(file);
         EXPECT_NE(doc.find(emf ? "\\emfblip" : "\\wmetafile8"), String::npos);
-        String output;
-        const String office = "soffice -env:UserInstallation=file://" + dir.File("profile") +
-                              " --headless --convert-to txt:Text --outdir '" + dir.File("out") + "' '" + file + "'";
-        ASSERT_EQ(RunProgram(office, &output), 0) << output;
-        const String text = TempDir::ReadAll(dir.File(emf ? "out/emf.txt" : "out/wmf.txt"));
-        EXPECT_NE(text.find("房屋"), String::npos) << text.substr(0, 400);
+        files += " '" + file + "'";
+    }
+    String output;
+    for (const char* format : {"txt:Text", "pdf"})
         ASSERT_EQ(RunProgram("soffice -env:UserInstallation=file://" + dir.File("profile") +
-                                 " --headless --convert-to pdf --outdir '" + dir.File("out") + "' '" + file + "'",
+                                 " --headless --convert-to " + format + " --outdir '" + dir.File("out") +
+                                 "'" + files,
                              &output),
                   0)
-            << output;
+            << format << ": " << output;
+    for (bool emf : {true, false}) {
+        SCOPED_TRACE(emf);
+        const String file = dir.File(emf ? "emf.rtf" : "wmf.rtf");
+        const String text = TempDir::ReadAll(dir.File(emf ? "out/emf.txt" : "out/wmf.txt"));
+        EXPECT_NE(text.find("房屋"), String::npos) << text.substr(0, 400);
+        EXPECT_TRUE(std::filesystem::exists(dir.File(emf ? "out/emf.pdf" : "out/wmf.pdf")));
         // unrtf's plain text shows every character beyond ASCII as "?": its HTML keeps them. It
         // writes the document's pictures into the folder it runs in, so it runs in the test's own.
         const String unrtf = "cd '" + dir.File("out") + "' && unrtf ";
