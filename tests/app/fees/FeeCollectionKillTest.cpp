@@ -1,12 +1,14 @@
 // Collections and voids from second programs on one database file: two programs collecting 300
 // receipts each never share a number or a row; a program collecting (cash and "预收款") and voiding
 // at random, killed (SIGKILL) at a random moment or right after its k-th statement hundreds of
-// times, leaves receipts, fee rows and prepayment balances in step after every kill. The second
-// programs are this executable, started with the worker's filter; they run the same units
+// times, leaves receipts, fee rows and prepayment balances in step after every kill. The two
+// programs are this executable, started with the worker's filter; the killed ones are processes
+// forked by a starter (WorkerStarter.h), this executable started once. All run the same units
 // (CollectFees, VoidReceipt) the windows call. On the file and on the server.
 #include "CollectionFixture.h"
 #include "SecondProgramStart.h"
 #include "TestWhenSet.h"
+#include "WorkerStarter.h"
 
 #include "app/core/MoneyPlaces.h"
 
@@ -20,6 +22,7 @@
 #include <random>
 #include <set>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 
@@ -179,36 +182,43 @@ TEST_P(CollectionKill, ReceiptsRowsAndBalancesStayInStepAfterEveryKill) {
     // rounds keep the run short.
     const int kills = OnServer() ? 40 : 200;
     int killedMidway = 0;
+    TWorkerStarter starter("CollectionStarter.*", {String(kFolderVar) + "=" + Dir.Path()});
     for (int round = 0; round < kills; ++round) {
         const bool byStatement = round % 2 == 1;
         const int killAfter = byStatement ? std::uniform_int_distribution<int>(1, 400)(random) : 0;
         const unsigned workerSeed = random();
         SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", worker seed " +
                      std::to_string(workerSeed) + ", kill after statement " + std::to_string(killAfter));
-        const pid_t pid = SpawnWorker(Dir.Path(), "churn", workerSeed, killAfter);
+        const pid_t pid = starter.Start(std::to_string(workerSeed) + " " + std::to_string(killAfter));
         ASSERT_GT(pid, 0);
+        // A moment in the worker's opening of the database or its first few hundred steps: the
+        // 60 to 500 ms after the start of a worker that loaded the program first (about 110 ms
+        // before it came to the database) are 10 to 390 ms into a forked one.
         if (!byStatement) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(60, 500)(random)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(10, 390)(random)));
             kill(pid, SIGKILL);
         }
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++killedMidway;
+        const int status = starter.Wait(pid);
+        ASSERT_NE(status, -1) << "the worker starter did not report the worker's end";
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        if (killed) ++killedMidway;
+        EXPECT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "the worker failed a check";
         ExpectConsistent(fixtureRows, fixtureBalances);
         if (HasFailure()) break;
     }
+    const int starterStatus = starter.Finish();
+    EXPECT_TRUE(WIFEXITED(starterStatus) && WEXITSTATUS(starterStatus) == 0) << "the worker starter failed";
     std::printf("%d of %d workers killed before their end\n", killedMidway, kills);
     EXPECT_GE(killedMidway, kills / 2) << "the worker ran to its end too often to test anything";
     EXPECT_GT(StrToInt(One("select count(*) from T_wyFKrec")), 0);
 }
 
-// The second program of the tests above; runs only when one of them starts it.
-// Started by the CollectionKill tests.
-TEST_WHEN_SET(kFolderVar, CollectionWorker, CollectsAndVoidsAtRandom) {
-    const char* folder = std::getenv(kFolderVar);
-    const String mode = std::getenv(kModeVar);
-    std::mt19937 random(static_cast<unsigned>(std::strtoul(std::getenv(kSeedVar), nullptr, 10)));
-    const int killAfter = std::atoi(std::getenv(kKillAfterVar));
+// The second programs of the tests above, on the data module (not yet connected) of the program
+// folder: opens the database, then collects ("numbers": 300 receipts of one row each) or collects
+// and voids at random ("churn"); killed (the process, by SIGKILL) once it has run killAfter
+// statements when that is above 0.
+void CollectAndVoid(TdmData& dm, const String& mode, unsigned seed, int killAfter) {
+    std::mt19937 random(seed);
     int statements = 0;
     if (killAfter > 0)
         TSqliteDatabase::SetStatementObserver([&statements, killAfter](const String&) {
@@ -217,8 +227,6 @@ TEST_WHEN_SET(kFolderVar, CollectionWorker, CollectsAndVoidsAtRandom) {
     // Churning programs collect on days of their own, so no day runs out of its 999 numbers.
     const unsigned day = mode == "churn" ? static_cast<unsigned>(random() % 200) : 0;
     TClockOverride clock(EncodeDate(2027, 4, 5) + day + EncodeTime(10, 0, 0, 0));
-    SetProgramFolder(folder);
-    TdmData dm(nullptr);
     ASSERT_TRUE(OpenDatabaseAsAdmin(dm));
     dm.ReadDecimalPlaces(DecAmount, DecPrice, DecTotal); // as the login reads them
     SetShowMessHandler([](const String&, int) { return 1; });
@@ -282,6 +290,30 @@ TEST_WHEN_SET(kFolderVar, CollectionWorker, CollectsAndVoidsAtRandom) {
         }
         collect(houses[static_cast<size_t>(pick(static_cast<int>(houses.size())))], true, choice == 3);
     }
+}
+
+// Started as programs of their own by TwoProgramsNeverShareANumberOrARow.
+TEST_WHEN_SET(kFolderVar, CollectionWorker, CollectsAndVoidsAtRandom) {
+    SetProgramFolder(std::getenv(kFolderVar));
+    TdmData dm(nullptr);
+    CollectAndVoid(dm, std::getenv(kModeVar),
+                   static_cast<unsigned>(std::strtoul(std::getenv(kSeedVar), nullptr, 10)),
+                   std::atoi(std::getenv(kKillAfterVar)));
+}
+
+// Started once by ReceiptsRowsAndBalancesStayInStepAfterEveryKill: makes the program's data module
+// on the folder, then forks the worker of each round, asked for by "<seed> <kill after
+// statement>", which opens the database and churns.
+TEST_WHEN_SET(kWorkerChannelVar, CollectionStarter, ForksAWorkerPerRound) {
+    SetProgramFolder(std::getenv(kFolderVar));
+    TdmData dm(nullptr);
+    ServeWorkers([&dm](const String& request) {
+        std::istringstream fields(request);
+        unsigned seed = 0;
+        int killAfter = 0;
+        fields >> seed >> killAfter;
+        CollectAndVoid(dm, "churn", seed, killAfter);
+    });
 }
 
 ORV_APP_ON_BOTH_ENGINES(CollectionKill);

@@ -32,6 +32,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -109,7 +110,13 @@ struct TRowData {
     // The receipt number of every row (its fee rows' F_JFcode, a receipt's own F_code), or none.
     String ReceiptNumber;
     // What a figure of that kind may print: a row's value or the sum of the master rows.
-    std::set<String> Allowed(TKind kind, const String& field) const;
+    const std::set<String>& Allowed(TKind kind, const String& field) const;
+
+private:
+    std::set<String> ComputeAllowed(TKind kind, bool time) const;
+    // Allowed's sets by kind and whether the field is a time of day: the same for every one of the
+    // thousands of figures a test looks at, and each costs a pass over the rows.
+    mutable std::map<std::pair<TKind, bool>, std::set<String>> FAllowed;
 };
 
 // Two rows each of a share of a shared fee, an amount of four places and a count, a date set on
@@ -143,10 +150,18 @@ TRowData LargestRows() {
     return rows;
 }
 
-std::set<String> TRowData::Allowed(TKind kind, const String& field) const {
+const std::set<String>& TRowData::Allowed(TKind kind, const String& field) const {
+    const bool time = kind == TKind::Date && ContainsText(field, "time");
+    const auto key = std::make_pair(kind, time);
+    auto found = FAllowed.find(key);
+    if (found == FAllowed.end()) found = FAllowed.emplace(key, ComputeAllowed(kind, time)).first;
+    return found->second;
+}
+
+std::set<String> TRowData::ComputeAllowed(TKind kind, bool time) const {
     std::set<String> allowed;
     // A time of day prints as it is; a date that is not set prints empty.
-    if (kind == TKind::Date) return ContainsText(field, "time") ? std::set<String>{TimeOfDay} : std::set<String>{SetDate, ""};
+    if (kind == TKind::Date) return time ? std::set<String>{TimeOfDay} : std::set<String>{SetDate, ""};
     std::set<String> values;
     for (int row = 0; row < MasterRows; ++row)
         values.insert(kind == TKind::Money ? Money(row) : kind == TKind::Quantity ? Quantity(row) : Whole(row));

@@ -1,11 +1,12 @@
 // Repairs saved and deleted by a second program that is killed (SIGKILL) at a random moment or
 // right after its k-th statement, many times: after each kill every part row's stock is its
 // fixture stock less the quantities of the live lines taken from it, and no line lacks its record.
-// The second program is this executable, started with the worker's filter; it plays the register,
-// the dialog and the picker through the responder as the user would.
+// The second program is a process forked by a starter (WorkerStarter.h), this executable started
+// once; it plays the register, the dialog and the picker through the responder as the user would.
 #include "RepairsFixture.h"
 #include "SecondProgramStart.h"
 #include "TestWhenSet.h"
+#include "WorkerStarter.h"
 
 #include "app/core/DataDm.h"
 
@@ -19,17 +20,13 @@
 #include <cstdlib>
 #include <map>
 #include <random>
-#include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
 const char* const kRepairFolderVar = "ORV_REPAIR_CHURN_FOLDER";
-const char* const kRepairSeedVar = "ORV_REPAIR_CHURN_SEED";
-const char* const kRepairKillAfterVar = "ORV_REPAIR_CHURN_KILL_AFTER";
 
 // The parts the worker takes: picked by row (one code in both estates included) or typed by a
 // code that names one part.
@@ -44,22 +41,6 @@ protected:
             stocks[StrToInt(row.substr(0, row.find('|')))] = StrToFloat(row.substr(row.find('|') + 1));
         return stocks;
     }
-    pid_t Spawn(unsigned seed, int killAfter) {
-        std::vector<String> vars = {String(kRepairFolderVar) + "=" + Dir.Path(), String(kRepairSeedVar) + "=" + std::to_string(seed),
-                                    String(kRepairKillAfterVar) + "=" + std::to_string(killAfter)};
-        std::vector<char*> env;
-        for (char** e = environ; *e; ++e)
-            env.push_back(*e);
-        for (String& var : vars)
-            env.push_back(var.data());
-        env.push_back(nullptr);
-        char filter[] = "--gtest_filter=RepairChurnWorker.*";
-        char self[] = "/proc/self/exe";
-        char* argv[] = {self, filter, nullptr};
-        pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, env.data()), 0);
-        return pid;
-    }
 };
 
 TEST_F(RepairKill, StockAndLinesStayConsistentAfterEveryKill) {
@@ -69,21 +50,27 @@ TEST_F(RepairKill, StockAndLinesStayConsistentAfterEveryKill) {
     std::mt19937 random(seed);
     constexpr int kills = 24;
     int killedMidway = 0;
+    TWorkerStarter starter("RepairStarter.*", {String(kRepairFolderVar) + "=" + Dir.Path()});
     for (int round = 0; round < kills; ++round) {
         const bool byStatement = round % 2 == 1;
         const int killAfter = byStatement ? std::uniform_int_distribution<int>(1, 600)(random) : 0;
         const unsigned workerSeed = random();
         SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", worker seed " +
                      std::to_string(workerSeed) + ", kill after statement " + std::to_string(killAfter));
-        const pid_t pid = Spawn(workerSeed, killAfter);
+        const pid_t pid = starter.Start(std::to_string(workerSeed) + " " + std::to_string(killAfter));
         ASSERT_GT(pid, 0);
+        // A moment in the worker's opening, its windows' start or its first steps: the 150 to
+        // 900 ms after the start of a worker that loaded the program first (about 110 ms before
+        // it came to the database) are 40 to 790 ms into a forked one.
         if (!byStatement) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(150, 900)(random)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(40, 790)(random)));
             kill(pid, SIGKILL);
         }
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++killedMidway;
+        const int status = starter.Wait(pid);
+        ASSERT_NE(status, -1) << "the worker starter did not report the worker's end";
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        if (killed) ++killedMidway;
+        EXPECT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "the worker failed a check";
         // Every part row: its fixture stock less the quantities of the live lines taken from it.
         std::map<int, double> expected = fixture;
         for (const String& row : Rows("select F_PJid, F_amount from t_ZHBXdetail"))
@@ -92,24 +79,23 @@ TEST_F(RepairKill, StockAndLinesStayConsistentAfterEveryKill) {
         EXPECT_EQ(One("select count(*) from t_ZHBXdetail where F_code not in (select F_code from t_ZHBX)"), "0");
         EXPECT_EQ(One("select count(*) from t_ZHBXdetail where F_PJid is null"), "0");
     }
+    const int starterStatus = starter.Finish();
+    EXPECT_TRUE(WIFEXITED(starterStatus) && WEXITSTATUS(starterStatus) == 0) << "the worker starter failed";
     EXPECT_GT(killedMidway, kills / 2) << "the worker ran to its end too often to test anything";
     EXPECT_GT(StrToInt(One("select count(*) from t_ZHBX")), 0);
 }
 
-// The second program of the test above; runs only when that test starts it. Adds repairs (one to
-// three lines, picked or typed, quantities 1 to 3) and deletes them at random, for a while.
-// Started by RepairKill.StockAndLinesStayConsistentAfterEveryKill.
-TEST_WHEN_SET(kRepairFolderVar, RepairChurnWorker, SavesAndDeletesRepairsAtRandom) {
-    const char* folder = std::getenv(kRepairFolderVar);
-    std::mt19937 random(static_cast<unsigned>(std::strtoul(std::getenv(kRepairSeedVar), nullptr, 10)));
-    const int killAfter = std::atoi(std::getenv(kRepairKillAfterVar));
+// The second program of the test above, on the data module (not yet connected) of the program
+// folder: adds repairs (one to three lines, picked or typed, quantities 1 to 3) and deletes them
+// at random, for a while; killed (the process, by SIGKILL) once it has run killAfter statements
+// when that is above 0.
+void SaveAndDeleteRepairs(TdmData& dm, unsigned seed, int killAfter) {
+    std::mt19937 random(seed);
     int statements = 0;
     if (killAfter > 0)
         TSqliteDatabase::SetStatementObserver([&statements, killAfter](const String&) {
             if (++statements > killAfter) raise(SIGKILL);
         });
-    SetProgramFolder(folder);
-    TdmData dm(nullptr);
     ASSERT_TRUE(OpenDatabaseAsAdmin(dm));
     SetShowMessHandler([](const String&, int) { return 1; });
     TScriptedResponder user;
@@ -168,6 +154,21 @@ TEST_WHEN_SET(kRepairFolderVar, RepairChurnWorker, SavesAndDeletesRepairsAtRando
         });
         reg.NewClick();
     }
+}
+
+// Started once by RepairKill.StockAndLinesStayConsistentAfterEveryKill: makes the program's data
+// module on the folder, then forks the worker of each round, asked for by "<seed> <kill after
+// statement>".
+TEST_WHEN_SET(kWorkerChannelVar, RepairStarter, ForksAWorkerPerRound) {
+    SetProgramFolder(std::getenv(kRepairFolderVar));
+    TdmData dm(nullptr);
+    ServeWorkers([&dm](const String& request) {
+        std::istringstream fields(request);
+        unsigned seed = 0;
+        int killAfter = 0;
+        fields >> seed >> killAfter;
+        SaveAndDeleteRepairs(dm, seed, killAfter);
+    });
 }
 
 } // namespace
