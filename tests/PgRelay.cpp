@@ -10,6 +10,7 @@
 #include <fstream>
 #include <linux/filter.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -244,6 +245,12 @@ void TPgRelay::Accept() {
             FConnections.pop_back();
             continue;
         }
+        // Each message goes on as it comes, as the server and libpq send theirs: held back until
+        // the last one is acknowledged (Nagle's rule), each of a round's messages after the first
+        // waited for the peer's delayed acknowledgement, some 40 ms a statement.
+        const int noDelay = 1;
+        ::setsockopt(station, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+        ::setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
         ends->Server = server;
         FRelays.emplace_back([this, ends] { Relay(ends); });
     }

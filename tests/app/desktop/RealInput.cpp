@@ -80,9 +80,18 @@ struct TFakeInput {
         bool Shifted = false;
     };
     std::map<KeySym, TKeyPlace> Places;
-    // A keycode the keyboard gives no symbol, lent to characters it has no key for.
-    KeyCode Spare = 0;
-    KeySym SpareHolds = NoSymbol;
+    // The keycodes the keyboard gives no symbol, lent to characters it has no key for: each keeps
+    // the character it was lent to until the least recently typed of them is lent anew. Every
+    // change of the keyboard's map goes to every client of the display, and the window manager
+    // then reads its keyboard and its input method's tables again, several times (some 0.1 s of
+    // processor time a change); a walk types the same few Chinese words over and over.
+    struct TLent {
+        KeyCode Code = 0;
+        KeySym Holds = NoSymbol;
+        unsigned long LastTyped = 0;
+    };
+    std::vector<TLent> Spares;
+    unsigned long Lendings = 0;
     // What the test holds down on purpose (RealKeyDown, RealMouseDown, the modifiers of a click).
     std::set<KeyCode> HeldKeys;
     unsigned HeldButtons = 0;
@@ -134,7 +143,7 @@ struct TFakeInput {
             for (int level = 0; level < perCode; ++level)
                 if (row[level] != NoSymbol) empty = false;
             if (empty) {
-                Spare = static_cast<KeyCode>(code);
+                Spares.push_back({static_cast<KeyCode>(code)});
                 continue;
             }
             // The lowest keycode that gives the symbol wins (the main keyboard before the keypad);
@@ -472,17 +481,25 @@ struct TFakeInput {
         return it == Places.end() ? 0 : it->second.Code;
     }
 
-    // The spare key gives the symbol from now on (on both levels, so Shift does not matter).
+    // A spare key that gives the symbol (on both levels, so Shift does not matter): the one lent
+    // to it already, else the one typed least recently, lent to it from now on.
     KeyCode Lend(KeySym sym) {
-        if (!Spare) return 0;
-        if (SpareHolds != sym) {
+        if (Spares.empty()) return 0;
+        TLent* lent = nullptr;
+        for (TLent& spare : Spares)
+            if (spare.Holds == sym) lent = &spare;
+        if (!lent) {
+            lent = &*std::min_element(Spares.begin(), Spares.end(), [](const TLent& a, const TLent& b) {
+                return a.LastTyped < b.LastTyped;
+            });
             KeySym both[2] = {sym, sym};
-            XChangeKeyboardMapping(Dpy, Spare, 2, both, 1);
-            SpareHolds = sym;
+            XChangeKeyboardMapping(Dpy, lent->Code, 2, both, 1);
+            lent->Holds = sym;
             // The program reads the new keyboard map before the key comes.
             Deliver();
         }
-        return Spare;
+        lent->LastTyped = ++Lendings;
+        return lent->Code;
     }
 
     // ---------------------------------------------------------------------------------------

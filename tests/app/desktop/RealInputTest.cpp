@@ -1,9 +1,10 @@
 // The desktop tests' real keyboard and mouse (RealInput) on a plain window under Xvfb with a window
 // manager: typed text reaches the focused box as the user typed it (digits with a decimal point,
-// capitals, Chinese), a key combination reaches the window's shortcuts once, a click on a text
-// box gives it the focus, and keys pressed or a click given as another window shows reach that
-// window, as a user's keyboard and mouse do; each has been handled when the call returns. A click
-// waits until the display shows the control's window at its point.
+// capitals, Chinese, more Chinese characters than there are spare keys), a key combination reaches
+// the window's shortcuts once, a click on a text box gives it the focus, and keys pressed or a
+// click given as another window shows reach that window, as a user's keyboard and mouse do; each
+// has been handled when the call returns. A click waits until the display shows the control's
+// window at its point.
 #include "RealInput.h"
 #include "XServer.h"
 
@@ -98,6 +99,20 @@ TEST_F(RealInputOnScreen, KeysPressedAsAnotherWindowShowsReachThatWindow) {
     RealType("x");
     EXPECT_EQ(box->Text(), "x");
     EXPECT_EQ(First->Text(), "");
+}
+
+// Text of more Chinese characters than the keyboard has spare keys to lend them (19), typed, then
+// its first characters again and a character typed long before: each key gives the character
+// typed, never the one it gave before.
+TEST_F(RealInputOnScreen, MoreChineseCharactersThanSpareKeysReachTheBoxAsTyped) {
+    First->SetFocus();
+    ASSERT_TRUE(WaitFor([this] { return First->Focused(); }));
+    const String texts[] = {"甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉戌亥", "甲乙丙丁", "亥子", "张三"};
+    for (const String& text : texts) {
+        First->SetText("");
+        RealType(text);
+        EXPECT_EQ(First->Text(), text);
+    }
 }
 
 // A click on a button of a window the program has just shown (and that the window manager has not
