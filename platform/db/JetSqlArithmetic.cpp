@@ -13,6 +13,8 @@
 
 #include "rtl/StrUtils.h"
 
+#include <utility>
+
 #if defined(ORV_CHECKING)
 #include <cstdio>
 #include <cstdlib>
@@ -21,20 +23,18 @@
 namespace jetsql {
 
 // Replaces the tokens [begin, end) by name(left, right), left = [begin, op), right = (op, end).
+// The operands stay where they are: the operator becomes the comma, and the name with its
+// parenthesis and the closing one go in around them (a copy of the operands, put back in their
+// place, took most of a long run's translation in the checking build).
 void MakeCall(TTokens& t, size_t begin, size_t op, size_t end, const char* name) {
-    TTokens call{Make(TTok::Ident, name, t[begin].Lead), Make(TTok::Op, "(", "")};
-    for (size_t m = begin; m < op; ++m) {
-        call.push_back(t[m]);
-        if (m == begin) call.back().Lead.clear();
-    }
-    call.push_back(Make(TTok::Op, ",", ""));
-    for (size_t m = op + 1; m < end; ++m) {
-        call.push_back(t[m]);
-        if (m == op + 1) call.back().Lead = " ";
-    }
-    call.push_back(Make(TTok::Op, ")", ""));
-    t.erase(t.begin() + static_cast<std::ptrdiff_t>(begin), t.begin() + static_cast<std::ptrdiff_t>(end));
-    t.insert(t.begin() + static_cast<std::ptrdiff_t>(begin), call.begin(), call.end());
+    TToken head = Make(TTok::Ident, name, t[begin].Lead);
+    if (begin < op) t[begin].Lead.clear();
+    t[op] = Make(TTok::Op, ",", "");
+    if (op + 1 < end) t[op + 1].Lead = " ";
+    t.insert(t.begin() + static_cast<std::ptrdiff_t>(end), Make(TTok::Op, ")", ""));
+    t.insert(t.begin() + static_cast<std::ptrdiff_t>(begin), 2, TToken{});
+    t[begin] = std::move(head);
+    t[begin + 1] = Make(TTok::Op, "(", "");
 }
 
 namespace {
@@ -96,6 +96,8 @@ TOperatorRun ReadRun(const TTokens& t, size_t op, int p, const char* fn) {
 TTokens RunAsCalls(const TTokens& t, const TOperatorRun& run) {
     TTokens out;
     const size_t n = run.Steps.size();
+    // The run's tokens less its operators, and per step a name, two parentheses and a comma.
+    out.reserve(run.Steps.back().End - run.Begin + 3 * n);
     for (size_t k = n; k-- > 0;) {
         out.push_back(Make(TTok::Ident, run.Steps[k].Fn, k + 1 == n ? t[run.Begin].Lead : String()));
         out.push_back(Make(TTok::Op, "(", ""));

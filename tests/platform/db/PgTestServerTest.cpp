@@ -2,6 +2,7 @@
 // roles that read or also write, and a server of a program's own that goes when the program goes,
 // however it ends.
 #include "PgTestServer.h"
+#include "OwnServer.h"
 #include "TempDir.h"
 #include "WithoutPrivileges.h"
 
@@ -314,7 +315,8 @@ TEST(PgTestServer, ServerOfAKilledProgramGoesToo) {
 // (so, none of it) logs in as no role, as a process without the file at all. With the file itself
 // such a process logs in: the tests' stations that gave up their privileges reach the server.
 TEST(PgTestServer, OnlyTheTestsUserLogsIn) {
-    TPgTestServer own;
+    // A server the program started, whose folder it knows (the shared one may have been given).
+    TPgTestServer& own = OwnServer();
     const String passfile = own.Folder() + "/passfile";
     struct stat file {};
     ASSERT_EQ(::stat(passfile.c_str(), &file), 0) << passfile;

@@ -5,6 +5,7 @@
 // the server said alone in Words().
 #include "EngineFixture.h"
 #include "EnvSetting.h"
+#include "OwnServer.h"
 #include "PgPasswordFile.h"
 #include "TempDir.h"
 #include "UnusedPort.h"
@@ -184,22 +185,26 @@ TEST_F(ServerConnectFailures, EachIsToldByTheServersSqlStateWithTheServersWordsA
 // A server and libpq that speak other languages (Chinese and German here): the same kinds, the
 // words the server's without libpq's naming of the server.
 TEST(ServerConnectFailuresInOtherLanguages, AreToldByTheSqlStateAlone) {
-    std::unique_ptr<TPgTestServer> server;
+    // The program's own server started again in Chinese: gettext reads LANGUAGE, which the server
+    // takes from the environment it starts in, where the locale of messages is not "C". It is
+    // started again as it was however the test ends.
+    TPgTestServer& server = OwnServer();
+    const String admin = server.ConnInfoOf("postgres");
+    TPgTestServer::Psql(admin, "alter system set lc_messages = 'C.UTF-8';");
+    const auto asItWas = [&server, admin] {
+        TPgTestServer::Psql(admin, "alter system reset lc_messages;");
+        server.Halt();
+        server.Resume();
+    };
+    const TScopeExit startedAsItWas(asItWas);
+    server.Halt();
     {
-        // gettext reads LANGUAGE where the locale of messages is not "C".
         const TEnvSetting language("LANGUAGE", String("zh_CN"));
-        server = std::make_unique<TPgTestServer>();
+        server.Resume();
     }
-    TPgTestServer::Psql(server->ConnInfoOf("postgres"),
-                        "alter system set lc_messages = 'C.UTF-8'; select pg_reload_conf();");
-    const TPgTestDatabase database = server->NewDatabase();
-    // The server's words in Chinese once the new setting reached it.
-    String told;
-    for (int tries = 0; tries < 100; ++tries) {
-        told = OpenFailure(server->ConnInfoOf("no_such_database")).Words;
-        if (told.find("does not exist") == String::npos) break;
-        ::usleep(50 * 1000);
-    }
+    const TPgTestDatabase database = server.NewDatabase();
+    // The server's words in Chinese from its start on.
+    const String told = OpenFailure(server.ConnInfoOf("no_such_database")).Words;
     ASSERT_EQ(told.find("does not exist"), String::npos) << "the server speaks English: " << told;
 
     const String previousLocale = std::setlocale(LC_MESSAGES, nullptr);
@@ -216,7 +221,7 @@ TEST(ServerConnectFailuresInOtherLanguages, AreToldByTheSqlStateAlone) {
     } cases[] = {
         {"not reached", "host=127.0.0.1 port=" + freePort + " dbname=wuyegl", TWhy::NotReached, "", ""},
         {"no such role", database.ConnInfoAs("no_such_role"), TWhy::Login, "28P01", "no_such_role"},
-        {"no such database", server->ConnInfoOf("no_such_database"), TWhy::NoDatabase, "3D000",
+        {"no such database", server.ConnInfoOf("no_such_database"), TWhy::NoDatabase, "3D000",
          "no_such_database"},
     };
     for (const auto& c : cases) {

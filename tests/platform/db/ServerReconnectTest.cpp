@@ -1,4 +1,4 @@
-// A station's connection that outlives its server: a server of the test's own that ends the
+// A station's connection that outlives its server: the program's own server (OwnServer.h) ends the
 // station's session, restarts (stopped at once and started again on its port) or crashes (a
 // server process killed, the server starting again by itself) under a station left open. Outside
 // a transaction the next statement opens the connection again with everything it had (its
@@ -9,6 +9,7 @@
 // session that could still commit is ended first, as a station of any role may; a statement lost
 // on its way is sent again only where it cannot be written twice, however it is spelled.
 #include "EngineFixture.h"
+#include "OwnServer.h"
 #include "PgRelay.h"
 
 #include "db/DbEngine.h"
@@ -26,16 +27,6 @@
 #include <thread>
 
 namespace {
-
-// The server of this suite's own, to stop and crash; its databases hold the server's functions.
-TPgTestServer& OwnServer() {
-    static TPgTestServer* const server = [] {
-        auto* own = new TPgTestServer();
-        own->SetTemplateSql("orv_engine", PgServerObjectsSql());
-        return own;
-    }();
-    return *server;
-}
 
 // The ways a server takes a station's connection with it.
 enum class TLoss { SessionEnded, Restarted, Crashed };
