@@ -7,6 +7,34 @@
 #include "db/DbEngine.h"
 #include "rtl/IniFiles.h"
 
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+// The file of the default database made by CreateDefaultDatabase in a folder of the process's own,
+// removed when the process ends.
+const String& DefaultDatabaseTemplate() {
+    static TempDir folder;
+    static const String file = [] {
+        const String data = IncludeTrailingPathDelimiter(folder.Path()) + "data/";
+        if (!CreateDefaultDatabase(data)) throw std::runtime_error("the default database's template was not made");
+        // Closed, the database is whole in its file: no log beside it to copy.
+        if (FileExists(DatabaseFileIn(data) + "-wal")) throw std::runtime_error("the template kept its log");
+        return DatabaseFileIn(data);
+    }();
+    return file;
+}
+
+} // namespace
+
+bool AppFixture::CopyDefaultDatabase(const String& folder) {
+    const String file = DatabaseFileIn(folder);
+    if (FileExists(file) || !ForceDirectories(ExtractFileDir(file))) return false;
+    std::error_code failed;
+    return std::filesystem::copy_file(DefaultDatabaseTemplate(), file, failed) && !failed;
+}
+
 void AppFixture::ConnectServer() {
     ServerDatabase = std::make_unique<TPgTestDatabase>(AppTestServer().NewDatabase());
     TIniFile(ConfigFilePath()).WriteString(ConfigSection, ServerKey, ServerDatabase->ConnInfo());

@@ -62,10 +62,14 @@ protected:
 
     // Creates the default database and connects a data module to it.
     void Connect() {
-        ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
+        ASSERT_TRUE(CopyDefaultDatabase(Prog() + "data/"));
         Dm = std::make_unique<TdmData>(nullptr);
         ASSERT_TRUE(Dm->DataModuleCreate());
     }
+    // The default database in the folder, as CreateDefaultDatabase makes it: a copy of the file it
+    // made once in this process (making one from its statements costs about 50 ms of processor
+    // time, a copy well under one). False when the folder holds one already.
+    static bool CopyDefaultDatabase(const String& folder);
 
     // A new database of the program on the tests' server, named in config.ini's `server`, and a
     // data module connected to it.
