@@ -506,14 +506,26 @@ struct TFakeInput {
     // Clicks
 
     // A click at the point of the last one within the double-click time would be taken for a
-    // double click; the user's second click comes later.
-    void KeepApartFromLastClick(const TPoint& at) const {
+    // double click. A user's hand moves between two clicks on one spot: the pointer goes further
+    // away than the double-click distance, within the window the click goes to (so that the
+    // program sees it move), and the toolkit takes the next press there for a click of its own.
+    // Where no point around lies in that window, the second click comes after the double-click
+    // time.
+    void KeepApartFromLastClick(const TPoint& at) {
         const auto gap = std::chrono::milliseconds(GetDoubleClickTime() + 50);
         const auto since = std::chrono::steady_clock::now() - LastClickAt;
-        if (std::abs(at.X - LastClickPoint.X) <= 8 && std::abs(at.Y - LastClickPoint.Y) <= 8 && since < gap)
-            Settle(
-                static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(gap - since).count()) +
-                1);
+        if (std::abs(at.X - LastClickPoint.X) > 8 || std::abs(at.Y - LastClickPoint.Y) > 8 || since >= gap) return;
+        const std::vector<Window> here = WindowsAt(at);
+        if (!here.empty())
+            for (const TPoint step : {Point(16, 0), Point(-16, 0), Point(0, 16), Point(0, -16)}) {
+                const TPoint away = Point(at.X + step.X, at.Y + step.Y);
+                if (WindowsAt(away) != here) continue;
+                XTestFakeMotionEvent(Dpy, -1, away.X, away.Y, CurrentTime);
+                Deliver(&away);
+                LastClickPoint = Point(-1000, -1000);
+                return;
+            }
+        Settle(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(gap - since).count()) + 1);
     }
     void NoteClick(const TPoint& at) {
         LastClickAt = std::chrono::steady_clock::now();

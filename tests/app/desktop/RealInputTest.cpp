@@ -1,10 +1,10 @@
 // The desktop tests' real keyboard and mouse (RealInput) on a plain window under Xvfb with a window
 // manager: typed text reaches the focused box as the user typed it (digits with a decimal point,
 // capitals, Chinese, more Chinese characters than there are spare keys), a key combination reaches
-// the window's shortcuts once, a click on a text box gives it the focus, and keys pressed or a
-// click given as another window shows reach that window, as a user's keyboard and mouse do; each
-// has been handled when the call returns. A click waits until the display shows the control's
-// window at its point.
+// the window's shortcuts once, a click on a text box gives it the focus, two clicks on one spot
+// are two clicks and a double click one, and keys pressed or a click given as another window
+// shows reach that window, as a user's keyboard and mouse do; each has been handled when the call
+// returns. A click waits until the display shows the control's window at its point.
 #include "RealInput.h"
 #include "XServer.h"
 
@@ -113,6 +113,30 @@ TEST_F(RealInputOnScreen, MoreChineseCharactersThanSpareKeysReachTheBoxAsTyped) 
         RealType(text);
         EXPECT_EQ(First->Text(), text);
     }
+}
+
+// Two clicks on one spot of a control, one right after the other, reach it as two clicks, never as
+// a double click (a user's hand moves between them); a double click still reaches it as one.
+TEST_F(RealInputOnScreen, TwoClicksOnOneSpotOneAfterTheOtherAreTwoClicks) {
+    auto* panel = new TPanel(Form.get());
+    panel->SetParent(Form.get());
+    panel->SetBounds(20, 105, 200, 36);
+    int presses = 0, doubles = 0;
+    panel->OnMouseDown = [&](TObject*, TMouseButton, TShiftState shift, int, int) {
+        ++presses;
+        if (shift.Contains(ssDouble)) ++doubles;
+    };
+    ASSERT_TRUE(WaitFor([panel] { return panel->Showing(); }));
+    for (int i = 0; i < 3; ++i)
+        RealClick(panel, 100, 18);
+    EXPECT_EQ(presses, 3);
+    EXPECT_EQ(doubles, 0);
+    RealDblClick(panel, 100, 18);
+    EXPECT_EQ(presses, 5);
+    EXPECT_EQ(doubles, 1);
+    RealClick(panel, 100, 18);
+    EXPECT_EQ(presses, 6);
+    EXPECT_EQ(doubles, 1) << "a click right after a double click is a click of its own";
 }
 
 // A click on a button of a window the program has just shown (and that the window manager has not
