@@ -878,27 +878,35 @@ bool TvrPreviewPages::TakeOverInPlace(const std::vector<char>& Block, TvrCompone
 namespace {
 
 #if defined(ORV_CHECKING)
-// Whether two written trees hold the same elements with the same attributes, in the same order.
-bool SameItemTrees(const TvrXMLItem& a, const TvrXMLItem& b) {
-    if (a.Name != b.Name || a.AttrText != b.AttrText || a.ItemCount() != b.ItemCount()) return false;
-    for (int c = 0; c < a.ItemCount(); ++c)
-        if (!SameItemTrees(*a.GetItem(c), *b.GetItem(c))) return false;
-    return true;
-}
+// Two page trees written side by side, an element of each at a time, as WriteComponentTree writes
+// them (a serializer each, its owner its page): each element's tag name and attributes into room
+// kept for the next element, neither tree kept.
+struct TPageTreePair {
+    TvrXMLSerializer A, B;
+    String NameA, AttrA, NameB, AttrB;
+    // Whether a and b, and their children in order, are written alike.
+    bool Same(TvrComponent* a, TvrComponent* b, bool isRoot) {
+        A.WriteElement(a, true, isRoot, NameA, AttrA);
+        B.WriteElement(b, true, isRoot, NameB, AttrB);
+        if (NameA != NameB || AttrA != AttrB) return false;
+        const std::vector<TvrComponent*>&childrenA = a->Children(), &childrenB = b->Children();
+        if (childrenA.size() != childrenB.size()) return false;
+        for (size_t c = 0; c < childrenA.size(); ++c)
+            if (!Same(childrenA[c], childrenB[c], false)) return false;
+        return true;
+    }
+};
 
-// Whether two page trees hold the same objects with all their attributes, defaults included. The
-// trees are compared element by element as written: a page's whole text, built to be compared,
-// cost the checking build's long lists most of their time.
+// Whether two page trees hold the same objects with all their attributes, defaults included: the
+// same elements with the same attributes, in the same order. The elements are compared as they are
+// written: a page's whole text, or its written tree, built to be compared, cost the checking
+// build's long lists most of their time (a string and an item for every element of both pages).
 bool SamePageTrees(TvrComponent* a, TvrComponent* b) {
-    const auto write = [](TvrComponent* page, TvrXMLItem& item) {
-        TvrXMLSerializer serializer;
-        serializer.WriteDefaults = true;
-        serializer.WriteComponentTree(page, true, true, &item);
-    };
-    TvrXMLItem itemA, itemB;
-    write(a, itemA);
-    write(b, itemB);
-    return SameItemTrees(itemA, itemB);
+    TPageTreePair pair;
+    pair.A.WriteDefaults = pair.B.WriteDefaults = true;
+    pair.A.OwnerReport = a;
+    pair.B.OwnerReport = b;
+    return pair.Same(a, b, true);
 }
 #endif
 

@@ -66,13 +66,18 @@ Integer TvrIEMWork::RealCharset(const String& fontName, Integer charset) {
     if (charset != DEFAULT_CHARSET) return charset;
     // (The plain road asks the font list every time, and keeps nothing.)
     if (!vrShortcutsOn()) return FontRealCharset(fontName);
-    for (const auto& [name, known] : FFontCharsets)
-        if (name == fontName) {
-            if constexpr (vrChecking) vrCheck(known == FontRealCharset(fontName), "a font's real character set");
-            return known;
+    for (TKnownCharset& known : FFontCharsets)
+        if (known.Name == fontName) {
+            // (Asked for every text object placed: the checking build asks the font list once per
+            // name, see TKnownCharset.)
+            if (vrChecking && !known.Checked) {
+                vrCheck(known.Real == FontRealCharset(fontName), "a font's real character set");
+                known.Checked = true;
+            }
+            return known.Real;
         }
     const Integer real = FontRealCharset(fontName);
-    FFontCharsets.emplace_back(fontName, real);
+    FFontCharsets.push_back({fontName, real, false});
     return real;
 }
 
@@ -102,7 +107,12 @@ Integer KeptVariant(TvrIEMWork& w, std::map<TKey, Integer>& kept, const TKey& ke
         return style;
     };
     if (!fresh && vrShortcutsOn()) {
-        if constexpr (vrChecking) vrCheck(w.AddStyleGives(*copy(), known->second), what);
+        if constexpr (vrChecking) {
+            // (A copy of its own: asked for most objects of a page over a backdrop.)
+            TvrIEMStyle plain = *w.FStyles[static_cast<size_t>(key.first)];
+            change(plain.Look);
+            vrCheck(w.AddStyleGives(plain, known->second), what);
+        }
         return known->second;
     }
     known->second = w.AddStyle(copy());
@@ -241,16 +251,21 @@ static int StyleFontPpi() {
 
 std::unique_ptr<TvrIEMStyle> TvrIEMWork::StyleOf(const TvrTextLook& look, bool text, bool dotMatrixSize) {
     auto style = std::make_unique<TvrIEMStyle>();
-    TvrTextLook& s = style->Look;
+    SetStyle(*style, look, text, dotMatrixSize);
+    return style;
+}
+
+void TvrIEMWork::SetStyle(TvrIEMStyle& style, const TvrTextLook& look, bool text, bool dotMatrixSize) {
+    TvrTextLook& s = style.Look;
     s = look;
     // The style's font takes the height at its own resolution, and goes through the point size at
     // another (as a font is assigned); DotMatrixFonts then sets 9 points.
     const int ppi = StyleFontPpi();
     if (M.DotMatrixFonts && dotMatrixSize)
-        style->FontHeight = -MulDiv(9, ppi, 72);
+        style.FontHeight = -MulDiv(9, ppi, 72);
     else
-        style->FontHeight = look.FontPpi == ppi ? look.FontHeight : -MulDiv(-MulDiv(look.FontHeight, 72, look.FontPpi), ppi, 72);
-    s.FontHeight = MulDiv(style->FontHeight, 72, ppi);
+        style.FontHeight = look.FontPpi == ppi ? look.FontHeight : -MulDiv(-MulDiv(look.FontHeight, 72, look.FontPpi), ppi, 72);
+    s.FontHeight = MulDiv(style.FontHeight, 72, ppi);
     s.FontPpi = 72;
     s.FontCharset = text ? static_cast<TFontCharset>(RealCharset(look.FontName, look.FontCharset)) : 0;
     s.FontPitch = fpDefault;
@@ -259,7 +274,6 @@ std::unique_ptr<TvrIEMStyle> TvrIEMWork::StyleOf(const TvrTextLook& look, bool t
     s.DropShadow = false;
     s.ShadowWidth = 0;
     s.AllowHTMLTags = s.UseDefaultCharset = false;
-    return style;
 }
 
 Integer TvrIEMWork::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomMemoView* memo,
@@ -554,7 +568,8 @@ void TvrIEMWork::AddObject(TvrReportComponent* view) {
         obj->StyleNo = placed->StyleRound == FStyleRound ? placed->StyleNo : PlacedStyle(*placed, memo);
         decides = placed->Decides;
         if constexpr (vrChecking) {
-            vrCheck(StyleOf(memo->Look(), true)->SameAs(*FStyles[static_cast<size_t>(obj->StyleNo)]),
+            SetStyle(FPlainStyle, memo->Look(), true);
+            vrCheck(FPlainStyle.SameAs(*FStyles[static_cast<size_t>(obj->StyleNo)]),
                     "the style of a text object placed at the same place of the page before");
             vrCheck(decides == LookDecides(v, memo), "what the look of a text object placed before decides");
         }

@@ -343,9 +343,10 @@ private:
         if constexpr (vrChecking) vrCheck(ref == 0 || Gives(ref, lines), "a text kept once");
         return ref;
     }
-    // Whether text `ref` reads back as `lines` (what the text kept anew would give).
+    // Whether text `ref` reads back as `lines` (what the text kept anew would give). (Read into
+    // room kept for the next: the checking build asks it for every text kept.)
     template <class TLines> bool Gives(std::uint32_t ref, const TLines& lines) const {
-        TvrIEMLines kept;
+        TvrIEMLines& kept = FGivesRoom;
         Read(ref, kept);
         if (kept.Count() != lines.Count()) return false;
         for (Integer i = 0; i < kept.Count(); ++i)
@@ -464,6 +465,7 @@ public:
 private:
     std::vector<std::unique_ptr<unsigned char[]>> FBlocks;
     size_t FUsed = 1;
+    mutable TvrIEMLines FGivesRoom;
     std::vector<unsigned char> FBytes;
     // A text met lately, in the slot of its hash: its reference (0: none) and its hash's high half
     // (side by side: one look-up reads one place).

@@ -55,6 +55,12 @@ public:
     // The style of an object of that look (see TvrIEMStyle): `text` for a text object; with
     // DotMatrixFonts and `dotMatrixSize` of 9 points.
     std::unique_ptr<TvrIEMStyle> StyleOf(const TvrTextLook& look, bool text, bool dotMatrixSize = true);
+    // style := StyleOf(look, text, dotMatrixSize), in the room the style has.
+    void SetStyle(TvrIEMStyle& style, const TvrTextLook& look, bool text, bool dotMatrixSize = true);
+    // The checking build's plain style of a text object whose look was kept (see TPlacedLook),
+    // worked out for every such object in this room (a style made for each was a third of the
+    // checking build's placing).
+    TvrIEMStyle FPlainStyle;
     Integer AddStyle(std::unique_ptr<TvrIEMStyle> style);
     // The first style equal to `style`; -1 for none.
     Integer FindStyle(const TvrIEMStyle& style) const;
@@ -178,7 +184,16 @@ public:
     TEdgeAdder FColumnAdder, FRowAdder;
     std::vector<std::unique_ptr<TvrIEMPage>> FPages;
     std::vector<Integer> FCells;
-    std::vector<std::pair<String, Integer>> FFontCharsets;
+    // RealCharset's answers by font name. The checking build compares an answer with the font
+    // list's the first time it is given (Checked): an entry never changes once added, and the
+    // font list answers a name alike for the matrix's life (RealCharset keeps its answers on that
+    // ground), so every answer given later is one compared already.
+    struct TKnownCharset {
+        String Name;
+        Integer Real = 0;
+        bool Checked = false;
+    };
+    std::vector<TKnownCharset> FFontCharsets;
     // StyleWithFill and StyleWithSides answers by (style, fill) and (style, sides): styles are
     // only added, so the first equal style found stays the answer until Clear.
     std::map<std::pair<Integer, TColor>, Integer> FFillStyles;

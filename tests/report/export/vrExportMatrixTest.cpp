@@ -978,16 +978,20 @@ TEST(vrIEMatrix, RowsRemovedLeaveEveryCellInTheRectangleOfItsObject) {
 
 namespace {
 
-// A filter that hands every view of the pages an export run drives to a matrix, and ends each page
-// with its record, as the RTF export does.
+// A filter that hands every view of the pages an export run drives to each of its matrices, and
+// ends each page with its record, as the RTF export does. (Several matrices of one run: in the
+// checking build, building the pages of a long list costs far more than filling a matrix.)
 struct TMatrixFilter : TvrCustomExportFilter {
     using TvrCustomExportFilter::TvrCustomExportFilter;
-    TvrIEMatrix* Matrix = nullptr;
+    std::vector<TvrIEMatrix*> Matrices;
     bool Start() override { return true; }
     void ExportObject(TvrComponent* obj) override {
-        if (auto* view = dynamic_cast<TvrView*>(obj)) Matrix->AddObject(view);
+        if (auto* view = dynamic_cast<TvrView*>(obj))
+            for (TvrIEMatrix* m : Matrices) m->AddObject(view);
     }
-    void FinishPage(TvrComponent* page, Integer index) override { vrAddPageRecord(*Matrix, page, index); }
+    void FinishPage(TvrComponent* page, Integer index) override {
+        for (TvrIEMatrix* m : Matrices) vrAddPageRecord(*m, page, index);
+    }
     void Finish() override {}
 };
 
@@ -1016,19 +1020,24 @@ TEST(vrIEMatrix, WithoutPageGapsEachPageOfALongListBeginsAtItsFirstRow) {
     }
     made.Prepare();
     ASSERT_EQ(made.Pages()->GetPageCount(), Pages);
+    // One export run fills a matrix without and one with a backdrop.
+    TvrIEMatrix matrices[2];
+    auto filter = TvrCustomExportFilter::CreateNoRegister<TMatrixFilter>();
     for (const bool backdrop : {false, true}) {
-        SCOPED_TRACE(backdrop ? "backdrop" : "no backdrop");
-        TvrIEMatrix m;
+        TvrIEMatrix& m = matrices[backdrop];
         m.ProgressWindow = false;
         m.Backdrop = backdrop;
         m.BackdropCropped = true;
         m.MergeTolerance = 0.5L;
         m.PageGaps = false;
-        auto filter = TvrCustomExportFilter::CreateNoRegister<TMatrixFilter>();
-        filter->Matrix = &m;
-        filter->ShowDialog = false;
-        filter->ShowProgress = false;
-        made.Pages()->SendToExportFilter(filter.get());
+        filter->Matrices.push_back(&m);
+    }
+    filter->ShowDialog = false;
+    filter->ShowProgress = false;
+    made.Pages()->SendToExportFilter(filter.get());
+    for (const bool backdrop : {false, true}) {
+        SCOPED_TRACE(backdrop ? "backdrop" : "no backdrop");
+        TvrIEMatrix& m = matrices[backdrop];
         m.Prepare();
         const Integer first = backdrop ? 1 : 0; // (the backdrop's edge at 0 above the first row)
         ASSERT_EQ(m.PageCount(), Pages);
@@ -1183,15 +1192,31 @@ TEST(vrIEMatrix, RecordsMadeAgainFromTheStoreKeepTextsAndWritten) {
     for (int i = 0; i < 140000; ++i) longText += (i % 100 == 99) ? "x" : "物";
     const std::vector<std::vector<String>> texts = {
         {"plain"}, {"多行", "第二行"}, {"a", "", "b"}, {"clef \xF0\x9D\x84\x9E ok"}, {longText}, {"ü and ß"}, {"12.50"}};
+    // One text object per text, moved to each place it is placed at (the matrix keeps a copy of
+    // what it places, as the exports rebuild a page's objects over those of the page before); the
+    // lines a record of the text holds, and its text, the lines joined.
     TLooseObjects objects;
+    std::vector<TvrMemoView*> memos;
+    std::vector<std::vector<WideString>> wide;
+    std::vector<String> joined;
+    for (const std::vector<String>& lines : texts) {
+        String text, record;
+        wide.emplace_back();
+        for (size_t k = 0; k < lines.size(); ++k) {
+            text += (k > 0 ? "\n" : "") + lines[k];
+            record += (k > 0 ? "\r\n" : "") + lines[k];
+            wide.back().push_back(Utf8ToWide(lines[k]));
+        }
+        memos.push_back(objects.Memo(0, 0, 40, 20, text));
+        joined.push_back(record);
+    }
     TvrIEMatrix m;
     m.ProgressWindow = false;
     constexpr int Count = 2600;
     for (int i = 0; i < Count; ++i) {
-        const std::vector<String>& lines = texts[static_cast<size_t>(i) % texts.size()];
-        String text;
-        for (size_t k = 0; k < lines.size(); ++k) text += (k > 0 ? "\n" : "") + lines[k];
-        m.AddObject(objects.Memo(40.0L * (i % 3), 20.0L * (i / 3), 40, 20, text));
+        TvrMemoView* const memo = memos[static_cast<size_t>(i) % texts.size()];
+        memo->SetBounds(40.0L * (i % 3), 20.0L * (i / 3), 40, 20);
+        m.AddObject(memo);
     }
     m.AddPage(poPortrait, false, 0, 0, 0, 0, 0, 1000, 800);
     m.Prepare();
@@ -1200,11 +1225,13 @@ TEST(vrIEMatrix, RecordsMadeAgainFromTheStoreKeepTextsAndWritten) {
     for (Integer i = 0; i < Count; ++i) {
         SCOPED_TRACE(i);
         const TvrIEMObject& o = *m.ObjectByIndex(i);
-        const std::vector<String>& lines = texts[static_cast<size_t>(i) % texts.size()];
-        ASSERT_EQ(o.Lines.Count(), static_cast<Integer>(lines.size()));
-        String expected;
-        for (size_t k = 0; k < lines.size(); ++k) expected += (k > 0 ? "\r\n" : "") + lines[k];
-        EXPECT_EQ(o.Text(), expected);
+        const size_t t = static_cast<size_t>(i) % texts.size();
+        ASSERT_EQ(o.Lines.Count(), static_cast<Integer>(wide[t].size()));
+        for (size_t k = 0; k < wide[t].size(); ++k)
+            EXPECT_EQ(o.Lines.StringRef(static_cast<Integer>(k)), wide[t][k]) << k;
+        // (The text depends on the lines alone: the first record of each text tells it. The long
+        // text's UTF-8 for every record cost most of the test under AddressSanitizer.)
+        if (static_cast<size_t>(i) < texts.size()) EXPECT_EQ(o.Text(), joined[t]);
         EXPECT_EQ(o.Written, i % 5 + 1);
         EXPECT_EQ(o.Left, 40.0L * (i % 3));
         EXPECT_EQ(o.Top, 20.0L * (i / 3));
