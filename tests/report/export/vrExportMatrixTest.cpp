@@ -1231,7 +1231,9 @@ TEST(vrIEMatrix, RecordsMadeAgainFromTheStoreKeepTextsAndWritten) {
             EXPECT_EQ(o.Lines.StringRef(static_cast<Integer>(k)), wide[t][k]) << k;
         // (The text depends on the lines alone: the first record of each text tells it. The long
         // text's UTF-8 for every record cost most of the test under AddressSanitizer.)
-        if (static_cast<size_t>(i) < texts.size()) EXPECT_EQ(o.Text(), joined[t]);
+        if (static_cast<size_t>(i) < texts.size()) {
+            EXPECT_EQ(o.Text(), joined[t]);
+        }
         EXPECT_EQ(o.Written, i % 5 + 1);
         EXPECT_EQ(o.Left, 40.0L * (i % 3));
         EXPECT_EQ(o.Top, 20.0L * (i / 3));
