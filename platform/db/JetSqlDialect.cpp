@@ -2,6 +2,7 @@
 // (db/SqlDialect.h): the statement, rewritten by the common passes into SQLite's form, is given
 // the engine's spelling. Its result columns are named first, while their text is still the one
 // SQLite names them by.
+#include "db/JetSqlRuns.h"
 #include "db/JetSqlTokens.h"
 
 #include "db/SqlDialect.h"
@@ -32,17 +33,7 @@ bool IsName(const TToken& t) {
 // deeply its calls nest.
 class TTruthWalk {
 public:
-    TTruthWalk(const TTokens& t, TTokens& out) : T(t), Out(out), Match(T.size(), T.size()) {
-        std::vector<size_t> open;
-        for (size_t i = 0; i < T.size(); ++i) {
-            if (IsOp(T[i], "("))
-                open.push_back(i);
-            else if (IsOp(T[i], ")") && !open.empty()) {
-                Match[open.back()] = i;
-                Match[i] = open.back();
-                open.pop_back();
-            }
-        }
+    TTruthWalk(const TTokens& t, TTokens& out) : T(t), Out(out), Match(MatchingParens(T)) {
         Out.reserve(T.size() + T.size() / 8 + 16);
     }
 

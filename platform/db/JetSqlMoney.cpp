@@ -9,6 +9,7 @@
 // a whole number or Null for Null, IIf whose branches are such, and a parameter bound as money.
 // Each of these gives a number (numeric) on the server whatever its arguments, exact there; on the
 // file an amount is the double nearest it, which only the money functions read back as the amount.
+#include "db/JetSqlRuns.h"
 #include "db/JetSqlTokens.h"
 
 #include "rtl/StrUtils.h"
@@ -227,17 +228,7 @@ private:
     size_t Close(size_t i) const { return i < Match.size() ? Match[i] : T.size(); }
 
     void IndexParens() {
-        Match.assign(T.size(), T.size());
-        std::vector<size_t> open;
-        for (size_t i = 0; i < T.size(); ++i) {
-            if (IsOp(T[i], "("))
-                open.push_back(i);
-            else if (IsOp(T[i], ")") && !open.empty()) {
-                Match[open.back()] = i;
-                Match[i] = open.back();
-                open.pop_back();
-            }
-        }
+        Match = MatchingParens(T);
     }
 
     // The ranges of the comma-separated items in [begin, end) at the depth of begin, stepping over
