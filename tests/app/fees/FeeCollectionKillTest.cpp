@@ -22,7 +22,6 @@
 #include <random>
 #include <set>
 #include <spawn.h>
-#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 
@@ -307,13 +306,7 @@ TEST_WHEN_SET(kFolderVar, CollectionWorker, CollectsAndVoidsAtRandom) {
 TEST_WHEN_SET(kWorkerChannelVar, CollectionStarter, ForksAWorkerPerRound) {
     SetProgramFolder(std::getenv(kFolderVar));
     TdmData dm(nullptr);
-    ServeWorkers([&dm](const String& request) {
-        std::istringstream fields(request);
-        unsigned seed = 0;
-        int killAfter = 0;
-        fields >> seed >> killAfter;
-        CollectAndVoid(dm, "churn", seed, killAfter);
-    });
+    ServeSeededWorkers([&dm](unsigned seed, int killAfter) { CollectAndVoid(dm, "churn", seed, killAfter); });
 }
 
 ORV_APP_ON_BOTH_ENGINES(CollectionKill);

@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <map>
 #include <random>
-#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 
@@ -162,13 +161,7 @@ void SaveAndDeleteRepairs(TdmData& dm, unsigned seed, int killAfter) {
 TEST_WHEN_SET(kWorkerChannelVar, RepairStarter, ForksAWorkerPerRound) {
     SetProgramFolder(std::getenv(kRepairFolderVar));
     TdmData dm(nullptr);
-    ServeWorkers([&dm](const String& request) {
-        std::istringstream fields(request);
-        unsigned seed = 0;
-        int killAfter = 0;
-        fields >> seed >> killAfter;
-        SaveAndDeleteRepairs(dm, seed, killAfter);
-    });
+    ServeSeededWorkers([&dm](unsigned seed, int killAfter) { SaveAndDeleteRepairs(dm, seed, killAfter); });
 }
 
 } // namespace

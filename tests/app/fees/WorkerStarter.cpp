@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <sstream>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -157,4 +158,14 @@ void ServeWorkers(const std::function<void(const String& request)>& work) {
         }
         ASSERT_TRUE(WriteChannelLine(channel, std::to_string(status)));
     }
+}
+
+void ServeSeededWorkers(const std::function<void(unsigned seed, int killAfter)>& work) {
+    ServeWorkers([&work](const String& request) {
+        std::istringstream fields(request);
+        unsigned seed = 0;
+        int killAfter = 0;
+        fields >> seed >> killAfter;
+        work(seed, killAfter);
+    });
 }

@@ -51,3 +51,5 @@ private:
 // the test closes the channel. The worker has the starter's process as it stands: one thread,
 // no database open, the program not started.
 void ServeWorkers(const std::function<void(const String& request)>& work);
+// The same for workers asked for by "<seed> <kill after statement>": work gets the two numbers.
+void ServeSeededWorkers(const std::function<void(unsigned seed, int killAfter)>& work);
