@@ -5,6 +5,8 @@
 #include "gui/qt/QtSupport.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
 namespace {
@@ -243,8 +245,25 @@ const QImage& TBitmap::Impl::RowsForRead() const {
     return Raw;
 }
 
+bool TBitmap::Impl::RoomFree(int w, int h) const {
+    if (!Room || UsesRaw() || w > RoomW || h > RoomH || !SurfaceValid) return false;
+    // Every view of the room holds a share of it besides the bitmap's own.
+    if (Surface.isNull()) return Room.use_count() == 1;
+    return Surface.constBits() == Room.get() && Surface.bytesPerLine() == qsizetype(RoomW) * 4 &&
+           Surface.format() == QImage::Format_RGB32 && Surface.isDetached() && Room.use_count() == 2;
+}
+
+QImage TBitmap::Impl::RoomView(int w, int h) const {
+    auto* share = new std::shared_ptr<uchar>(Room);
+    return QImage(
+        Room.get(), w, h, qsizetype(RoomW) * 4, QImage::Format_RGB32,
+        [](void* info) { delete static_cast<std::shared_ptr<uchar>*>(info); }, share);
+}
+
 void TBitmap::Impl::SetSurface(QImage image) {
     Release();
+    // Other pixels than the room's give the room up (its rows live on in the views still held).
+    if (Room && (image.isNull() || image.constBits() != Room.get())) Room.reset();
     Surface = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
     SurfaceValid = true;
     RawValid = false;
@@ -256,6 +275,7 @@ void TBitmap::Impl::SetSurface(QImage image) {
 
 void TBitmap::Impl::SetRaw(QImage raw, TPixelFormat format, std::vector<QRgb> palette, int width) {
     Release();
+    Room.reset();
     Format = format;
     Palette = std::move(palette);
     if (!UsesRaw()) {
@@ -338,14 +358,27 @@ void TBitmap::SetSize(int width, int height) {
     EnsureQtApp();
     const QImage& old = FImpl->SurfaceForRead();
     QImage img;
-    if (width > 0 && height > 0) {
+    // New pixels take the canvas's brush colour (white unless the canvas says otherwise).
+    const TColor fill = FCanvas ? FCanvas->Brush()->Color() : clWhite;
+    if (width > 0 && height > 0 && FImpl->RoomFree(width, height)) {
+        // Within the room the rows stay where they are: only the pixels outside the old size are
+        // filled in, with the word a filled image holds.
+        FImpl->Release();
+        QImage one(1, 1, QImage::Format_RGB32);
+        one.fill(ToQColor(fill));
+        const QRgb word = reinterpret_cast<const QRgb*>(one.constScanLine(0))[0];
+        const int oldW = old.isNull() ? 0 : old.width(), oldH = old.isNull() ? 0 : old.height();
+        img = FImpl->RoomView(width, height);
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+            std::fill(row + (y < oldH ? std::min(oldW, width) : 0), row + width, word);
+        }
+    } else if (width > 0 && height > 0) {
         // A size beyond the pictures' cap (a damaged picture's header) or one the memory cannot
         // hold is an error, not a bitmap without pixels that its scan lines would run into.
         if (Int64(width) * height > MaxPicturePixels) throw EOutOfResources(BitmapTooLargeText);
         img = QImage(width, height, QImage::Format_RGB32);
         if (img.isNull()) throw EOutOfResources(BitmapTooLargeText);
-        // New pixels take the canvas's brush colour (white unless the canvas says otherwise).
-        TColor fill = FCanvas ? FCanvas->Brush()->Color() : clWhite;
         img.fill(ToQColor(fill));
         if (!old.isNull()) {
             QPainter p(&img);
@@ -357,6 +390,39 @@ void TBitmap::SetSize(int width, int height) {
     FImpl->SetSurface(img);
     FImpl->PendingW = FImpl->PendingH = 0;
     Changed();
+}
+
+bool TBitmap::Reserve(int width, int height) {
+    if (FImpl->UsesRaw()) return false;
+    width = std::max(width, Width());
+    height = std::max(height, Height());
+    if (width <= 0 || height <= 0 || Int64(width) * height > MaxPicturePixels) return false;
+    if (FImpl->RoomFree(width, height)) return true;
+    EnsureQtApp();
+    const QImage& old = FImpl->SurfaceForRead();
+    // Only the plain 32-bit surface is copied row by row (a surface with alpha keeps its own rows).
+    if (!old.isNull() && old.format() != QImage::Format_RGB32) return false;
+    // Zeroed pages from the system, not touched until grown into.
+    std::shared_ptr<uchar> room(static_cast<uchar*>(std::calloc(size_t(width) * size_t(height), 4)),
+                                std::free);
+    if (!room) return false;
+    FImpl->Release();
+    for (int y = 0; y < (old.isNull() ? 0 : old.height()); ++y)
+        std::memcpy(room.get() + size_t(y) * size_t(width) * 4, old.constScanLine(y),
+                    size_t(old.width()) * 4);
+    FImpl->Room = std::move(room);
+    FImpl->RoomW = width;
+    FImpl->RoomH = height;
+    if (!old.isNull()) FImpl->SetSurface(FImpl->RoomView(old.width(), old.height()));
+    return true;
+}
+
+int TBitmap::RoomWidth() const {
+    return FImpl->RoomFree(FImpl->RoomW, FImpl->RoomH) ? FImpl->RoomW : Width();
+}
+
+int TBitmap::RoomHeight() const {
+    return FImpl->RoomFree(FImpl->RoomW, FImpl->RoomH) ? FImpl->RoomH : Height();
 }
 
 bool TBitmap::Empty() const {
@@ -391,12 +457,15 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
                          : std::vector<QRgb>();
     FImpl->Raw = QImage();
     FImpl->SetSurface(surface);
+    // The other formats keep their own rows.
+    if (FImpl->UsesRaw()) FImpl->Room.reset();
     if (format != pfDevice) FHandleType = bmDIB;
-    // The surface keeps only colours the new format can hold.
+    // The surface keeps only colours the new format can hold: it is made again from the rows when
+    // next asked for (a picture reformatted to be written out reads only its rows).
     if (FImpl->UsesRaw() && !surface.isNull()) {
         FImpl->SyncRaw();
         FImpl->SurfaceValid = false;
-        FImpl->SyncSurface();
+        FImpl->Surface = QImage();
     }
     Changed();
 }
@@ -473,6 +542,7 @@ void TBitmap::Assign(const TGraphic& source) {
         FImpl->Release();
         FImpl->Format = bmp->FImpl->Format;
         FImpl->Palette = bmp->FImpl->Palette;
+        FImpl->Room.reset();
         FImpl->Surface = bmp->FImpl->Surface;
         FImpl->Raw = bmp->FImpl->Raw;
         FImpl->SurfaceValid = bmp->FImpl->SurfaceValid;

@@ -22,8 +22,22 @@ class TBitmap : public TGraphic {
     int Height() const override;
     void SetWidth(int width) override;
     void SetHeight(int height) override;
-    // Resizes keeping the pixels of the common part; new pixels are white.
+    // Resizes keeping the pixels of the common part; new pixels take the canvas's brush colour
+    // (white without a canvas).
     void SetSize(int width, int height);
+    // Keeps room for the bitmap to grow to width × height (at least its size): a SetSize within the
+    // room leaves the rows where they are and fills in only the new pixels, instead of copying every
+    // pixel into new rows, so a picture grown a part at a time costs the pixels it ends with, not
+    // their sum over every step. What SetSize gives is the same with or without room. The room's
+    // rows are taken from the system as they are first written, so room that is never grown into
+    // costs address space only. The room is kept by the 32-bit formats (pfDevice, pf32bit) only,
+    // and given up when the pixels are replaced, reformatted or shared with another bitmap. False,
+    // with nothing changed, when no room is kept: another format, a size beyond the pictures' cap,
+    // or memory that cannot be had.
+    bool Reserve(int width, int height);
+    // The size the bitmap can grow to without copying its pixels (its own size without room).
+    int RoomWidth() const;
+    int RoomHeight() const;
     bool Empty() const override;
 
     // The canvas drawing on the bitmap (owned by the bitmap).

@@ -10,6 +10,7 @@
 #include "report/export/vrrcExports.h"
 #include "report/vrClassView.h"
 #include "report/vrRes.h"
+#include "report/vrShortcuts.h"
 #include "report/vrUtils.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Format.h"
@@ -18,7 +19,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <exception>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -246,7 +250,61 @@ void TvrCustomImageExport::StartPage(TvrComponent* Page, Integer) {
     NoteCut(std::max(w, FBitmap->Width()), FPageOffset + h);
     const int width = std::min(std::max(w, FBitmap->Width()), MaxSide);
     const int height = std::min(FPageOffset + h, MaxSide);
-    if (width != FBitmap->Width() || height != FBitmap->Height()) FBitmap->SetSize(width, height);
+    if (width == FBitmap->Width() && height == FBitmap->Height()) return;
+    // (A monochrome picture keeps its rows at a bit a pixel, made again at every resize: it takes
+    // the plain road.)
+    if (vrShortcutsOn() && FBitmap->BitsPerPixel() == 32)
+        GrowInRoom(width, height);
+    else
+        FBitmap->SetSize(width, height);
+}
+
+// The plain road resizes the picture at every page, which copies every page before it (the
+// export's time grows with the square of the pages). The shortcut keeps room below the picture
+// for as tall a picture as the cap allows (its rows are taken from the system only as pages are
+// drawn on them), so that a page only fills in its own rows; the earlier pages are copied only
+// when a wider page comes. The picture is the same: the bitmap's size is the pages' so far (what
+// is drawn below it is cut off as before) and the new pixels take the brush colour, as SetSize
+// gives them. Without the room (memory that cannot be had) the picture grows as on the plain road.
+// The checking build compares both with the plain road: the rows moved into new room with those
+// before, and the new pixels with those a plain resize fills in.
+void TvrCustomImageExport::GrowInRoom(int width, int height) {
+    TBitmap& bitmap = *FBitmap;
+    const int oldWidth = bitmap.Width(), oldHeight = bitmap.Height();
+    if (width > bitmap.RoomWidth() || height > bitmap.RoomHeight()) {
+        std::unique_ptr<TBitmap> before;
+        if constexpr (vrChecking) {
+            before = std::make_unique<TBitmap>();
+            before->Assign(bitmap);
+        }
+        const Int64 tallest = std::min<Int64>(MaxSide, MaxPicturePixels / std::max(width, 1));
+        bitmap.Reserve(width, std::max<int>(height, static_cast<int>(tallest)));
+        if constexpr (vrChecking) {
+            const TBitmap &moved = bitmap, &kept = *before;
+            const size_t rowBytes = static_cast<size_t>(oldWidth) * 4;
+            for (int y = 0; y < oldHeight; ++y)
+                vrCheck(std::memcmp(moved.ScanLine(y), kept.ScanLine(y), rowBytes) == 0,
+                        "the picture's rows moved into new room");
+        }
+    }
+    bitmap.SetSize(width, height);
+    if constexpr (vrChecking) {
+        // A plain resize of a bitmap whose brush has the colour gives the new pixels' bytes.
+        TBitmap plain;
+        plain.Canvas()->Brush()->SetColor(bitmap.Canvas()->Brush()->Color());
+        plain.SetSize(1, 1);
+        std::array<Byte, 4> word{};
+        std::memcpy(word.data(), std::as_const(plain).ScanLine(0), word.size());
+        std::vector<Byte> fill(static_cast<size_t>(width) * 4);
+        for (size_t i = 0; i < fill.size(); i += 4) std::memcpy(fill.data() + i, word.data(), word.size());
+        const TBitmap& grown = bitmap;
+        for (int y = width > oldWidth ? 0 : oldHeight; y < height; ++y) {
+            const int from = y < oldHeight ? std::min(oldWidth, width) : 0;
+            vrCheck(std::memcmp(grown.ScanLine(y) + static_cast<size_t>(from) * 4, fill.data(),
+                                static_cast<size_t>(width - from) * 4) == 0,
+                    "the pixels a grown picture fills in");
+        }
+    }
 }
 
 void TvrCustomImageExport::ExportObject(TvrComponent* Obj) {

@@ -57,6 +57,7 @@ private:
     bool FFailed = false;
     void NewBitmap(int width, int height);
     void NoteCut(int width, int height);
+    void GrowInRoom(int width, int height);
 };
 
 class TvrBMPExport : public TvrCustomImageExport {

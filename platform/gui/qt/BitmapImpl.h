@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+#include <memory>
 #include <vector>
 
 struct TBitmap::Impl {
@@ -25,6 +26,12 @@ struct TBitmap::Impl {
     // other is set too (TBitmap.Width := 20; TBitmap.Height := 10 gives 20 by 10).
     int PendingW = 0;
     int PendingH = 0;
+    // The room kept for growing (TBitmap::Reserve): RoomW × RoomH 32-bit pixels, of which the surface
+    // is a view (a QImage over these rows, RoomW pixels apart, holding a share of them so that
+    // copies of the surface outlive the bitmap) or, while the bitmap is empty, nothing.
+    std::shared_ptr<uchar> Room;
+    int RoomW = 0;
+    int RoomH = 0;
 
     bool UsesRaw() const { return Format != pfDevice && Format != pf32bit && Format != pfCustom; }
     // The surface, current; it is about to be drawn on, so Raw goes stale.
@@ -40,6 +47,12 @@ struct TBitmap::Impl {
     void SetSurface(QImage image);
     // Replaces the pixels by rows in the format's layout (width in pixels for pf4bit's packed rows).
     void SetRaw(QImage raw, TPixelFormat format, std::vector<QRgb> palette, int width);
+
+    // Whether w × h fits the room and the room's rows are this bitmap's alone: the surface, when
+    // there is one, is the one view of them, shared with no other picture.
+    bool RoomFree(int w, int h) const;
+    // A view of the room's top-left w × h pixels (w and h above 0).
+    QImage RoomView(int w, int h) const;
 
     void SyncSurface() const;
     void Quantize() const;
