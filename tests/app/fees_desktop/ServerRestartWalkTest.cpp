@@ -1,8 +1,9 @@
 // A station left open while its database server restarts, walked on a real display with a window
-// manager (Xvfb and openbox, started by the test): the walk's program works on a database of a
-// server of the test's own (config.ini's `server`, through a relay that can lose a commit's answer,
-// tests/PgRelay.h), which is stopped at once and started again (pg_ctl stop -m immediate), or
-// which ends the station's session (pg_terminate_backend), while the station stays open:
+// manager (Xvfb and openbox, started by the test): the walk's program works on a database of its
+// own on a server of the walks' own (config.ini's `server`, through a relay that can lose a
+// commit's answer, tests/PgRelay.h), which is stopped at once and started again (pg_ctl stop -m
+// immediate), or which ends the station's session (pg_terminate_backend), while the station stays
+// open:
 //   - after it, a query, a collection and its receipt's print work without restarting the program,
 //     and nothing is told;
 //   - inside a collection's transaction, nothing of the collection is kept, the user is told so
@@ -50,23 +51,33 @@ const TDateTime kRestartDay = EncodeDate(2026, 3, 15) + EncodeTime(9, 0, 0, 0);
 // How the server takes the station's connection away.
 enum class TServerLoss { Restarted, SessionEnded };
 
+// The walks' own server, started for the first walk of the program and kept for the others: each
+// walk stops it and starts it again under its station, leaves it running, and takes a database
+// of its own on it. A server's start and the template of the program's database on it cost
+// several processor seconds, more than the walk's own work.
+TPgTestServer& WalksOwnServer() {
+    static const std::unique_ptr<TPgTestServer> server = NewAppTestServer();
+    return *server;
+}
+
 class ServerRestartWalk : public FeesWalk {
 protected:
     void TearDown() override {
         TDbEngine::SetStatementObserver(nullptr);
-        // The start's data module, owned by the application, goes before its database, the relay
-        // and the server.
+        // The start's data module, owned by the application, goes before the relay and its
+        // database.
         FeesWalk::TearDown();
         delete dmData;
         Relay.reset();
+        // A walk that stopped inside leaves the server running for the next one.
+        if (Server && Halted) Server->Resume();
         Database.reset();
-        Server.reset();
     }
 
-    // The program on a database of the test's own server, through the relay; house 1 owes 100.50
+    // The program on a database of its own on the walks' server, through the relay; house 1 owes 100.50
     // and 20.25, house 3 owes 60.00.
     void StartOnOwnServer(TStepPlace where = TStepPlace::current()) {
-        Server = NewAppTestServer();
+        Server = &WalksOwnServer();
         Database = std::make_unique<TPgTestDatabase>(Server->NewDatabase());
         Relay = std::make_unique<TPgRelay>(Database->ConnInfo());
         TIniFile(ConfigFilePath()).WriteString(ConfigSection, ServerKey, Relay->ConnInfo());
@@ -81,6 +92,16 @@ protected:
                                        "', '2026-03-31', '按自定义', '" + item + "', 1, " + total + ", " + total + ")"));
     }
 
+    // The server stopped at once, as a crash stops it, and started again.
+    void HaltServer() {
+        Server->Halt();
+        Halted = true;
+    }
+    void ResumeServer() {
+        Server->Resume();
+        Halted = false;
+    }
+
     // What the server holds, read past the station.
     String Held(const String& sql) const {
         String rows = TPgTestServer::Psql(Database->ConnInfo(), sql + ";");
@@ -92,8 +113,8 @@ protected:
     // Takes the station's connection away as the server does.
     void Lose(TServerLoss loss) {
         if (loss == TServerLoss::Restarted) {
-            Server->Halt();
-            Server->Resume();
+            HaltServer();
+            ResumeServer();
         } else {
             // Ended, and waited for until its process is gone.
             Held("select pg_terminate_backend(pid, 10000) from pg_stat_activity where datname = "
@@ -129,7 +150,8 @@ protected:
     }
 
     TClockOverride Clock{kRestartDay};
-    std::unique_ptr<TPgTestServer> Server;
+    TPgTestServer* Server = nullptr;
+    bool Halted = false;
     std::unique_ptr<TPgTestDatabase> Database;
     std::unique_ptr<TPgRelay> Relay;
 };
@@ -230,7 +252,7 @@ TEST_F(ServerRestartWalk, WhileTheServerIsDownEachClickTellsSoOnceAndTheStationW
     OnCollectionWindow([&](TfrmWuyeFYjsgl* w) {
         FindHouse(w, 1);
         TickAllAndReceive(w, "120.75");
-        Server->Halt();
+        HaltServer();
         mark = MessageTexts().size();
         User.Answer(IDYES).Answer(IDNO); // 确认收费; no receipt printed
         User.Answer(IDOK);               // the server cannot be reached
@@ -239,7 +261,7 @@ TEST_F(ServerRestartWalk, WhileTheServerIsDownEachClickTellsSoOnceAndTheStationW
         User.Answer(IDOK);
         RealClick(w->SpeedButton1); // 查询
         WalkShot("server_down_search");
-        Server->Resume();
+        ResumeServer();
         FindHouse(w, 1);
         TickAllAndReceive(w, "120.75");
         User.Answer(IDYES).Answer(IDNO);
@@ -269,7 +291,7 @@ TEST_F(ServerRestartWalk, AServerStoppedInsideACollectionLeavesNoHouseReadingAsP
         TDbEngine::SetStatementObserver([&](const String& sql) {
             if (stopped || LowerCase(sql).find("insert into t_wyfkrec") == String::npos) return;
             stopped = true;
-            Server->Halt();
+            HaltServer();
         });
         User.Answer(IDYES).Answer(IDYES); // 确认收费; 是 to the receipt
         User.Answer(IDOK);                // what went wrong
@@ -285,7 +307,7 @@ TEST_F(ServerRestartWalk, AServerStoppedInsideACollectionLeavesNoHouseReadingAsP
         EXPECT_EQ(w->ceQFprice->PaintedText(), "");
         EXPECT_FALSE(w->bSK->Enabled());
 
-        Server->Resume();
+        ResumeServer();
         ClickCellShowing(w->DBGridGx1, seed::Building(0));
         EXPECT_FALSE(w->lblUnread->Visible());
         EXPECT_EQ(w->rceQFnum->PaintedText(), "2");
@@ -320,7 +342,7 @@ TEST_F(ServerRestartWalk, ACollectionSavedAsTheServerStopsIsToldSavedWithItsNumb
         TDbEngine::SetStatementObserver([&](const String& sql) {
             if (stopped || LowerCase(sql).find("from t_wyfkrec where f_code") == String::npos) return;
             stopped = true;
-            Server->Halt();
+            HaltServer();
         });
         User.Answer(IDYES).Answer(IDYES); // 确认收费; 是 to the receipt
         User.Answer(IDOK);                // saved, the receipt and the list not done
@@ -330,7 +352,7 @@ TEST_F(ServerRestartWalk, ACollectionSavedAsTheServerStopsIsToldSavedWithItsNumb
         EXPECT_EQ(w->LastReceipt(), "20260315001");
         WalkShot("server_stopped_after_collection_saved");
         EXPECT_TRUE(w->lblUnread->Visible());
-        Server->Resume();
+        ResumeServer();
         ClickCellShowing(w->DBGridGx1, seed::Building(0));
         EXPECT_FALSE(w->lblUnread->Visible());
         EXPECT_EQ(w->QFnum(), 0) << "paid";
