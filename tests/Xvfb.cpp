@@ -29,8 +29,9 @@ TXvfb StartXvfb(const String& screen, std::chrono::steady_clock::time_point dead
     TXvfb xvfb;
     int ready[2];
     if (pipe(ready) != 0) return xvfb;
-    xvfb.Pid = StartTiedProgram(
-        {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp"}, log, ready[1]);
+    xvfb.Pid = StartTiedProgram({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten",
+                                 "tcp", "-extension", "GLX"},
+                                log, ready[1]);
     close(ready[1]);
     // The display number, written once the server takes connections.
     String number;

@@ -24,5 +24,7 @@ struct TXvfb {
 
 // Starts Xvfb with one screen of the size given ("1366x768x24"), taking no connections from the
 // network, on a display it picks itself (-displayfd), and waits until the deadline for it to take
-// connections. What it prints goes to the file named log ("" for nowhere).
+// connections. What it prints goes to the file named log ("" for nowhere). The display has no GLX:
+// nothing shown on it draws with OpenGL, and with GLX Xvfb loads the software renderer's driver
+// at its start and the program the toolkit's GLX support at its own (half a processor second).
 TXvfb StartXvfb(const String& screen, std::chrono::steady_clock::time_point deadline, const String& log = {});
