@@ -268,10 +268,11 @@ function(orv_add_test name executable)
   endforeach()
 endfunction()
 
-# orv_test(<target> DIR <folder under tests/> DEPS <targets>... [SHARDS <n>])
-# One GoogleTest executable per library, registered with ctest as one test, or as n shards.
+# orv_test(<target> DIR <folder under tests/> DEPS <targets>... [SHARDS <n>] [ARGS <argument>...])
+# One GoogleTest executable per library, registered with ctest as one test, or as n shards, each
+# run with the arguments (a filter that leaves tests to an entry of their own, say).
 function(orv_test target)
-  cmake_parse_arguments(ARG "" "DIR;SHARDS" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;SHARDS" "DEPS;ARGS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${ARG_DIR}/*.cpp)
   get_property(support GLOBAL PROPERTY ORV_TEST_SUPPORT_SOURCES)
   if(support)
@@ -288,7 +289,7 @@ function(orv_test target)
   orv_precompile(${target} REUSE orv_test_pch)
   orv_unity(${target} TEST)
   orv_test_options(${target})
-  orv_add_test(${target} ${target} SHARDS ${ARG_SHARDS} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  orv_add_test(${target} ${target} SHARDS ${ARG_SHARDS} ARGS ${ARG_ARGS} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
 
 # orv_bench(<target> DIR <folder under bench/> DEPS <targets>...)

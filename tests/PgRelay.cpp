@@ -96,13 +96,17 @@ private:
 };
 
 // Makes a socket drop every packet that reaches it before TCP sees it (a socket filter that keeps
-// nothing, which needs no privileges): what reaches it is neither acknowledged nor answered, as
-// when the machine behind it is gone.
+// nothing): what reaches it is neither acknowledged nor answered, as when the machine behind it is
+// gone. Attaching the filter takes CAP_NET_ADMIN in the user namespace that owns the socket's
+// network namespace: root has it; ctest runs the tests of a dead network through orv_own_network
+// (tests/OwnNetwork.cpp), which gives any other user a network namespace of its own to hold it in.
 void DropEverything(int socket) {
     static sock_filter keepNothing[] = {{BPF_RET | BPF_K, 0, 0, 0}};
     const sock_fprog program{1, keepNothing};
     if (::setsockopt(socket, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) != 0)
-        throw std::runtime_error(String("the relay cannot go dead: ") + std::strerror(errno));
+        throw std::runtime_error(String("the relay cannot go dead: ") + std::strerror(errno) +
+                                 " (a socket filter takes CAP_NET_ADMIN: run the test through the build's "
+                                 "tests/orv_own_network, as ctest does)");
 }
 
 // Reads what the server sends until it is ready for the next round (its ReadyForQuery message),

@@ -68,6 +68,8 @@ public:
     // The network goes dead: every connection open now stops passing anything and its ends, the
     // station's and the server's, drop every packet from then on, unanswered, without closing;
     // new connections are not answered either (their first packet dropped) until NetworkBack.
+    // The sockets' filter takes CAP_NET_ADMIN (tests/OwnNetwork.cpp gives a process without it a
+    // network of its own to hold it in); without it this throws.
     void Blackhole();
     // New connections are answered again; those that went dead stay so.
     void NetworkBack();

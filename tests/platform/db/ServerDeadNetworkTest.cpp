@@ -5,7 +5,9 @@
 // the product's about half a minute) and tells it as a lost connection: a read as the server not
 // reached, a commit as unknown (and looked up once the network is back); the server ends the
 // station's session as well, so another station may write. A long statement on a healthy network
-// is not cut, however long the server works on it without a word.
+// is not cut, however long the server works on it without a word. The relay's filter takes
+// CAP_NET_ADMIN: ctest runs these tests apart from the rest of test_db (test_db_dead_network),
+// through tests/OwnNetwork.cpp, in a network namespace of their own for a user without it.
 #include "EngineFixture.h"
 #include "PgRelay.h"
 
