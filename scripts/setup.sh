@@ -38,6 +38,19 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ORV_ROOT}"
 # debugger looking for sources by that folder would notice (their paths are relative).
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
+# The C library's allocator asks for huge pages for its heap where the system gives them on request
+# (transparent huge pages in "madvise" mode, Debian's default; elsewhere nothing changes). Every
+# process started from here inherits it: the compilers, the tests and what they start (the
+# program, the office that reads exports back, the tests' servers). A page's first touch is
+# costly on a virtual machine; with pages of 2 MB a process touches a few hundred times fewer.
+# Measured on such a machine: a LibreOffice conversion 10.4 -> 1.9 CPU s, eight test entries of
+# exports, collections and windows 332 -> 231 CPU s, a compile of the report library's batch
+# about a tenth less.
+case ":${GLIBC_TUNABLES:-}:" in
+  *:glibc.malloc.hugetlb=*) ;;
+  *) export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1" ;;
+esac
+
 # The compiler: clang when installed (scripts/packages.txt), GCC otherwise, unless CC and CXX name
 # others. Clang compiles the default target in a sixth less processor time than GCC (the test code
 # in a third less), and the tests run as fast (docs/BUILD.md).
