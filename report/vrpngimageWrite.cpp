@@ -124,7 +124,7 @@ bool TChunkIDAT::SaveChunk(std::vector<Byte>& out) {
     std::vector<Byte> buffer(limit);
     z.next_out = buffer.data();
     z.avail_out = static_cast<uInt>(limit);
-    auto emit = [&](std::size_t n) {
+    auto writeChunk = [&](std::size_t n) {
         Data.assign(buffer.begin(), buffer.begin() + n);
         Name = "IDAT";
         WriteRaw(out);
@@ -141,7 +141,7 @@ bool TChunkIDAT::SaveChunk(std::vector<Byte>& out) {
                 RaiseZlibError(status);
             }
             if (z.avail_out == 0) {
-                emit(limit);
+                writeChunk(limit);
                 continue;
             }
             if (flush == Z_FINISH ? status == Z_STREAM_END : z.avail_in == 0) break;
@@ -150,7 +150,7 @@ bool TChunkIDAT::SaveChunk(std::vector<Byte>& out) {
     TPngRowCodec codec(header, *FOwner);
     codec.Encode([&](const Byte* row, std::size_t n) { feed(row, n, Z_NO_FLUSH); }, FOwner->FilterSet);
     feed(nullptr, 0, Z_FINISH);
-    if (z.avail_out < limit) emit(limit - z.avail_out);
+    if (z.avail_out < limit) writeChunk(limit - z.avail_out);
     deflateEnd(&z);
     Data.clear();
     return true;

@@ -3,8 +3,9 @@
 # fuzz targets' bodies are compiled with the sanitizers, the test files as in every test
 # executable), so that damaged files and odd texts are checked for memory faults:
 # - the picture readers (GIF with colour reduction, PNG, the BMP reader of the bitmap, JPEG) and
-#   their tests, the picture-class tests among them; the BMP and JPEG readers' sanitized copies take
-#   the place of the windowing library's own in this executable;
+#   their tests, the picture-class tests among them, and the bitmap's own rows (its resizes and the
+#   room it keeps for growing); the bitmap's, BMP and JPEG readers' sanitized copies take the place
+#   of the windowing library's own in this executable;
 # - the code-page conversions and their tests;
 # - the workbook reader and writer (the container and record scan, the cells the reading process
 #   sends, the number formats) and their tests; the reading process itself stays the normal
@@ -15,13 +16,15 @@
 include(${CMAKE_SOURCE_DIR}/cmake/Sanitizers.cmake)
 file(GLOB codec_sources CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/controls/KxGIF*.cpp ${CMAKE_SOURCE_DIR}/controls/KxGraph*.cpp
-     ${CMAKE_SOURCE_DIR}/report/vrpngimage*.cpp ${CMAKE_SOURCE_DIR}/platform/gui/Bitmap_Bmp.cpp
+     ${CMAKE_SOURCE_DIR}/report/vrpngimage*.cpp ${CMAKE_SOURCE_DIR}/platform/gui/Bitmap.cpp
+     ${CMAKE_SOURCE_DIR}/platform/gui/Bitmap_Bmp.cpp
      ${CMAKE_SOURCE_DIR}/platform/gui/Jpeg.cpp ${CMAKE_SOURCE_DIR}/platform/rtl/CodePage.cpp
      ${CMAKE_SOURCE_DIR}/platform/office/*.cpp)
 file(GLOB codec_tests CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/tests/controls/KxGIF*Test.cpp ${CMAKE_SOURCE_DIR}/tests/controls/KxGraph*Test.cpp
      ${CMAKE_SOURCE_DIR}/tests/controls/GifPictureTest.cpp ${CMAKE_SOURCE_DIR}/tests/report/PngPictureTest.cpp
      ${CMAKE_SOURCE_DIR}/tests/report/vrpngimage*Test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/gui/BitmapBmp*Test.cpp
+     ${CMAKE_SOURCE_DIR}/tests/platform/gui/BitmapRoomTest.cpp
      ${CMAKE_SOURCE_DIR}/tests/platform/gui/JpegTest.cpp ${CMAKE_SOURCE_DIR}/tests/platform/rtl/CodePageTest.cpp
      ${CMAKE_SOURCE_DIR}/tests/platform/office/*Test.cpp)
 # The fuzz targets' bodies and their seed corpus replay, compiled with the sanitizers.
