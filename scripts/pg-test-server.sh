@@ -11,7 +11,9 @@
 #
 #   scripts/pg-test-server.sh start [--watch PID]
 #       makes and starts a cluster in a new folder under $TMPDIR (or /tmp) and prints the folder;
-#       its file "conninfo" holds the server's libpq connection string ("host=127.0.0.1 port=N
+#       the cluster is a copy of one that initdb made for the first start and that is kept beside
+#       the folders ("orv-pg-initdb-UID-KEY", the user's alone), with a password of its own. The
+#       folder's file "conninfo" holds the server's libpq connection string ("host=127.0.0.1 port=N
 #       user=orv_tests passfile='FOLDER/passfile'", the superuser with the password file). With
 #       --watch, the server is stopped and the folder removed once process PID has ended, however
 #       it ended.
@@ -98,6 +100,83 @@ port_taken() {
   (: <"/dev/tcp/127.0.0.1/$1") 2>/dev/null
 }
 
+# What initdb makes every cluster with: UTF-8 texts; the C locale orders texts by their bytes and
+# folds the case of ASCII letters only, as the tests' SQLite databases do. Its rules let no one in
+# (each cluster gets the tests' pg_hba.conf) and its superuser has no password yet (each cluster
+# gets one of its own). No sync of the new files: the cluster is thrown away at the end.
+initdb_options=(-U orv_tests -E UTF8 --locale=C -A reject --no-sync --no-instructions)
+
+# The rounds of PBKDF2 in the superuser's SCRAM verifier, which the client of every login computes
+# again: 4096, the server's own count, cost the client about five milliseconds of processor time a
+# login, in runs of a thousand logins and more. The password is 192 random bits, which no count of
+# rounds makes easier or harder to guess; the login is the same SCRAM-SHA-256 exchange with any.
+scram_iterations=16
+
+# The SCRAM-SHA-256 verifier of the password read from the standard input as the server keeps it
+# (SCRAM-SHA-256$<iterations>:<salt>$<StoredKey>:<ServerKey>, RFC 5802 and 7677), with a random
+# salt. The password is no argument, which the list of processes would show to every user.
+scram_verifier() {
+  perl -MDigest::SHA=hmac_sha256,sha256 -MMIME::Base64 -e '
+    my $password = <STDIN>;
+    chomp $password;
+    my $rounds = $ARGV[0];
+    open(my $random, "<", "/dev/urandom") or die "no /dev/urandom\n";
+    read($random, my $salt, 16) == 16 or die "no salt\n";
+    my $u = hmac_sha256($salt . pack("N", 1), $password);
+    my $salted = $u;
+    for (2 .. $rounds) { $u = hmac_sha256($u, $password); $salted ^= $u; }
+    printf "SCRAM-SHA-256\$%d:%s\$%s:%s\n", $rounds, encode_base64($salt, ""),
+      encode_base64(sha256(hmac_sha256("Client Key", $salted)), ""),
+      encode_base64(hmac_sha256("Server Key", $salted), "");' "$scram_iterations"
+}
+
+# The folder of the cluster fresh from initdb that later starts copy (initdb costs one to two and a
+# half processor seconds, the copy a few hundredths): beside the clusters, so under ./test.sh in
+# its folder, removed at its end, and started by hand in $TMPDIR or /tmp for the next program; one
+# per user, server version and initdb's options.
+kept_cluster() {
+  local bin="$1" base="$2" key
+  key="$(printf '%s\n' "$bin" "${initdb_options[@]}" | cksum | cut -d ' ' -f 1)"
+  printf '%s/orv-pg-initdb-%s-%s\n' "$base" "$(id -u)" "$key"
+}
+
+# True when the kept cluster may be copied: the caller's, which others may pass through but not
+# change, its data the server user's alone. One found otherwise (another user's of that name in a
+# shared /tmp) is left alone.
+kept_cluster_usable() {
+  local kept="$1" user="$2"
+  [ -d "$kept" ] && [ ! -L "$kept" ] && [ -O "$kept" ] && [ "$(stat -c %a "$kept")" = 711 ] &&
+    [ -d "$kept/data" ] && [ ! -L "$kept/data" ] && [ "$(stat -c '%U %a' "$kept/data")" = "$user 700" ] &&
+    [ -f "$kept/data/PG_VERSION" ]
+}
+
+# new_cluster BIN USER FOLDER: the cluster's data in FOLDER/data, a copy of the kept cluster, or
+# made by initdb and then kept. Kept whole or not at all: copied under a name of its own and
+# renamed, so that no start copies one half made; of two starts keeping one at once, the first
+# rename wins.
+new_cluster() {
+  local bin="$1" user="$2" dir="$3" kept new
+  kept="$(kept_cluster "$bin" "$(dirname "$dir")")"
+  if kept_cluster_usable "$kept" "$user" && as_owner "$user" cp -a "$kept/data/." "$dir/data/"; then
+    return 0
+  fi
+  # A copy that failed half way leaves files behind.
+  as_owner "$user" find "$dir/data" -mindepth 1 -delete
+  if ! as_owner "$user" "$bin/initdb" -D "$dir/data" "${initdb_options[@]}" >"$dir/initdb.log" 2>&1; then
+    cat "$dir/initdb.log" >&2
+    return 1
+  fi
+  rm -f "$dir/initdb.log"
+  [ -e "$kept" ] && return 0
+  new="$(mktemp -d "$kept-new-XXXXXX" 2>/dev/null)" || return 0
+  if ! { chmod 711 "$new" && mkdir -m 700 "$new/data" &&
+         { [ "$(id -u)" -ne 0 ] || chown "$user:" "$new/data"; } &&
+         as_owner "$user" cp -a "$dir/data/." "$new/data/" && mv -T "$new" "$kept" 2>/dev/null; }; then
+    rm -rf "$new"
+  fi
+  return 0
+}
+
 start() {
   local watch=""
   if [ "${1:-}" = --watch ]; then
@@ -109,22 +188,10 @@ start() {
   dir="$(make_folder "$user")"
   # Whatever fails from here on leaves no folder behind.
   trap 'stop "$dir"' ERR
-  # The superuser's password, given to initdb in a file only the server's user reads, removed
-  # once read.
-  local password
-  password="$(new_password)"
-  (umask 077 && printf '%s\n' "$password" >"$dir/initdb.pw")
-  [ "$(id -u)" -ne 0 ] || chown "$user:" "$dir/initdb.pw"
-  # UTF-8 texts; the C locale orders texts by their bytes and folds the case of ASCII letters
-  # only, as the tests' SQLite databases do. No sync of the new files: the cluster is thrown
-  # away at the end.
-  if ! as_owner "$user" "$bin/initdb" -D "$dir/data" -U orv_tests --pwfile="$dir/initdb.pw" \
-         -A scram-sha-256 -E UTF8 --locale=C --no-sync --no-instructions >"$dir/initdb.log" 2>&1; then
-    cat "$dir/initdb.log" >&2
+  if ! new_cluster "$bin" "$user" "$dir"; then
     rm -rf "$dir"
     return 1
   fi
-  rm -f "$dir/initdb.pw"
   # Only 127.0.0.1 reaches the server, and every login there takes its password.
   printf 'host all all 127.0.0.1/32 scram-sha-256\n' | as_owner "$user" tee "$dir/data/pg_hba.conf" >/dev/null
   # fsync off: the server never waits for the disk (the folder may be on one when the tests' folder
@@ -134,7 +201,10 @@ start() {
   # the tests of several stations check, are the same. Each test's CREATE DATABASE copies the
   # template's files (two checkpoints each, cheap without fsync) instead of writing them through
   # the log; checkpoints are not logged. Room for many stations: ctest runs several tests at once,
-  # some of them with several programs on one database.
+  # some of them with several programs on one database. No autovacuum: the launcher visited each of
+  # the run's few hundred short-lived databases with a worker of its own (a new server process,
+  # 2% of the server's processor time), whose work no test needs; the program's compaction and
+  # the tests that look at statistics run VACUUM and ANALYZE themselves.
   as_owner "$user" tee -a "$dir/data/postgresql.conf" >/dev/null <<'EOF'
 
 # The tests' own server (scripts/pg-test-server.sh)
@@ -146,7 +216,21 @@ full_page_writes = off
 max_connections = 200
 shared_buffers = 32MB
 log_checkpoints = off
+autovacuum = off
 EOF
+  # The superuser's password, new for each cluster, given to the server as its verifier in
+  # single-user mode before the server listens: the password itself is in none of the cluster's
+  # files, nor in its log.
+  local password verifier
+  password="$(new_password)"
+  verifier="$(printf '%s\n' "$password" | scram_verifier)"
+  if ! printf "ALTER ROLE orv_tests PASSWORD '%s';\n" "$verifier" |
+       as_owner "$user" "$bin/postgres" --single -D "$dir/data" postgres >"$dir/password.log" 2>&1; then
+    cat "$dir/password.log" >&2
+    stop "$dir"
+    return 1
+  fi
+  rm -f "$dir/password.log"
   # A free port: one nothing listens on, tried again with another when the server cannot bind
   # it after all (a program that took it meanwhile).
   local port logged started=""

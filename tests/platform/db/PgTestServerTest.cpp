@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -307,6 +309,97 @@ TEST(PgTestServer, ServerOfAKilledProgramGoesToo) {
     EXPECT_TRUE(answered);
     EXPECT_TRUE(PgEventually([&] { return !fs::exists(folder); })) << folder;
     EXPECT_FALSE(Answers(connInfo));
+}
+
+// A server's cluster is a copy of the one initdb made for an earlier start, kept beside the
+// clusters (initdb costs seconds, the copy hundredths), but only when that one is the user's
+// alone: one that others may change is not copied. Each copy has a password of its own.
+TEST(PgTestServer, ServersCopyTheKeptClusterOnlyWhenItIsTheUsersAlone) {
+    // The servers' own base folder, which the server's user may pass through as root: the kept
+    // cluster is made there, apart from the one the other programs copy.
+    const TempDir base;
+    ASSERT_EQ(::chmod(base.Path().c_str(), 0711), 0);
+    const String script = ORV_SOURCE_DIR "/scripts/pg-test-server.sh";
+    std::vector<String> folders;
+    const struct TStopAll {
+        const String& Script;
+        std::vector<String>& Folders;
+        ~TStopAll() {
+            for (const String& folder : Folders)
+                (void)std::system(("'" + Script + "' stop '" + folder + "'").c_str());
+        }
+    } stopAll{script, folders};
+    auto start = [&]() -> String {
+        String folder;
+        if (FILE* out = ::popen(
+                ("TMPDIR='" + base.Path() + "' '" + script + "' start --watch " + std::to_string(::getpid()))
+                    .c_str(),
+                "r")) {
+            char line[4096];
+            while (std::fgets(line, sizeof line, out))
+                folder += line;
+            ::pclose(out);
+        }
+        while (!folder.empty() && folder.back() == '\n')
+            folder.pop_back();
+        if (!folder.empty()) folders.push_back(folder);
+        return folder;
+    };
+    auto admin = [](const String& folder) {
+        std::ifstream conninfo(folder + "/conninfo");
+        String line;
+        std::getline(conninfo, line);
+        return line + " dbname=postgres";
+    };
+    auto kept = [&] {
+        std::vector<String> found;
+        for (const auto& entry : fs::directory_iterator(base.Path()))
+            if (entry.path().filename().string().rfind("orv-pg-initdb-", 0) == 0)
+                found.push_back(entry.path().string());
+        return found;
+    };
+
+    const String first = start();
+    ASSERT_FALSE(first.empty());
+    const std::vector<String> made = kept();
+    ASSERT_EQ(made.size(), 1u);
+    // A mark in the kept cluster's settings, which a copy of it has too.
+    {
+        std::ofstream settings(made[0] + "/data/postgresql.conf", std::ios::app);
+        settings << "\norv_tests.kept = 'yes'\n";
+    }
+
+    ASSERT_EQ(::chmod(made[0].c_str(), 0777), 0);
+    const String unsafe = start();
+    ASSERT_FALSE(unsafe.empty());
+    try {
+        PgRows(admin(unsafe), "show orv_tests.kept;");
+        ADD_FAILURE() << "a kept cluster that others may change was copied";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(String(e.what()).find("unrecognized configuration parameter"), String::npos) << e.what();
+    }
+
+    ASSERT_EQ(::chmod(made[0].c_str(), 0711), 0);
+    const String copied = start();
+    ASSERT_FALSE(copied.empty());
+    EXPECT_EQ(PgRows(admin(copied), "show orv_tests.kept;"), "yes\n");
+    ExpectPrivateServer(copied, admin(copied));
+    EXPECT_EQ(kept(), made);
+
+    // The first server's password, offered for the copy's port, does not log the copy in.
+    const String passfile = TempDir::ReadAll(first + "/passfile");
+    const String copiedConnInfo = admin(copied);
+    const size_t at = copiedConnInfo.find("port=") + 5;
+    const String port = copiedConnInfo.substr(at, copiedConnInfo.find(' ', at) - at);
+    const TempDir other;
+    TempDir::WriteAll(other.File("passfile"), "127.0.0.1:" + port + passfile.substr(passfile.find(":*:*:")));
+    ASSERT_EQ(::chmod(other.File("passfile").c_str(), 0600), 0);
+    try {
+        PgRows(copiedConnInfo + " passfile=" + ConnInfoValue(other.File("passfile")), "select 1;");
+        ADD_FAILURE() << "the first server's password logged in to the copy";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(String(e.what()).find("password authentication failed"), String::npos) << e.what();
+    }
 }
 
 // What another user of the machine meets: the server's port, but no password to log in with. The
