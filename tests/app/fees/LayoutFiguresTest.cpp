@@ -393,48 +393,30 @@ protected:
                 look(p, line);
         }
     }
-    // The lines the pages draw outside the frames of their text objects: the boxes they are clipped
-    // to and the gaps around them (a text object's 2 across and 1 down, as the layouts keep them).
-    std::vector<TOutsideLine> LinesOutsideTheirBoxes(const TRowData& data) {
-        std::vector<TOutsideLine> outside;
-        PrintEveryLayout(data, [&](const String& file, TvrPreviewPages& pages, const TObjects&) {
-            ForEachDrawnLine(pages, [&](int p, const TMetaTextRecord& line) {
-                const TRect& drawn = line.Bounds;
-                if (IsRectEmpty(line.ClipRect)) {
-                    outside.push_back({file, p + 1, "(not clipped) " + line.Text, drawn, line.ClipRect});
-                    return;
-                }
-                const TRect box{line.ClipRect.Left - GapX, line.ClipRect.Top - GapY,
-                                line.ClipRect.Right + GapX, line.ClipRect.Bottom + GapY};
-                if (drawn.Left < box.Left || drawn.Right > box.Right || drawn.Top < box.Top ||
-                    drawn.Bottom > box.Bottom)
-                    outside.push_back({file, p + 1, line.Text, drawn, box});
-            });
-        });
-        return outside;
+    // A line drawn on page p of the layout, noted when it lies outside the frame of its text object:
+    // the box it is clipped to and the gaps around it (a text object's 2 across and 1 down, as the
+    // layouts keep them).
+    static void NoteLineOutsideItsBox(const String& file, int p, const TMetaTextRecord& line,
+                                      std::vector<TOutsideLine>& outside) {
+        const TRect& drawn = line.Bounds;
+        if (IsRectEmpty(line.ClipRect)) {
+            outside.push_back({file, p + 1, "(not clipped) " + line.Text, drawn, line.ClipRect});
+            return;
+        }
+        const TRect box{line.ClipRect.Left - GapX, line.ClipRect.Top - GapY, line.ClipRect.Right + GapX,
+                        line.ClipRect.Bottom + GapY};
+        if (drawn.Left < box.Left || drawn.Right > box.Right || drawn.Top < box.Top || drawn.Bottom > box.Bottom)
+            outside.push_back({file, p + 1, line.Text, drawn, box});
     }
-
-    // The smallest point size a figure (a drawn line that is one figure, vrIsFigureText) is drawn
-    // in on the layout's pages, noted with the smallest of the layouts before.
-    static void NoteSmallestFigure(const String& file, TvrPreviewPages& pages, std::map<String, int>& smallest) {
-        ForEachDrawnLine(pages, [&](int, const TMetaTextRecord& line) {
-            if (!vrIsFigureText(Utf8ToWide(Trim(line.Text)))) return;
-            // The device height at the report's 96 units an inch.
-            const int points = static_cast<int>(Round(std::abs(line.FontHeight) * 72.0L / 96.0L));
-            const auto [it, added] = smallest.emplace(file, points);
-            if (!added) it->second = std::min(it->second, points);
-        });
+    // A line drawn by the layout, noted with its point size when it is one figure (vrIsFigureText)
+    // smaller than the smallest figure of the layout before.
+    static void NoteSmallestFigure(const String& file, const TMetaTextRecord& line, std::map<String, int>& smallest) {
+        if (!vrIsFigureText(Utf8ToWide(Trim(line.Text)))) return;
+        // The device height at the report's 96 units an inch.
+        const int points = static_cast<int>(Round(std::abs(line.FontHeight) * 72.0L / 96.0L));
+        const auto [it, added] = smallest.emplace(file, points);
+        if (!added) it->second = std::min(it->second, points);
     }
-    // The smallest point size a figure is drawn in, per layout; layouts that draw no figure are left
-    // out.
-    std::map<String, int> SmallestFigurePoints(const TRowData& data) {
-        std::map<String, int> smallest;
-        PrintEveryLayout(data, [&](const String& file, TvrPreviewPages& pages, const TObjects&) {
-            NoteSmallestFigure(file, pages, smallest);
-        });
-        return smallest;
-    }
-
 private:
     int FTables = 0;
 };
@@ -457,64 +439,97 @@ TEST_F(LayoutFigures, EveryShippedLayoutPrintsItsFiguresInTheOfficesFormats) {
 // a row, three in a total (a list of 10 points prints a row's ￥999,999.99 in 8 points at least,
 // the fifteen-column pivots of 8 points in 6).
 constexpr int RowShrink = 2, TotalShrink = 3;
+// The smallest size a figure is legible in on paper.
+constexpr int LegiblePoints = 7;
 
-// The largest amounts and the longest texts: every master row is printed and summed (the sums are
-// ￥99,999,999.99), every figure and date prints on one line, at most a little smaller than its
-// layout's size, and no text line ends inside a figure.
-TEST_F(LayoutFigures, TheLargestFiguresPrintWholeOnOneLineAndAddUp) {
+// Every shipped layout printed once over the largest amounts, receipt numbers and the longest
+// texts (printing them all costs seconds, so the four looks below share one print):
+// - every master row is printed and summed (the sums are ￥99,999,999.99), every figure and date
+//   prints on one line, at most a little smaller than its layout's size, and no text line ends
+//   inside a figure;
+// - every line of every page lies inside its box;
+// - every layout draws every figure in 7 points at least (the smallest size of each is listed);
+// - the lists whose figure columns have the room the layouts' notes promise print a row's
+//   ￥999,999.99 (and a date, a quantity, a receipt number) at the list's size, a total's
+//   ￥99,999,999.99 a point smaller at most. (The others are wider than their page at the list's
+//   size and print smaller, 7 points at least.)
+TEST_F(LayoutFigures, TheLargestFiguresPrintWholeOnOneLineLegiblyAndInsideTheirBoxes) {
     Places(2, 2, 2);
     const TRowData data = LargestRows();
-    int sums = 0, texts = 0;
-    for (const TPrintedObject& object : PrintedObjects(data)) {
-        const String where = object.Layout + ": " + object.Field + " \"" + object.Text + "\"";
-        if (object.Kind == TKind::Text) {
-            ++texts;
-            // (A figure that starts its line and is wider than the line breaks where it must.)
-            for (size_t k = 1; k < object.Lines.size(); ++k) {
-                const WideString& before = object.Lines[k - 1];
-                const WideString joined = before + object.Lines[k];
-                EXPECT_LE(vrFigureCutStart(joined, static_cast<Integer>(before.size())), 0)
-                    << where << " breaks inside a figure after \"" << WideToUtf8(before) << "\"";
+    std::vector<TPrintedObject> printed;
+    std::vector<TOutsideLine> outside;
+    std::map<String, int> smallest;
+    PrintEveryLayout(data, [&](const String& file, TvrPreviewPages& pages, const TObjects& objects) {
+        NotePrintedObjects(file, pages, objects, printed);
+        ForEachDrawnLine(pages, [&](int p, const TMetaTextRecord& line) {
+            NoteLineOutsideItsBox(file, p, line, outside);
+            NoteSmallestFigure(file, line, smallest);
+        });
+    });
+    {
+        SCOPED_TRACE("whole on one line and adding up");
+        int sums = 0, texts = 0;
+        for (const TPrintedObject& object : printed) {
+            const String where = object.Layout + ": " + object.Field + " \"" + object.Text + "\"";
+            if (object.Kind == TKind::Text) {
+                ++texts;
+                // (A figure that starts its line and is wider than the line breaks where it must.)
+                for (size_t k = 1; k < object.Lines.size(); ++k) {
+                    const WideString& before = object.Lines[k - 1];
+                    const WideString joined = before + object.Lines[k];
+                    EXPECT_LE(vrFigureCutStart(joined, static_cast<Integer>(before.size())), 0)
+                        << where << " breaks inside a figure after \"" << WideToUtf8(before) << "\"";
+                }
+                continue;
             }
-            continue;
+            // A row taller than the rest of a page goes on on the next: its figures printed in the
+            // first part, the next shows the cells empty.
+            if (object.Text.empty() && !object.Sum) continue;
+            EXPECT_TRUE(data.Allowed(object.Kind, object.Field).count(object.Text)) << where;
+            EXPECT_LE(object.Lines.size(), 1u) << where << " wraps in its cell";
+            EXPECT_GE(object.FontSize, object.LayoutSize - (object.Sum ? TotalShrink : RowShrink)) << where;
+            if (object.Sum) {
+                ++sums;
+                if (object.Kind == TKind::Money) {
+                    EXPECT_EQ(object.Text, "￥99,999,999.99") << where;
+                }
+            }
         }
-        // A row taller than the rest of a page goes on on the next: its figures printed in the
-        // first part, the next shows the cells empty.
-        if (object.Text.empty() && !object.Sum) continue;
-        EXPECT_TRUE(data.Allowed(object.Kind, object.Field).count(object.Text)) << where;
-        EXPECT_LE(object.Lines.size(), 1u) << where << " wraps in its cell";
-        EXPECT_GE(object.FontSize, object.LayoutSize - (object.Sum ? TotalShrink : RowShrink)) << where;
-        if (object.Sum) {
-            ++sums;
-            if (object.Kind == TKind::Money) {
-                EXPECT_EQ(object.Text, "￥99,999,999.99") << where;
-            }
+        EXPECT_GT(sums, 100);
+        EXPECT_GT(texts, 300);
+    }
+    {
+        SCOPED_TRACE("inside their boxes");
+        for (const TOutsideLine& line : outside)
+            ADD_FAILURE() << line.Layout << " page " << line.Page << ": \"" << line.Text << "\" drawn at ("
+                          << line.Bounds.Left << ", " << line.Bounds.Top << ", " << line.Bounds.Right << ", "
+                          << line.Bounds.Bottom << ") in its box (" << line.Box.Left << ", " << line.Box.Top
+                          << ", " << line.Box.Right << ", " << line.Box.Bottom << ")";
+    }
+    {
+        SCOPED_TRACE("legible");
+        EXPECT_GE(smallest.size(), 35u);
+        for (const auto& [layout, points] : smallest) {
+            std::printf("%s: smallest figure %d pt\n", layout.c_str(), points);
+            EXPECT_GE(points, LegiblePoints) << layout;
         }
     }
-    EXPECT_GT(sums, 100);
-    EXPECT_GT(texts, 300);
-}
-
-// The largest amounts and the longest texts: every line of every page lies inside its box.
-TEST_F(LayoutFigures, EveryLineOfTheLargestFiguresAndLongestTextsLiesInsideItsBox) {
-    Places(2, 2, 2);
-    for (const TOutsideLine& line : LinesOutsideTheirBoxes(LargestRows()))
-        ADD_FAILURE() << line.Layout << " page " << line.Page << ": \"" << line.Text << "\" drawn at ("
-                      << line.Bounds.Left << ", " << line.Bounds.Top << ", " << line.Bounds.Right << ", "
-                      << line.Bounds.Bottom << ") in its box (" << line.Box.Left << ", " << line.Box.Top << ", "
-                      << line.Box.Right << ", " << line.Box.Bottom << ")";
-}
-
-// The largest amounts and receipt numbers: every shipped layout draws every figure in 7 points at
-// least, legible on paper (the smallest size of each layout is listed).
-constexpr int LegiblePoints = 7;
-TEST_F(LayoutFigures, TheLargestFiguresPrintLegiblyInEveryShippedLayout) {
-    Places(2, 2, 2);
-    const std::map<String, int> smallest = SmallestFigurePoints(LargestRows());
-    EXPECT_GE(smallest.size(), 35u);
-    for (const auto& [layout, points] : smallest) {
-        std::printf("%s: smallest figure %d pt\n", layout.c_str(), points);
-        EXPECT_GE(points, LegiblePoints) << layout;
+    {
+        SCOPED_TRACE("at the list's size where the list has room");
+        const std::set<String> narrower = {"frWYJYtotalTJ.di3", "frCltBXgl1.di3", "frWYFYscgl1.di3"};
+        int rows = 0, receiptNumbers = 0;
+        for (const TPrintedObject& object : printed) {
+            const bool receiptNumber = object.Text == data.ReceiptNumber;
+            receiptNumbers += receiptNumber ? 1 : 0;
+            if ((object.Kind == TKind::Text && !receiptNumber) || narrower.count(object.Layout) ||
+                (object.Text.empty() && !object.Sum))
+                continue;
+            const String where = object.Layout + ": " + object.Field + " \"" + object.Text + "\"";
+            EXPECT_GE(object.FontSize, object.LayoutSize - (object.Sum ? 1 : 0)) << where;
+            rows += object.Sum ? 0 : 1;
+        }
+        EXPECT_GT(rows, 1000);
+        EXPECT_GT(receiptNumbers, 300);
     }
 }
 
@@ -531,7 +546,7 @@ TEST_F(LayoutFigures, TheDesignersPreviewPrintsQuantityTotalsAsTheProgramDoes) {
         data,
         [&](const String& file, TvrPreviewPages& pages, const TObjects& objects) {
             NotePrintedObjects(file, pages, objects, printed);
-            NoteSmallestFigure(file, pages, smallest);
+            ForEachDrawnLine(pages, [&](int, const TMetaTextRecord& line) { NoteSmallestFigure(file, line, smallest); });
         },
         TRoad::Designer);
     const Extended total = 100 * 999999.99 + 0.99;
@@ -552,29 +567,6 @@ TEST_F(LayoutFigures, TheDesignersPreviewPrintsQuantityTotalsAsTheProgramDoes) {
     EXPECT_GE(smallest.size(), 35u);
     for (const auto& [layout, points] : smallest)
         EXPECT_GE(points, LegiblePoints) << layout;
-}
-
-// The lists whose figure columns have the room the layouts' notes promise: a row's ￥999,999.99
-// (and a date, a quantity, a receipt number) at the list's size, a total's ￥99,999,999.99 a point
-// smaller at most. (The others are wider than their page at the list's size and print smaller, 7
-// points at least.)
-TEST_F(LayoutFigures, TheListsWithRoomPrintARowsFiguresAtTheListsSize) {
-    Places(2, 2, 2);
-    const std::set<String> narrower = {"frWYJYtotalTJ.di3", "frCltBXgl1.di3", "frWYFYscgl1.di3"};
-    const TRowData data = LargestRows();
-    int rows = 0, receiptNumbers = 0;
-    for (const TPrintedObject& object : PrintedObjects(data)) {
-        const bool receiptNumber = object.Text == data.ReceiptNumber;
-        receiptNumbers += receiptNumber ? 1 : 0;
-        if ((object.Kind == TKind::Text && !receiptNumber) || narrower.count(object.Layout) ||
-            (object.Text.empty() && !object.Sum))
-            continue;
-        const String where = object.Layout + ": " + object.Field + " \"" + object.Text + "\"";
-        EXPECT_GE(object.FontSize, object.LayoutSize - (object.Sum ? 1 : 0)) << where;
-        rows += object.Sum ? 0 : 1;
-    }
-    EXPECT_GT(rows, 1000);
-    EXPECT_GT(receiptNumbers, 300);
 }
 
 } // namespace
