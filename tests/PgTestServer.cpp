@@ -303,6 +303,12 @@ TPgTestDatabase TPgTestServer::NewDatabase() {
     return TPgTestDatabase(*this, name);
 }
 
+TPgTestDatabase TPgTestServer::CopyOfDatabase(const String& source) {
+    const String name = UniqueName("orv_test");
+    FAdmin->Run("create database " + Identifier(name) + " template " + Identifier(source) + " strategy file_copy;");
+    return TPgTestDatabase(*this, name);
+}
+
 TPgTestDatabase TPgTestServer::NewDatabaseWith(const String& options) {
     const String name = UniqueName("orv_test");
     FAdmin->Run("create database " + Identifier(name) + " template template0 encoding 'UTF8' " + options + ";");

@@ -71,6 +71,9 @@ public:
 
     // A new database of a name no other has, a copy of the template set (empty without one).
     TPgTestDatabase NewDatabase();
+    // A new database of a name no other has, a copy of the database of this server named (no
+    // session may be on that one while it is copied).
+    TPgTestDatabase CopyOfDatabase(const String& source);
     // A new empty database made from template0 with the options of CREATE DATABASE given (its
     // locale: "LOCALE_PROVIDER icu ICU_LOCALE 'zh-CN' LOCALE 'C'"), in UTF-8. Throws with psql's
     // message when the server cannot make it.

@@ -8,7 +8,10 @@
 #include "rtl/IniFiles.h"
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +29,41 @@ const String& DefaultDatabaseTemplate() {
     return file;
 }
 
+// The filled database files of this process, by the filling's name, in a folder of its own.
+struct TFilledFiles {
+    TempDir Folder;
+    std::map<String, String> Files;
+};
+
+// The filled databases of this process on the tests' server, by the filling's name, dropped when
+// the process ends (by the process that made them, not by one forked from it).
+struct TFilledOnServer {
+    std::map<String, std::unique_ptr<TPgTestDatabase>> Databases;
+    pid_t Maker = ::getpid();
+    ~TFilledOnServer() {
+        if (::getpid() == Maker) return;
+        for (auto& entry : Databases)
+            (void)entry.second.release();
+    }
+};
+TFilledOnServer& FilledOnServer() {
+    // Made after the tests' server, so that it goes before it when the process ends.
+    AppTestServer();
+    static TFilledOnServer filled;
+    return filled;
+}
+
+// Writes the filling through a connection of the program's own to the database that connection
+// string names, and closes it.
+void Fill(const String& connectionString, const TDatabaseFilling& filling) {
+    TADOConnection connection;
+    connection.SetLoginPrompt(false);
+    connection.SetConnectionString(connectionString);
+    connection.Open();
+    filling.Fill(connection);
+    connection.Close();
+}
+
 } // namespace
 
 bool AppFixture::CopyDefaultDatabase(const String& folder) {
@@ -38,6 +76,38 @@ bool AppFixture::CopyDefaultDatabase(const String& folder) {
 void AppFixture::ConnectServer() {
     ServerDatabase = std::make_unique<TPgTestDatabase>(AppTestServer().NewDatabase());
     TIniFile(ConfigFilePath()).WriteString(ConfigSection, ServerKey, ServerDatabase->ConnInfo());
+    Dm = std::make_unique<TdmData>(nullptr);
+    ASSERT_TRUE(Dm->DataModuleCreate());
+}
+
+void AppFixture::ConnectFilledDatabase(const TDatabaseFilling& filling) {
+    if (OnServer()) {
+        std::unique_ptr<TPgTestDatabase>& source = FilledOnServer().Databases[filling.Name];
+        if (!source) {
+            auto made = std::make_unique<TPgTestDatabase>(AppTestServer().NewDatabase());
+            Fill(ServerConnectionStringFor(made->ConnInfo()), filling);
+            source = std::move(made);
+        }
+        ServerDatabase = std::make_unique<TPgTestDatabase>(AppTestServer().CopyOfDatabase(source->Name()));
+        TIniFile(ConfigFilePath()).WriteString(ConfigSection, ServerKey, ServerDatabase->ConnInfo());
+    } else {
+        static TFilledFiles filled;
+        String& source = filled.Files[filling.Name];
+        if (source.empty()) {
+            const String folder = IncludeTrailingPathDelimiter(filled.Folder.Path()) +
+                                  std::to_string(filled.Files.size()) + "/data/";
+            ASSERT_TRUE(CopyDefaultDatabase(folder));
+            Fill(ConnectionStringFor(folder), filling);
+            // Closed, the database is whole in its file: no log beside it to copy.
+            ASSERT_FALSE(FileExists(DatabaseFileIn(folder) + "-wal"));
+            source = DatabaseFileIn(folder);
+        }
+        const String file = DatabaseFileIn(Prog() + "data/");
+        ASSERT_FALSE(FileExists(file));
+        ASSERT_TRUE(ForceDirectories(ExtractFileDir(file)));
+        std::error_code failed;
+        ASSERT_TRUE(std::filesystem::copy_file(source, file, failed) && !failed) << failed.message();
+    }
     Dm = std::make_unique<TdmData>(nullptr);
     ASSERT_TRUE(Dm->DataModuleCreate());
 }

@@ -21,13 +21,25 @@
 #include "db/SqlDialect.h"
 #include "gui/Forms.h"
 #include "rtl/FileUtils.h"
+#include "rtl/Types.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+class TADOConnection;
+
+// Rows a fixture's tests start with, written into the default database once in a process and
+// copied for each test (AppFixture::ConnectFilledDatabase): their name (the same name for the same
+// rows) and what writes them.
+struct TDatabaseFilling {
+    String Name;
+    std::function<void(TADOConnection&)> Fill;
+};
 
 class AppFixture : public testing::Test {
 protected:
@@ -74,6 +86,12 @@ protected:
     // A new database of the program on the tests' server, named in config.ini's `server`, and a
     // data module connected to it.
     void ConnectServer();
+
+    // The default database with the filling's rows on the test's engine, and a data module
+    // connected to it, as ConnectDatabase and the filling written through the program's connection
+    // leave it: a copy of the file filled once in this process, or on the server of a database
+    // filled once in this process (dropped when it ends).
+    void ConnectFilledDatabase(const TDatabaseFilling& filling);
 
     // The engine this test's database is on: the file, unless the fixture runs on both engines.
     virtual TSqlEngine Engine() const { return TSqlEngine::Sqlite; }

@@ -25,9 +25,12 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         delete dmData; // one left by an earlier start goes, as a new start lets it go
-        ConnectDatabase();
+        // The seed is written once in the process (for each number of houses) and copied.
+        const int houses = HouseCount();
+        ConnectFilledDatabase(
+            {"seed" + IntToStr(houses), [houses](TADOConnection& connection) { seed::SeedRegisters(&connection, houses); }});
+        if (HasFatalFailure()) return;
         dmData = Dm.get();
-        seed::SeedRegisters(Dm->ADOcnn(), HouseCount());
         FormatSettings().DateSeparator = '-';
         FormatSettings().ShortDateFormat = "yyyy-MM-dd";
         Dm->ReadDecimalPlaces(DecAmount, DecPrice, DecTotal);
