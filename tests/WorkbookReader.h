@@ -45,11 +45,16 @@ inline std::string WorkbookHexDecode(const std::string& hex) {
     return out;
 }
 
-// The Debian python3 (which has openpyxl) before whatever python3 comes first on the PATH.
+// The Debian python3 (which has openpyxl) before whatever python3 comes first on the PATH. A
+// python3 is taken when it finds the package, without importing it (an import costs a third of a
+// second of processor time; a package found that fails to import says why when a workbook is read).
 inline const std::string& WorkbookPython() {
     static const std::string python = [] {
         for (const char* candidate : {"/usr/bin/python3", "python3"})
-            if (std::system((std::string(candidate) + " -c 'import openpyxl' 2>/dev/null").c_str()) == 0)
+            if (std::system((std::string(candidate) +
+                             " -c 'import importlib.util, sys; sys.exit(importlib.util.find_spec(\"openpyxl\") is None)'"
+                             " 2>/dev/null")
+                                .c_str()) == 0)
                 return std::string(candidate);
         return std::string("python3");
     }();
