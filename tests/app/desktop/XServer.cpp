@@ -125,7 +125,12 @@ bool Start() {
     // Beside heavy load openbox has been seen to end at its start, saying nothing; the display is
     // sound then, so the window manager is started again (a few times, within the same deadline).
     const int openboxStarts = 3;
-    pid_t openbox = StartTiedProgram({"openbox", "--sm-disable"}, openboxLog);
+    // Typing a character the keyboard map lacks maps it onto a spare key for the moment, and on
+    // each such change openbox opens its input method again, which reads the locale's table of
+    // compose sequences anew (some 6,000 lines: a few processor seconds a test program). openbox
+    // composes nothing for the walks, so its table is empty; the program under test keeps its own.
+    const std::vector<String> openboxCommand = {"env", "XCOMPOSEFILE=/dev/null", "openbox", "--sm-disable"};
+    pid_t openbox = StartTiedProgram(openboxCommand, openboxLog);
     int started = 1;
     // The window manager is there once it names its check window on the root window.
     const TClock::time_point managerDeadline = displayUp + std::chrono::milliseconds(WalkDeadlineMs);
@@ -135,7 +140,7 @@ bool Start() {
             break;
         const String ended = Ended(openbox);
         if (!ended.empty() && started < openboxStarts && MsLeft(managerDeadline) > 0) {
-            openbox = StartTiedProgram({"openbox", "--sm-disable"}, openboxLog);
+            openbox = StartTiedProgram(openboxCommand, openboxLog);
             ++started;
             continue;
         }
