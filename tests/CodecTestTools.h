@@ -1,6 +1,9 @@
 // Helpers of the picture codec tests: a temporary folder, files as bytes, running the independent
 // readers and writers (python3 with Pillow, giflib's tools, gifsicle) and deterministic test pixels.
+// The python scripts run in the test program's python3 (PythonScripts.h).
 #pragma once
+
+#include "PythonScripts.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,21 +71,18 @@ inline int Run(const std::string& command, std::string* output = nullptr) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The Debian python3 (which has Pillow) before whatever python3 comes first on the PATH.
+// The python3 that runs the scripts (PythonScripts.h) when it has Pillow, else "".
 inline const std::string& Python() {
-    static const std::string python = [] {
-        for (const char* candidate : {"/usr/bin/python3", "python3"})
-            if (Run(std::string(candidate) + " -c \"import PIL\"") == 0) return std::string(candidate);
-        return std::string();
-    }();
+    static const std::string python = pyscripts::Run("import PIL") == 0 ? pyscripts::Interpreter() : "";
     return python;
 }
 
-// Runs a python script in the folder; returns its exit status and output.
+// Runs a python script in the folder (as "python3 FOLDER/script.py FOLDER"); returns its exit status
+// and output.
 inline int RunPython(const TempFolder& dir, const std::string& script, std::string* output) {
     const std::string file = dir / "script.py";
     WriteText(file, script);
-    return Run(Python() + " " + file + " " + dir.Path().string(), output);
+    return pyscripts::RunFile(file, {dir.Path().string()}, output);
 }
 
 // A small deterministic pseudo-random sequence.

@@ -1,10 +1,12 @@
 // Reads a written workbook back with an independent reader (python3-openpyxl): the sheet names,
 // and every cell of the first sheet that holds a value, with its kind ("s" text, "n" number, "d"
-// date), its number format and its value (a date's as ISO text, "2024-03-15T00:00:00"). Texts travel from the reader as hexadecimal UTF-8, so any
-// character comes back exactly.
+// date), its number format and its value (a date's as ISO text, "2024-03-15T00:00:00"). Texts
+// travel from the reader as hexadecimal UTF-8, so any character comes back exactly. The reader runs
+// in the test program's python3 (PythonScripts.h), which imports openpyxl once.
 #pragma once
 
-#include <cstdio>
+#include "PythonScripts.h"
+
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -45,22 +47,6 @@ inline std::string WorkbookHexDecode(const std::string& hex) {
     return out;
 }
 
-// The Debian python3 (which has openpyxl) before whatever python3 comes first on the PATH. A
-// python3 is taken when it finds the package, without importing it (an import costs a third of a
-// second of processor time; a package found that fails to import says why when a workbook is read).
-inline const std::string& WorkbookPython() {
-    static const std::string python = [] {
-        for (const char* candidate : {"/usr/bin/python3", "python3"})
-            if (std::system((std::string(candidate) +
-                             " -c 'import importlib.util, sys; sys.exit(importlib.util.find_spec(\"openpyxl\") is None)'"
-                             " 2>/dev/null")
-                                .c_str()) == 0)
-                return std::string(candidate);
-        return std::string("python3");
-    }();
-    return python;
-}
-
 inline TReadWorkbook ReadWorkbook(const std::string& file) {
     static const char* const script = R"PY(
 import sys, datetime, openpyxl
@@ -89,19 +75,7 @@ for key, d in ws.column_dimensions.items():
 print('end')
 )PY";
     TReadWorkbook book;
-    const std::string scriptFile = file + ".read.py";
-    if (FILE* f = std::fopen(scriptFile.c_str(), "w")) {
-        std::fputs(script, f);
-        std::fclose(f);
-    }
-    FILE* p = popen((WorkbookPython() + " '" + scriptFile + "' '" + file + "' 2>&1").c_str(), "r");
-    if (!p) return book;
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
-        book.Output.append(buffer, n);
-    pclose(p);
-    std::remove(scriptFile.c_str());
+    pyscripts::Run(script, {file}, &book.Output);
     std::istringstream lines(book.Output);
     std::string line;
     while (std::getline(lines, line)) {

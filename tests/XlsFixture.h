@@ -1,4 +1,5 @@
-// ".xls" workbooks for the tests, written by python3-xlwt through tools/xls_workbook.py:
+// ".xls" workbooks for the tests, written by python3-xlwt through tools/xls_workbook.py (run by
+// the test program's python3, PythonScripts.h, which imports xlwt once):
 //
 //   WriteXls(file, {{"房屋", {{XlsText("小区名称"), XlsText("建筑面积")},
 //                             {XlsText("阳光小区"), XlsNumber(85.5)}}}});
@@ -6,8 +7,9 @@
 // A cell is a text, a number, a date ("yyyy-mm-dd", shown in that format) or empty.
 #pragma once
 
+#include "PythonScripts.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -56,11 +58,6 @@ struct TXlsSheet {
     std::vector<TXlsRow> Rows;
 };
 
-// The Debian python3, which has xlwt.
-inline const char* XlsPython() {
-    return "/usr/bin/python3";
-}
-
 // Writes the workbook; false when the writer failed (its output is then on stderr). With
 // password the workbook is marked as protected by a password.
 inline bool WriteXls(const std::string& file, const std::vector<TXlsSheet>& sheets, bool password = false) {
@@ -80,15 +77,9 @@ inline bool WriteXls(const std::string& file, const std::vector<TXlsSheet>& shee
         json += "]}";
     }
     json += "]}";
-    const std::string spec = file + ".json";
-    {
-        std::ofstream out(spec, std::ios::binary | std::ios::trunc);
-        out << json;
-    }
-    const std::string command = std::string(XlsPython()) + " " ORV_SOURCE_DIR "/tools/xls_workbook.py --json '" +
-                                file + "' < '" + spec + "'";
-    const int status = std::system(command.c_str());
-    std::remove(spec.c_str());
+    std::string output;
+    const int status = pyscripts::RunFile(ORV_SOURCE_DIR "/tools/xls_workbook.py", {"--json", file}, &output, json);
+    std::fputs(output.c_str(), stderr);
     return status == 0;
 }
 

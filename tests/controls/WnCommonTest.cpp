@@ -1,14 +1,13 @@
 // The colour routines the tab control paints with: hue, saturation and luminance on the 0..240
 // scale, tint, shade, luminance shift, mixing and the opposite hue; checked as tables and, for a
 // sample of colours, against Python's colorsys.
+#include "PythonScripts.h"
 #include "controls/WnCommon.h"
-#include "TempDir.h"
 #include "gui/Bitmap.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -24,22 +23,10 @@ Hsl Split(TColor c) {
     return {h, s, l};
 }
 
-// Runs a Python script over the input and returns what it printed.
+// Runs a Python script over the input (its standard input) and returns what it printed.
 std::string Python(const std::string& script, const std::string& input) {
-    TempDir dir;
-    {
-        std::ofstream(dir.File("in.txt")) << input;
-        std::ofstream(dir.File("run.py")) << script;
-    }
-    const std::string cmd = "python3 " + dir.File("run.py") + " < " + dir.File("in.txt");
     std::string out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        ::pclose(p);
-    }
+    pyscripts::Run(script, {}, &out, input);
     return out;
 }
 

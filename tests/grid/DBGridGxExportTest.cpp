@@ -1,6 +1,7 @@
 // The four export formats over the fixture: exact bytes, the selection kinds, footers, and the
 // CSV and RTF outputs read back by independent readers (Python's csv module, LibreOffice).
 #include "ImpExpFixture.h"
+#include "PythonScripts.h"
 #include "rtl/CodePage.h"
 
 #include <cstdio>
@@ -130,11 +131,11 @@ TEST_F(ImpExpTest, GridDataStreamBytes) {
 TEST_F(ImpExpTest, CsvReadsBackThroughPythonsCsvModule) {
     const std::string file = Dir.File("grid.csv");
     TempDir::WriteAll(file, Export<TDBGridGxExportAsCSV>(true));
-    const std::string out = RunCommand(
-        "python3 -c \"import csv,json,sys; "
-        "print(json.dumps(list(csv.reader(open(sys.argv[1], encoding='gbk', newline=''), delimiter=';')), "
-        "ensure_ascii=True))\" " +
-        file);
+    std::string out;
+    pyscripts::Run("import csv,json,sys; "
+                   "print(json.dumps(list(csv.reader(open(sys.argv[1], encoding='gbk', newline=''), delimiter=';')), "
+                   "ensure_ascii=True))",
+                   {file}, &out);
     EXPECT_EQ(out, "[[\"F_ID\", \"F_int\", \"F_float\", \"F_date\", \"F_text\", \"F_blob\"], "
                    "[\"1\", \"7\", \"1.5\", \"2026-03-01\", \"say \\\"hi\\\"; ok\", \"(BLOB)\"], "
                    "[\"2\", \"-3\", \"2.25\", \"\", \"a\\tb\\r\\nc}\", \"(blob)\"], "

@@ -1,7 +1,7 @@
 // Money in the data grid: a money column's cells, its footer sum and the grid's export show the
 // same cents, rounded from the exact amounts; the export is read back by Python's csv module.
-#include "CodecTestTools.h"
 #include "DBGridGxFixture.h"
+#include "PythonScripts.h"
 #include "grid/DBGridGxImpExpGrid.h"
 #include "rtl/CodePage.h"
 #include "rtl/Streams.h"
@@ -13,10 +13,9 @@ namespace {
 // The rows of a CSV export as Python's csv module reads them, one line each, cells joined by "|".
 std::string PythonCsvRows(const std::string& file) {
     std::string out;
-    codectest::Run("python3 -c \"import csv,sys; [print('|'.join(r)) for r in csv.reader(open(sys.argv[1], "
-                   "encoding='gbk', newline=''), delimiter=';')]\" " +
-                       file,
-                   &out);
+    pyscripts::Run("import csv,sys; [print('|'.join(r)) for r in csv.reader(open(sys.argv[1], "
+                   "encoding='gbk', newline=''), delimiter=';')]",
+                   {file}, &out);
     return out;
 }
 

@@ -2,6 +2,7 @@
 // Interaction responder, with workbooks written by python3-xlwt.
 #include "AppFixture.h"
 #include "DesktopStandIns.h"
+#include "PythonScripts.h"
 #include "XlsFixture.h"
 #include "app/HouseWorkbook.h"
 #include "app/RegisterSeed.h"
@@ -24,7 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -478,12 +478,12 @@ TEST_F(HouseImport, AnUnreadableWorkbookKeepsTheFirstPageAndSaysWhy) {
     TempDir::WriteAll(newer, std::string("PK\x03\x04", 4) + std::string(300, '\0'));
     // A zip archive that unpacks to 200 MB, named as a workbook.
     const String bomb = Dir.File("bomb.xls");
-    ASSERT_EQ(std::system(
-                  (String(XlsPython()) + " -c \"import zipfile; z = zipfile.ZipFile('" + bomb +
-                   "', 'w', zipfile.ZIP_DEFLATED); z.writestr('xl/workbook.xml', bytes(200 * 1024 * 1024)); "
-                   "z.close()\"")
-                      .c_str()),
-              0);
+    String output;
+    ASSERT_EQ(pyscripts::Run("import sys, zipfile; z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED); "
+                             "z.writestr('xl/workbook.xml', bytes(200 * 1024 * 1024)); z.close()",
+                             {bomb}, &output),
+              0)
+        << output;
     // Small workbooks whose dimension record states 50,000,000 rows and no column (it took the
     // program a minute and gigabytes of memory), and 2^31 rows.
     const String noColumns = Dir.File("nocolumns.xls");

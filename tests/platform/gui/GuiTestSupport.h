@@ -2,6 +2,7 @@
 // small Python scripts) that check what the layer writes.
 #pragma once
 
+#include "PythonScripts.h"
 #include "rtl/Types.h"
 
 #include <cstdio>
@@ -29,18 +30,9 @@ private:
     std::filesystem::path FPath;
 };
 
-// The Python interpreter that has the system's packages (Pillow), or "" when there is none.
-inline String SystemPython() {
-    for (const char* p : {"/usr/bin/python3", "/usr/local/bin/python3"})
-        if (std::filesystem::exists(p)) return p;
-    return String();
-}
-
-// Runs a Python script and returns what it printed; ok is false when it failed.
+// Runs a Python script (from a file, as "python3 FILE") in the test program's python3
+// (PythonScripts.h) and returns what it printed; ok is false when it failed.
 inline String RunPython(const String& script, bool& ok) {
-    ok = false;
-    String python = SystemPython();
-    if (python.empty()) return String();
     TTempDir dir;
     String file = dir.File("check.py");
     if (FILE* f = std::fopen(file.c_str(), "w")) {
@@ -48,12 +40,7 @@ inline String RunPython(const String& script, bool& ok) {
         std::fclose(f);
     }
     String out;
-    FILE* p = popen((python + " " + file + " 2>&1").c_str(), "r");
-    if (!p) return out;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p))
-        out += buf;
-    ok = pclose(p) == 0;
+    ok = pyscripts::RunFile(file, {}, &out) == 0;
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
         out.pop_back();
     return out;

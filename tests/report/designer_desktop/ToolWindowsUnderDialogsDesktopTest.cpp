@@ -69,9 +69,9 @@ std::vector<unsigned long long> Stacking() {
     return ids;
 }
 
-// Its place in the stacking, -1 when the window manager does not list it.
-int StackPlace(const String& windowId) {
-    const std::vector<unsigned long long> ids = Stacking();
+// Its place in the stacking read (one xprop for all the windows a check compares), -1 when the
+// window manager does not list it.
+int StackPlace(const std::vector<unsigned long long>& ids, const String& windowId) {
     const auto at = std::find(ids.begin(), ids.end(), std::stoull(windowId));
     return at == ids.end() ? -1 : static_cast<int>(at - ids.begin());
 }
@@ -90,20 +90,23 @@ struct TToolWindow {
 // designer: it stays in sight.
 void ExpectAllUnder(const std::vector<TToolWindow>& tools, TCustomForm* designer, const String& dialogId,
                     const String& dialogName) {
-    ASSERT_TRUE(WaitFor([&] { return ManagedByWm(dialogId) && StackPlace(dialogId) >= 0; })) << dialogName;
+    ASSERT_TRUE(WaitFor([&] { return ManagedByWm(dialogId) && StackPlace(Stacking(), dialogId) >= 0; }))
+        << dialogName;
     // The window manager restacks once it hears that the tool windows are no longer kept above.
     WaitFor(
         [&] {
-            const int dialog = StackPlace(dialogId);
+            const std::vector<unsigned long long> ids = Stacking();
+            const int dialog = StackPlace(ids, dialogId);
             return std::all_of(tools.begin(), tools.end(), [&](const TToolWindow& t) {
-                return StackPlace(WindowSystemId(t.Window)) < dialog;
+                return StackPlace(ids, WindowSystemId(t.Window)) < dialog;
             });
         },
         1500);
-    const int dialog = StackPlace(dialogId), owner = StackPlace(WindowSystemId(designer));
+    const std::vector<unsigned long long> ids = Stacking();
+    const int dialog = StackPlace(ids, dialogId), owner = StackPlace(ids, WindowSystemId(designer));
     for (const TToolWindow& t : tools) {
-        EXPECT_LT(StackPlace(WindowSystemId(t.Window)), dialog) << t.Name << " above " << dialogName;
-        EXPECT_GT(StackPlace(WindowSystemId(t.Window)), owner)
+        EXPECT_LT(StackPlace(ids, WindowSystemId(t.Window)), dialog) << t.Name << " above " << dialogName;
+        EXPECT_GT(StackPlace(ids, WindowSystemId(t.Window)), owner)
             << t.Name << " under the designer with " << dialogName;
         EXPECT_FALSE(KeptAbove(t.Window)) << t.Name << " kept above " << dialogName;
     }

@@ -145,10 +145,6 @@ String IconvToUtf8(const String& bytes, const String& codePage) {
     return text;
 }
 
-String SystemPython() {
-    return "/usr/bin/python3";
-}
-
 bool ExportWithoutDialog(TvrReport& report, TvrCustomExportFilter& filter, const String& file) {
     filter.ShowDialog = false;
     filter.ShowProgress = false;

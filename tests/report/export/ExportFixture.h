@@ -49,8 +49,6 @@ int RunProgram(const String& commandLine, String* output = nullptr);
 // The bytes decoded by the iconv program from the code page ("GBK", "CP437") into UTF-8;
 // "(iconv failed: <its message>)" when it refuses them.
 String IconvToUtf8(const String& bytes, const String& codePage);
-// The python interpreter of the system, whose packages the package list installs.
-String SystemPython();
 
 // Exports the report through the filter without its dialog and progress into file; the
 // report's Export result.

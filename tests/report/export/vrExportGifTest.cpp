@@ -1,5 +1,6 @@
 // The GIF writer: the bytes of the file's blocks, and pictures read back by Pillow and giflib.
 #include "ExportFixture.h"
+#include "PythonScripts.h"
 
 #include "gui/Bitmap.h"
 #include "gui/Graphics.h"
@@ -32,7 +33,7 @@ String PillowIndexes(const String& file) {
     String out;
     const String script = "from PIL import Image; im = Image.open('" + file +
                           "'); print(im.size[0], im.size[1], im.mode); print(' '.join(map(str, im.getdata())))";
-    EXPECT_EQ(RunProgram(SystemPython() + " -c \"" + script + "\"", &out), 0) << out;
+    EXPECT_EQ(pyscripts::Run(script, {}, &out), 0) << out;
     return out;
 }
 
@@ -134,9 +135,8 @@ TEST(vrHTMLExport, GifPicturesOpenAtTheirStatedSize) {
     ASSERT_NE(p, String::npos) << text;
     const String attrs = text.substr(p, text.find('>', p) - p);
     String out;
-    ASSERT_EQ(RunProgram(SystemPython() + " -c \"from PIL import Image; im = Image.open('" + dir.File("s.files/img0.gif") +
-                             "'); print(im.size[0], im.size[1])\"",
-                         &out),
+    ASSERT_EQ(pyscripts::Run("import sys; from PIL import Image; im = Image.open(sys.argv[1]); print(im.size[0], im.size[1])",
+                             {dir.File("s.files/img0.gif")}, &out),
               0)
         << out;
     const auto space = out.find(' ');

@@ -1,6 +1,7 @@
 // The HTML export: single file and file per page, the navigator frameset, page links, escaping,
 // styles, the background picture, failures and the dialog.
 #include "ExportFixture.h"
+#include "PythonScripts.h"
 
 #include "gui/Bitmap.h"
 #include "gui/Picture.h"
@@ -512,7 +513,7 @@ for f in files:
         const String scriptFile = dir.File("check.py");
         std::ofstream(scriptFile) << script;
         String out;
-        EXPECT_EQ(RunProgram(SystemPython() + " " + scriptFile + " " + dir.Path(), &out), 0) << multipage << out;
+        EXPECT_EQ(pyscripts::RunFile(scriptFile, {dir.Path()}, &out), 0) << multipage << out;
     }
 }
 

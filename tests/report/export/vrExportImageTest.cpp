@@ -2,6 +2,7 @@
 // names, non-printable objects, JPEG quality, refused resolutions; pictures read by Pillow; a
 // picture object linked to a picture file of each kind the library reads, on the exported page.
 #include "ExportFixture.h"
+#include "PythonScripts.h"
 
 #include "gui/Bitmap.h"
 #include "report/export/vrExportImage.h"
@@ -23,7 +24,7 @@ String Pillow(const String& file, const String& extra = String()) {
     String out;
     const String script = "from PIL import Image; im = Image.open('" + file +
                           "'); print(im.size[0], im.size[1], im.convert('L').getextrema())" + extra;
-    EXPECT_EQ(RunProgram(SystemPython() + " -c \"" + script + "\"", &out), 0) << out;
+    EXPECT_EQ(pyscripts::Run(script, {}, &out), 0) << out;
     return Trim(out);
 }
 

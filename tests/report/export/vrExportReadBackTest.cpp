@@ -4,6 +4,7 @@
 // the workbook's row breaks, which LibreOffice does not take over, are read from the XML itself;
 // Python's csv module reads the separated values as GBK and dbfread the table as GBK.
 #include "ExportFixture.h"
+#include "PythonScripts.h"
 
 #include "gui/Bitmap.h"
 #include "report/export/vrExportCSV.h"
@@ -210,7 +211,7 @@ TEST(vrExportReadBack, TheSampleReadsBackInIndependentReaders) {
         << output;
     const String script = dir.File("readback.py");
     std::ofstream(script) << ReadBackScript;
-    EXPECT_EQ(RunProgram(SystemPython() + " '" + script + "' '" + dir.Path() + "'", &output), 0) << output;
+    EXPECT_EQ(pyscripts::RunFile(script, {dir.Path()}, &output), 0) << output;
 }
 
 TEST(vrExportReadBack, PicturesAndWebPagesReadBackInIndependentReaders) {
@@ -238,7 +239,7 @@ TEST(vrExportReadBack, PicturesAndWebPagesReadBackInIndependentReaders) {
     String output;
     const String script = dir.File("pictures.py");
     std::ofstream(script) << PicturesScript;
-    EXPECT_EQ(RunProgram(SystemPython() + " '" + script + "' '" + dir.Path() + "'", &output), 0) << output;
+    EXPECT_EQ(pyscripts::RunFile(script, {dir.Path()}, &output), 0) << output;
 
     // LibreOffice's writer lays the first page file out as a document of its own.
     const String office = "soffice -env:UserInstallation=file://" + dir.File("profile") +
@@ -259,9 +260,9 @@ TEST(vrExportReadBack, PicturesAndWebPagesReadBackInIndependentReaders) {
         const String browser = "HOME='" + dir.Path() + "' chromium --headless --no-sandbox --disable-gpu --hide-scrollbars "
                                "--window-size=1000,800 --screenshot='" + png + "' 'file://" + dir.File(shot.Page) + "'";
         ASSERT_EQ(RunProgram(browser, &output), 0) << output;
-        ASSERT_EQ(RunProgram(SystemPython() + " -c \"from PIL import Image; print(len(Image.open('" + png +
-                                 "').convert('L').getcolors(1000000) or []))\"",
-                             &output),
+        ASSERT_EQ(pyscripts::Run("import sys; from PIL import Image; "
+                                 "print(len(Image.open(sys.argv[1]).convert('L').getcolors(1000000) or []))",
+                                 {png}, &output),
                   0)
             << output;
         EXPECT_GT(std::stoi(output), 8) << shot.Page << ": the screenshot is all but blank";

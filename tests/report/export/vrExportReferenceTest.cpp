@@ -8,6 +8,7 @@
 #include "../platform/db/DbFixture.h"
 #include "ExportEveryFilter.h"
 #include "ExportFixture.h"
+#include "PythonScripts.h"
 #include "TempDir.h"
 #include "TestWhenSet.h"
 
@@ -138,7 +139,7 @@ print(len(list(book.iter(x + 'RowBreak'))) + 1, 'pages')
         const String book = dir.File(String(stem) + ".xls");
         ASSERT_TRUE(ExportWithoutDialog(report, *xml, book));
         String output;
-        ASSERT_EQ(RunProgram(SystemPython() + " '" + script + "' '" + book + "'", &output), 0) << output;
+        ASSERT_EQ(pyscripts::RunFile(script, {book}, &output), 0) << output;
         EXPECT_EQ(output, "Landscape 9\n" + IntToStr(pages) + " pages\n");
     }
 }

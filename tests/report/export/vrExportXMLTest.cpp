@@ -2,6 +2,7 @@
 // and the mends (escaped report texts, sheet names, the creation time, page splits without empty
 // lines, the rows count past the last page, failures).
 #include "ExportFixture.h"
+#include "PythonScripts.h"
 
 #include "gui/Printers.h"
 #include "report/export/vrExportFile.h"
@@ -413,7 +414,7 @@ for sheet in ET.parse(sys.argv[1]).getroot().iter(ss + 'Worksheet'):
           paper.text if paper is not None else '-')
 )PY";
     String output;
-    ASSERT_EQ(RunProgram(SystemPython() + " '" + script + "' '" + dir.File("book.xls") + "'", &output), 0) << output;
+    ASSERT_EQ(pyscripts::RunFile(script, {dir.File("book.xls")}, &output), 0) << output;
     EXPECT_EQ(output, expected);
 }
 

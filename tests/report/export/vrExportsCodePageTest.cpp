@@ -3,6 +3,7 @@
 // text by the iconv program, the dBASE table by dbfread). A character that takes two or three bytes
 // in UTF-8 and four in GB18030 (☂, accented Greek) once turned the text's last bytes into NULs.
 #include "ExportFixture.h"
+#include "PythonScripts.h"
 
 #include "report/export/vrExportCSV.h"
 #include "report/export/vrExportDBF.h"
@@ -67,7 +68,7 @@ TEST(vrExportCodePage, TextsOutsideGbkAreWrittenWholeByEveryFilter) {
                              "    for value in record.values():\n"
                              "        print(repr(value))\n";
     String out;
-    ASSERT_EQ(RunProgram(SystemPython() + " '" + script + "' '" + dir.File("table.dbf") + "'", &out), 0) << out;
+    ASSERT_EQ(pyscripts::RunFile(script, {dir.File("table.dbf")}, &out), 0) << out;
     EXPECT_NE(out.find("'" + Umbrella + "'\n"), String::npos) << out;
     EXPECT_NE(out.find("'" + Greek + "'\n"), String::npos) << out;
 }
