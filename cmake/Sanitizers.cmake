@@ -5,6 +5,28 @@ include_guard(GLOBAL)
 
 set(ORV_SANITIZE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 
+# The run-time options of every sanitized test entry (these executables' and the checking build's,
+# tests/ExportChecking.cmake). Leaks are looked for at exit, the first fault stops the program
+# (abort_on_error; -fno-sanitize-recover makes every UndefinedBehaviorSanitizer finding one), and
+# every check is made as by default. What the options change is how many fresh pages a process
+# touches: a page's first touch costs about 30 us on a virtual machine, and page faults were a
+# third of these processes' time.
+# - quarantine_size_mb=16: a freed block waits until 16 MB more have been freed (256 MB by
+#   default) before the allocator hands its memory out again, so that a process reuses pages it
+#   has touched instead of taking fresh ones for nearly every block. A use of a block after its
+#   free is reported at least while it waits, so always right after the free (tests/sanitized).
+# - allocator_release_to_os_interval_ms=-1: the pages of freed small blocks stay with the process
+#   instead of going back to the system every few seconds, to be touched afresh when used again.
+# - no_huge_pages_for_shadow=0: the shadow (a byte for every eight of the program's, read at every
+#   checked access) is asked for in huge pages (madvise), as the C library's heap is
+#   (scripts/setup.sh): fewer faults and fewer TLB misses. The sanitizer's own heap takes no huge
+#   pages whatever its options.
+# The four entries' eight processes, before and after: 166 -> 113 CPU s, 3.7 -> 2.1 million page
+# faults, their peak resident memory summed 5.2 -> 4.3 GB (docs/BUILD.md).
+set(ORV_SANITIZER_ENVIRONMENT
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16:allocator_release_to_os_interval_ms=-1:no_huge_pages_for_shadow=0
+    UBSAN_OPTIONS=print_stacktrace=1)
+
 # orv_sanitized_test(<target> SOURCES <library files>... TESTS <test files>... [HARNESS <files>...]
 #                    LINK <libraries>... [SKIP <test name patterns>...])
 # Builds a GoogleTest executable of the test files and a sanitized copy of the library files,
@@ -54,6 +76,5 @@ function(orv_sanitized_test target)
     set(arguments --gtest_filter=-${skipped})
   endif()
   orv_add_test(${target} ${target} SHARDS ${ARG_SHARDS} ARGS ${arguments}
-               ENVIRONMENT QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-                           UBSAN_OPTIONS=print_stacktrace=1)
+               ENVIRONMENT QT_QPA_PLATFORM=offscreen ${ORV_SANITIZER_ENVIRONMENT})
 endfunction()

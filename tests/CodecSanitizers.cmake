@@ -12,7 +12,9 @@
 #   build's helper program beside the executable;
 # - every fuzz target's seed corpus, the targets' bodies over the libraries' code (the XML and ini
 #   readers, the filter texts, the stored grid layouts and the report's variables and style
-#   sheets from their libraries as built).
+#   sheets from their libraries as built);
+# - that the code page conversion's copy here stops the program at a write into a freed block or
+#   past a block's end under the entries' allocator settings (tests/sanitized).
 include(${CMAKE_SOURCE_DIR}/cmake/Sanitizers.cmake)
 file(GLOB codec_sources CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/controls/KxGIF*.cpp ${CMAKE_SOURCE_DIR}/controls/KxGraph*.cpp
@@ -26,7 +28,7 @@ file(GLOB codec_tests CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/tests/report/vrpngimage*Test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/gui/BitmapBmp*Test.cpp
      ${CMAKE_SOURCE_DIR}/tests/platform/gui/BitmapRoomTest.cpp
      ${CMAKE_SOURCE_DIR}/tests/platform/gui/JpegTest.cpp ${CMAKE_SOURCE_DIR}/tests/platform/rtl/CodePageTest.cpp
-     ${CMAKE_SOURCE_DIR}/tests/platform/office/*Test.cpp)
+     ${CMAKE_SOURCE_DIR}/tests/platform/office/*Test.cpp ${CMAKE_SOURCE_DIR}/tests/sanitized/*Test.cpp)
 # The fuzz targets' bodies and their seed corpus replay, compiled with the sanitizers.
 file(GLOB fuzz_bodies CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/Fuzz*.cpp)
 find_package(ZLIB REQUIRED)

@@ -37,7 +37,7 @@ find_package(Qt6 REQUIRED COMPONENTS Core Gui)
 # objects come first in the link; the tests without them, as in every test executable (see
 # orv_sanitized_test in cmake/Sanitizers.cmake: instrumenting the GoogleTest-heavy test code triples
 # its compile time and checks only the tests' own code). Both are compiled as a checking build.
-set(checking_sanitize -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+include(${CMAKE_SOURCE_DIR}/cmake/Sanitizers.cmake)
 add_library(test_export_checking_sanitized OBJECT ${checked_report_sources} ${checked_export_sources})
 add_executable(test_export_checking $<TARGET_OBJECTS:test_export_checking_sanitized> ${checked_tests})
 foreach(part test_export_checking_sanitized test_export_checking)
@@ -49,10 +49,10 @@ foreach(part test_export_checking_sanitized test_export_checking)
   orv_unity(${part})
 endforeach()
 # At -Og with line tables, as orv_sanitized_test compiles its library files (cmake/Sanitizers.cmake).
-target_compile_options(test_export_checking_sanitized PRIVATE ${checking_sanitize} -Og -g1)
+target_compile_options(test_export_checking_sanitized PRIVATE ${ORV_SANITIZE_OPTIONS} -Og -g1)
 # The test files run in a sanitized process all the same (tests/PeakMemory.h).
 target_compile_definitions(test_export_checking PRIVATE ORV_SANITIZED_PROCESS)
-target_link_options(test_export_checking PRIVATE ${checking_sanitize})
+target_link_options(test_export_checking PRIVATE ${ORV_SANITIZE_OPTIONS})
 target_link_libraries(test_export_checking PRIVATE orv_test_export_cases orv_test_export_fixture
                       orv_test_report_cases orv_test_engine_cases orv_test_report_engine orv_test_print_tools orv_test_cups
                       orv_test_await)
@@ -66,5 +66,5 @@ target_link_libraries(test_export_checking PRIVATE orv_test_export_cases orv_tes
 # The longest suite: run as four shards.
 orv_add_test(test_export_checking test_export_checking SHARDS 4
              ARGS --gtest_filter=-vrRTFExport.ReadBackByLibreOfficeAndUnrtf:vrRTFExport.OpensInAWordProcessorWithAsManyPagesAsTheReport:vrRTFExport.AHeaderAndFooterOfTheDocumentKeepTheReportsPages:vrRTFExport.EachPageShowsItsOwnHeaderAndFooter:vrExportReadBack.*
-             ENVIRONMENT QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-                         UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp)
+             ENVIRONMENT QT_QPA_PLATFORM=offscreen ${ORV_SANITIZER_ENVIRONMENT}
+                         LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp)
