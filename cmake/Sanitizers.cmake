@@ -5,10 +5,10 @@ include_guard(GLOBAL)
 
 set(ORV_SANITIZE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 
-# The run-time options of every sanitized test entry (these executables' and the checking build's,
-# tests/ExportChecking.cmake). Leaks are looked for at exit, the first fault stops the program
-# (abort_on_error; -fno-sanitize-recover makes every UndefinedBehaviorSanitizer finding one), and
-# every check is made as by default. What the options change is how many fresh pages a process
+# The run-time options of every sanitized test entry (these executables' and the checking builds',
+# tests/ExportChecking.cmake and tests/DbChecking.cmake). Leaks are looked for at exit, the first
+# fault stops the program (abort_on_error; -fno-sanitize-recover makes every
+# UndefinedBehaviorSanitizer finding one), and every check is made as by default. What the options change is how many fresh pages a process
 # touches: a page's first touch costs about 30 us on a virtual machine, and page faults were a
 # third of these processes' time.
 # - quarantine_size_mb=16: a freed block waits until 16 MB more have been freed (256 MB by

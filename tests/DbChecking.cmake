@@ -21,21 +21,21 @@ set_source_files_properties(${checked_db_sources} DIRECTORY ${CMAKE_SOURCE_DIR}/
 # The library file is compiled as the library compiles it (its private include folders, the
 # build type's optimisation), and with AddressSanitizer and UndefinedBehaviorSanitizer, as it
 # reads the server's texts and bytes; the test program's own files as in every test executable.
-set(db_checking_sanitize -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+include(${CMAKE_SOURCE_DIR}/cmake/Sanitizers.cmake)
 add_library(test_db_checking_statements OBJECT ${checked_db_sources})
 target_include_directories(test_db_checking_statements PRIVATE $<TARGET_PROPERTY:orv_db,INCLUDE_DIRECTORIES>)
 target_link_libraries(test_db_checking_statements PRIVATE orv_db)
 target_compile_definitions(test_db_checking_statements PRIVATE ORV_CHECKING)
-target_compile_options(test_db_checking_statements PRIVATE ${db_checking_sanitize})
+target_compile_options(test_db_checking_statements PRIVATE ${ORV_SANITIZE_OPTIONS})
 add_executable(test_db_checking $<TARGET_OBJECTS:test_db_checking_statements> ${ORV_TEST_PROGRAM_SOURCES})
 target_include_directories(test_db_checking PRIVATE ${ORV_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}/tests)
 orv_test_definitions(test_db_checking)
 target_link_libraries(test_db_checking PRIVATE orv_test_db_engine_cases orv_test_pg orv_db GTest::gtest)
-target_link_options(test_db_checking PRIVATE ${db_checking_sanitize})
+target_link_options(test_db_checking PRIVATE ${ORV_SANITIZE_OPTIONS})
 orv_test_options(test_db_checking)
 orv_unity(test_db_checking TEST)
 # The file's instances of the shared tests and the file's own tests linked with them do not reach
 # the server's statements: only the server's run, and the file's long runs.
 orv_add_test(test_db_checking test_db_checking ARGS --gtest_filter=*/Server:ServerEngine.*:*ALongRun*/File:*LongRunTest*/File
-             ENVIRONMENT ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+             ENVIRONMENT ${ORV_SANITIZER_ENVIRONMENT}
                          LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp)
