@@ -417,6 +417,24 @@ bool TBitmap::Reserve(int width, int height) {
     return true;
 }
 
+bool TBitmap::Crop(const TRect& r) {
+    if (FImpl->UsesRaw()) return false;
+    if (r.Left < 0 || r.Top < 0 || r.Right > Width() || r.Bottom > Height() || r.Right <= r.Left ||
+        r.Bottom <= r.Top)
+        return false;
+    EnsureQtApp();
+    FImpl->Release();
+    const QImage& surface = FImpl->SurfaceForRead();
+    // Only the plain 32-bit surface (a surface with alpha keeps its own rows).
+    if (surface.format() != QImage::Format_RGB32) return false;
+    QImage kept = surface.copy(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    if (kept.isNull()) throw EOutOfResources(BitmapTooLargeText);
+    FImpl->SetSurface(std::move(kept));
+    FImpl->PendingW = FImpl->PendingH = 0;
+    Changed();
+    return true;
+}
+
 int TBitmap::RoomWidth() const {
     return FImpl->RoomFree(FImpl->RoomW, FImpl->RoomH) ? FImpl->RoomW : Width();
 }
@@ -449,8 +467,9 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
     if (format == pfCustom) format = pf32bit;
     if (format == FImpl->Format) return;
     EnsureQtApp();
-    QImage surface = FImpl->SurfaceForRead();
+    // The canvas's painting ends first: a copy of an image being painted on copies its pixels.
     FImpl->Release();
+    QImage surface = FImpl->SurfaceForRead();
     FImpl->Format = format;
     FImpl->Palette = (format == pf1bit || format == pf4bit || format == pf8bit)
                          ? DefaultPalette(BitsOf(format))

@@ -35,6 +35,12 @@ class TBitmap : public TGraphic {
     // with nothing changed, when no room is kept: another format, a size beyond the pictures' cap,
     // or memory that cannot be had.
     bool Reserve(int width, int height);
+    // Keeps only the pixels of r (within the bitmap, not empty): the bitmap becomes r's size with
+    // r's pixels, as copying r onto a new bitmap of that size gives, in one copy of the kept pixels
+    // (the canvas's CopyRect onto a new bitmap fills it, grabs the rectangle and draws it). The
+    // 32-bit formats only; false, with nothing changed, for another format or a rectangle that is
+    // not within the bitmap.
+    bool Crop(const TRect& r);
     // The size the bitmap can grow to without copying its pixels (its own size without room).
     int RoomWidth() const;
     int RoomHeight() const;

@@ -341,10 +341,31 @@ void TvrCustomImageExport::FinishBitmap() {
     const int right = std::min(FMaxX, bitmap->Width()), bottom = std::min(FMaxY, bitmap->Height());
     const int left = std::max(FMinX, 0), top = std::max(FMinY, 0);
     if (CropImages && right > left && bottom > top) {
-        auto cropped = std::make_unique<TBitmap>(right - left, bottom - top, bitmap->PixelFormat());
-        cropped->Canvas()->CopyRect(TRect(0, 0, right - left, bottom - top), bitmap->Canvas(),
-                                    TRect(left, top, right, bottom));
-        bitmap = std::move(cropped);
+        // The shortcut keeps the drawn part's pixels in one copy; the plain road copies them onto a
+        // new picture of the part's size (which fills it first and grabs the part to draw it: three
+        // pictures' worth of fresh memory for a tall picture). The checking build compares the
+        // kept rows with the picture's part.
+        std::unique_ptr<TBitmap> whole;
+        if constexpr (vrChecking) {
+            whole = std::make_unique<TBitmap>();
+            whole->Assign(*bitmap);
+        }
+        if (vrShortcutsOn() && bitmap->Crop(TRect(left, top, right, bottom))) {
+            if constexpr (vrChecking) {
+                const TBitmap &kept = *bitmap, &from = *whole;
+                const size_t rowBytes = static_cast<size_t>(right - left) * 4;
+                vrCheck(kept.Width() == right - left && kept.Height() == bottom - top, "the cropped picture's size");
+                for (int y = top; y < bottom; ++y)
+                    vrCheck(std::memcmp(kept.ScanLine(y - top), from.ScanLine(y) + static_cast<size_t>(left) * 4,
+                                        rowBytes) == 0,
+                            "the cropped picture's rows");
+            }
+        } else {
+            auto cropped = std::make_unique<TBitmap>(right - left, bottom - top, bitmap->PixelFormat());
+            cropped->Canvas()->CopyRect(TRect(0, 0, right - left, bottom - top), bitmap->Canvas(),
+                                        TRect(left, top, right, bottom));
+            bitmap = std::move(cropped);
+        }
     }
     const String suffix = SeparateFiles ? "." + IntToStr(FPageCount) : String();
     const String name = ChangeFileExt(FTarget, suffix + FExtension);
