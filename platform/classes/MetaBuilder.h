@@ -28,6 +28,7 @@
 #include "rtl/Events.h"
 
 #include <limits>
+#include <new>
 #include <type_traits>
 
 namespace meta {
@@ -186,6 +187,33 @@ template <class V> V FromFloat(Extended x) {
         return static_cast<V>(x);
 }
 
+// The class an accessor is called on: the class of a member function or data member when it is
+// one of TObject's descendants reached by a static_cast (the getter's and setter's class when both
+// are members of one class), else T. Accessors of a base class published by many descendants then
+// share one set of instantiations instead of one per descendant: the class records' code is much
+// of the libraries' compile time. The generic helpers check the object's class first (Accepts).
+template <class M> struct MemberOwner {
+    using Type = void;
+};
+template <class M, class C> struct MemberOwner<M C::*> {
+    using Type = C;
+};
+template <class C>
+concept ReachedFromTObject = std::is_base_of_v<TObject, C> && requires(TObject& o) { static_cast<C&>(o); };
+template <class T, class G, class S> struct AccessorClassOf {
+    using GetterClass = typename MemberOwner<G>::Type;
+    using SetterClass = std::conditional_t<std::is_null_pointer_v<S>, GetterClass, typename MemberOwner<S>::Type>;
+    using Type = std::conditional_t<std::is_same_v<GetterClass, SetterClass> && !std::is_void_v<GetterClass>,
+                                    GetterClass, T>;
+};
+template <class T, class G, class S>
+using AccessorClass = std::conditional_t<ReachedFromTObject<typename AccessorClassOf<T, G, S>::Type>,
+                                         typename AccessorClassOf<T, G, S>::Type, T>;
+
+// Whether an object is a T, for the generic helpers' check (one function a class, shared by all
+// its properties).
+template <class T> bool IsA(const TObject& o) { return dynamic_cast<const T*>(&o) != nullptr; }
+
 // Reads the value through a getter: a member function, a data member or a callable taking T&.
 template <class T, class G> decltype(auto) Read(G getter, TObject& obj) {
     return std::invoke(getter, static_cast<T&>(obj));
@@ -198,58 +226,114 @@ template <class T, class S, class V> void Write(S setter, TObject& obj, V&& valu
         std::invoke(setter, static_cast<T&>(obj), std::forward<V>(value));
 }
 
+// An accessor as a std::function holds it: one functor type for each signature whatever the
+// accessor, so that the std::function machinery is made once for each of the few signatures
+// instead of once for every accessor type (it was a third of the functions the class records
+// compiled into the libraries). The functor carries the accessor's bytes (a member function or data
+// member pointer, or a callable that is copied as bytes) and the property; Call, the one function
+// made for each accessor, reads them back and runs the body.
+template <class Sig> struct TAccessorCall;
+template <class R, class... A> struct TAccessorCall<R(TObject&, A...)> {
+    R (*Call)(const TAccessorCall& self, TObject& o, A... args) = nullptr;
+    const TPropInfo* Prop = nullptr;
+    alignas(16) unsigned char Accessor[16] = {};
+
+    R operator()(TObject& o, A... args) const { return Call(*this, o, std::forward<A>(args)...); }
+    template <class F> const F& Get() const { return *std::launder(reinterpret_cast<const F*>(Accessor)); }
+};
+
+template <class Sig, class F, class Body> struct TAccessorBody;
+template <class R, class... A, class F, class Body> struct TAccessorBody<R(TObject&, A...), F, Body> {
+    static R Run(const TAccessorCall<R(TObject&, A...)>& call, TObject& o, A... args) {
+        return Body{}(call.template Get<F>(), *call.Prop, o, std::forward<A>(args)...);
+    }
+};
+
+// body: a lambda capturing nothing, called with the accessor, the property, the object and the
+// signature's other arguments.
+template <class Sig, class F, class Body> std::function<Sig> AccessorFunction(const TPropInfo& p, F accessor, Body) {
+    static_assert(std::is_trivially_copyable_v<F> && sizeof(F) <= 16 && alignof(F) <= 16,
+                  "an accessor is a member function or data member pointer, or a callable of at most 16 bytes "
+                  "copied as bytes (a lambda capturing nothing)");
+    static_assert(std::is_empty_v<Body> && std::is_default_constructible_v<Body>, "the body captures nothing");
+    TAccessorCall<Sig> call;
+    call.Call = &TAccessorBody<Sig, F, Body>::Run;
+    call.Prop = &p;
+    ::new (static_cast<void*>(call.Accessor)) F(accessor);
+    return call;
+}
+
 template <class T, class V, class G, class S> void Bind(TPropInfo& p, G getter, S setter) {
     constexpr bool writable = !std::is_null_pointer_v<S>;
     constexpr TPropKind kind = KindOf<V>();
     if constexpr (IsOrdinalKind(kind) || kind == TPropKind::Int64) {
-        p.GetOrd = [getter](TObject& o) -> Int64 { return ToOrd<V>(Read<T>(getter, o)); };
+        p.GetOrd = AccessorFunction<Int64(TObject&)>(
+            p, getter, [](G get, const TPropInfo&, TObject& o) -> Int64 { return ToOrd<V>(Read<T>(get, o)); });
         if constexpr (writable)
-            p.SetOrd = [setter, &p](TObject& o, Int64 x) { Write<T>(setter, o, FromOrd<V>(x, p)); };
+            p.SetOrd = AccessorFunction<void(TObject&, Int64)>(
+                p, setter, [](S set, const TPropInfo& q, TObject& o, Int64 x) { Write<T>(set, o, FromOrd<V>(x, q)); });
     } else if constexpr (kind == TPropKind::Float) {
-        p.GetFloat = [getter](TObject& o) -> Extended { return ToFloat<V>(Read<T>(getter, o)); };
+        p.GetFloat = AccessorFunction<Extended(TObject&)>(
+            p, getter, [](G get, const TPropInfo&, TObject& o) -> Extended { return ToFloat<V>(Read<T>(get, o)); });
         if constexpr (writable)
-            p.SetFloat = [setter](TObject& o, Extended x) { Write<T>(setter, o, FromFloat<V>(x)); };
+            p.SetFloat = AccessorFunction<void(TObject&, Extended)>(
+                p, setter, [](S set, const TPropInfo&, TObject& o, Extended x) { Write<T>(set, o, FromFloat<V>(x)); });
     } else if constexpr (kind == TPropKind::String) {
-        p.GetStr = [getter](TObject& o) -> String { return Read<T>(getter, o); };
-        if constexpr (writable) p.SetStr = [setter](TObject& o, const String& x) { Write<T>(setter, o, x); };
+        p.GetStr = AccessorFunction<String(TObject&)>(
+            p, getter, [](G get, const TPropInfo&, TObject& o) -> String { return Read<T>(get, o); });
+        if constexpr (writable)
+            p.SetStr = AccessorFunction<void(TObject&, const String&)>(
+                p, setter, [](S set, const TPropInfo&, TObject& o, const String& x) { Write<T>(set, o, x); });
     } else if constexpr (kind == TPropKind::WideString) {
-        p.GetWideStr = [getter](TObject& o) -> WideString { return Read<T>(getter, o); };
+        p.GetWideStr = AccessorFunction<WideString(TObject&)>(
+            p, getter, [](G get, const TPropInfo&, TObject& o) -> WideString { return Read<T>(get, o); });
         if constexpr (writable)
-            p.SetWideStr = [setter](TObject& o, const WideString& x) { Write<T>(setter, o, x); };
+            p.SetWideStr = AccessorFunction<void(TObject&, const WideString&)>(
+                p, setter, [](S set, const TPropInfo&, TObject& o, const WideString& x) { Write<T>(set, o, x); });
     } else if constexpr (kind == TPropKind::Variant) {
-        p.GetVariant = [getter](TObject& o) -> Variant { return Read<T>(getter, o); };
+        p.GetVariant = AccessorFunction<Variant(TObject&)>(
+            p, getter, [](G get, const TPropInfo&, TObject& o) -> Variant { return Read<T>(get, o); });
         if constexpr (writable)
-            p.SetVariant = [setter](TObject& o, const Variant& x) { Write<T>(setter, o, x); };
+            p.SetVariant = AccessorFunction<void(TObject&, const Variant&)>(
+                p, setter, [](S set, const TPropInfo&, TObject& o, const Variant& x) { Write<T>(set, o, x); });
     } else if constexpr (kind == TPropKind::Method) {
-        p.GetMethod = [getter](TObject& o) -> TMethodValue {
-            V handler = Read<T>(getter, o);
-            if (!handler) return {};
+        p.GetMethod = AccessorFunction<TMethodValue(TObject&)>(p, getter, [](G get, const TPropInfo&, TObject& o) {
+            V handler = Read<T>(get, o);
+            if (!handler) return TMethodValue();
             return TMethodValue(std::move(handler));
-        };
-        p.MethodAssigned = [getter](TObject& o) -> bool { return static_cast<bool>(Read<T>(getter, o)); };
+        });
+        p.MethodAssigned = AccessorFunction<bool(TObject&)>(
+            p, getter, [](G get, const TPropInfo&, TObject& o) { return static_cast<bool>(Read<T>(get, o)); });
         if constexpr (writable)
-            p.SetMethod = [setter, &p](TObject& o, const TMethodValue& x) {
-                if (!x.has_value()) {
-                    Write<T>(setter, o, V());
-                    return;
-                }
-                const V* handler = std::any_cast<V>(&x);
-                if (!handler)
-                    throw EPropertyConvertError("Invalid handler type for event " + p.Name + " (" +
-                                                p.TypeName + ")");
-                Write<T>(setter, o, *handler);
-            };
+            p.SetMethod = AccessorFunction<void(TObject&, const TMethodValue&)>(
+                p, setter, [](S set, const TPropInfo& q, TObject& o, const TMethodValue& x) {
+                    if (!x.has_value()) {
+                        Write<T>(set, o, V());
+                        return;
+                    }
+                    const V* handler = std::any_cast<V>(&x);
+                    if (!handler)
+                        throw EPropertyConvertError("Invalid handler type for event " + q.Name + " (" + q.TypeName +
+                                                    ")");
+                    Write<T>(set, o, *handler);
+                });
     } else {
         using P = std::remove_cv_t<std::remove_pointer_t<V>>;
-        p.GetObject = [getter](TObject& o) -> TObject* { return Read<T>(getter, o); };
+        p.GetObject = AccessorFunction<TObject*(TObject&)>(
+            p, getter, [](G get, const TPropInfo&, TObject& o) -> TObject* { return Read<T>(get, o); });
         if constexpr (writable)
-            p.SetObject = [setter](TObject& o, TObject* x) {
+            p.SetObject = AccessorFunction<void(TObject&, TObject*)>(p, setter, [](S set, const TPropInfo&, TObject& o, TObject* x) {
                 P* typed = dynamic_cast<P*>(x);
                 if (x && !typed) InvalidPropertyValue();
-                Write<T>(setter, o, typed);
-            };
+                Write<T>(set, o, typed);
+            });
         if constexpr (requires { P::StaticClassInfo(); }) p.PropClassFn = &P::StaticClassInfo;
     }
+}
+
+template <class C, class F> std::function<bool(TObject&)> StoredFunction(const TPropInfo& p, F fn) {
+    return AccessorFunction<bool(TObject&)>(
+        p, fn, [](F stored, const TPropInfo&, TObject& o) -> bool { return std::invoke(stored, static_cast<C&>(o)); });
 }
 
 } // namespace detail
@@ -283,7 +367,8 @@ public:
     template <class F>
     requires(!std::is_same_v<F, bool>) PropBuilder& Stored(F fn) {
         FProp.StoredConst = true;
-        FProp.StoredFunc = [fn](TObject& o) -> bool { return std::invoke(fn, static_cast<T&>(o)); };
+        using C = detail::AccessorClass<T, F, std::nullptr_t>;
+        FProp.StoredFunc = detail::StoredFunction<C>(FProp, fn);
         return *this;
     }
     // The declared type name where the C++ type does not tell it ("TColor", "TDateTime", "TKeyEvent").
@@ -302,7 +387,8 @@ public:
     explicit Class(TClassInfo& info) : FInfo(info) {}
 
     // A published property read through getter and written through setter (nullptr: read-only).
-    // Getter and setter are member functions, data members or callables taking T&.
+    // Getter and setter are member functions, data members or callables taking T& (copied as
+    // bytes: at most 16 of them, such as a lambda capturing nothing).
     template <class G, class S = std::nullptr_t>
     PropBuilder<T> Property(const String& name, G getter, S setter = nullptr) {
         using V = std::remove_cvref_t<decltype(std::invoke(getter, std::declval<T&>()))>;
@@ -316,10 +402,10 @@ public:
             p->EnumInfo = &detail::EnumInfoOf<V>();
         else if constexpr (detail::IsTSet<V>::value)
             p->EnumInfo = &detail::EnumInfoOf<typename V::EnumType>();
-        p->Accepts = [](const TObject& o) { return dynamic_cast<const T*>(&o) != nullptr; };
+        p->Accepts = &detail::IsA<T>;
         TPropInfo& added = FInfo.AddProperty(std::move(p));
         added.Declarer = &FInfo;
-        detail::Bind<T, V>(added, getter, setter);
+        detail::Bind<detail::AccessorClass<T, G, S>, V>(added, getter, setter);
         return PropBuilder<T>(added);
     }
 
