@@ -55,8 +55,12 @@ TXvfb StartXvfb(const String& screen, std::chrono::steady_clock::time_point dead
     const char* tunables = std::getenv("GLIBC_TUNABLES");
     const String allocator = String("GLIBC_TUNABLES=") + (tunables && *tunables ? String(tunables) + ":" : "") +
                              "glibc.malloc.mmap_threshold=67108864:glibc.malloc.trim_threshold=268435456";
+    // -noreset: by default the server starts itself over whenever its last client leaves, which
+    // happens while the caller polls it (xprop) before its first lasting client (the window
+    // manager) holds on: each start over compiled the keyboard map again (xkbcomp, 0.1 processor
+    // second), and a window manager connecting meanwhile lost its connection and ended.
     xvfb.Pid = StartTiedProgram({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten",
-                                 "tcp", "-extension", "GLX"},
+                                 "tcp", "-extension", "GLX", "-noreset"},
                                 log, ready[1], {allocator});
     close(ready[1]);
     // The display number, written once the server takes connections.
