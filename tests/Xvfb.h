@@ -11,9 +11,10 @@
 
 // Starts a program found on the PATH that ends with this process (it gets SIGTERM when the process
 // ends, however it ends). keepFd stays open in the program; what it prints on its standard error
-// goes to the file named log ("" for nowhere), its standard output nowhere. -1 when it could not
-// be started.
-pid_t StartTiedProgram(const std::vector<String>& args, const String& log = {}, int keepFd = -1);
+// goes to the file named log ("" for nowhere), its standard output nowhere. It has this process's
+// environment with the variables of vars ("NAME=value") set. -1 when it could not be started.
+pid_t StartTiedProgram(const std::vector<String>& args, const String& log = {}, int keepFd = -1,
+                       const std::vector<String>& vars = {});
 
 // An Xvfb started.
 struct TXvfb {

@@ -39,8 +39,10 @@ TChildRun RunWithStandIn(const String& script) {
     const String standIn = dir.File("Xvfb");
     TempDir::WriteAll(standIn, "#!/bin/sh\n" + script);
     chmod(standIn.c_str(), 0755);
-    // The child writes no test report of its own (that of this run would count its walk).
-    const String command = "env -u GTEST_OUTPUT " + String(kChildVar) + "=1 PATH='" + dir.Path() +
+    // The child writes no test report of its own (that of this run would count its walk), and
+    // starts its display itself rather than work on this program's.
+    const String command = "env -u GTEST_OUTPUT -u " + String(WalkDisplayVar) + " " + String(kChildVar) +
+                           "=1 PATH='" + dir.Path() +
                            "':\"$PATH\" '" + ThisProgram() + "' --gtest_filter='DisplayStartChild.*' 2>&1";
     TChildRun run;
     FILE* pipe = popen(command.c_str(), "r");

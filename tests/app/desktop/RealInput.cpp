@@ -18,10 +18,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <vector>
 
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <unistd.h>
 
 // Xlib's type Screen takes another name here: the platform's Screen() is the program's screen.
@@ -29,6 +32,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #undef Screen
@@ -1064,32 +1068,143 @@ void RealMouseUp(TControl* Control, int X, int Y, TMouseButton Button, TStepPlac
     Fake().NoteClick(at);
 }
 
-bool AwaitScreenAtRest() {
-    Application()->ProcessMessages();
-    if (!Ready()) return false;
-    Display* dpy = Fake().Dpy;
-    const int screen = DefaultScreen(dpy);
-    const auto grab = [&] {
+namespace {
+
+// Two looks at the whole screen, taken in turn, each into memory shared with the display: the
+// server copies its pixels straight in. XGetImage has the server allocate (and clear) a reply of
+// the screen's size at every look, send it over the socket and the library copy it out again,
+// some 4 MB each way for a look at 1366 x 768; the walks look a few hundred times a program.
+// Without the shared memory extension (a display elsewhere) the looks are taken with XGetImage.
+class TScreenLooks {
+public:
+    explicit TScreenLooks(Display* dpy) : FDpy(dpy) {
+        FShared = Share(dpy);
+        if (!FShared) Drop();
+    }
+
+    // Looks at the screen again: true when it shows what the last look saw.
+    bool LookAgain() {
+        const bool took = FShared ? TakeShared() : TakeCopied();
+        const bool same = took && FHaveLast && FSame;
+        FHaveLast = took;
+        return same;
+    }
+    // Forgets the last look (the next one compares with nothing).
+    void Forget() { FHaveLast = false; }
+
+private:
+    // Makes the two looks' shared memory, known to the display; false when it cannot be.
+    bool Share(Display* dpy) {
+        if (!XShmQueryExtension(dpy)) return false;
+        const int screen = DefaultScreen(dpy);
+        for (TLook& look : FLooks) {
+            look.Image = XShmCreateImage(dpy, DefaultVisual(dpy, screen),
+                                         static_cast<unsigned>(DefaultDepth(dpy, screen)), ZPixmap, nullptr,
+                                         &look.Segment, static_cast<unsigned>(DisplayWidth(dpy, screen)),
+                                         static_cast<unsigned>(DisplayHeight(dpy, screen)));
+            if (!look.Image) return false;
+            const size_t size = static_cast<size_t>(look.Image->bytes_per_line) * look.Image->height;
+            look.Segment.shmid = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+            if (look.Segment.shmid < 0) return false;
+            look.Segment.shmaddr = look.Image->data =
+                static_cast<char*>(shmat(look.Segment.shmid, nullptr, 0));
+            if (look.Segment.shmaddr == reinterpret_cast<char*>(-1)) {
+                look.Segment.shmaddr = look.Image->data = nullptr;
+                return false;
+            }
+            look.Segment.readOnly = False;
+            // A server that cannot reach the memory (another user's, say) answers with an error,
+            // noted here: the looks are then taken with XGetImage.
+            AttachFailed() = false;
+            const XErrorHandler before = XSetErrorHandler(NoteAttachFailed);
+            look.Attached = XShmAttach(dpy, &look.Segment) != 0;
+            XSync(dpy, False);
+            XSetErrorHandler(before);
+            look.Attached = look.Attached && !AttachFailed();
+            // Gone with the last process that holds it, however this one ends.
+            shmctl(look.Segment.shmid, IPC_RMID, nullptr);
+            if (!look.Attached) return false;
+        }
+        return true;
+    }
+
+    static bool& AttachFailed() {
+        static bool failed = false;
+        return failed;
+    }
+    static int NoteAttachFailed(Display*, XErrorEvent*) {
+        AttachFailed() = true;
+        return 0;
+    }
+
+    struct TLook {
+        XImage* Image = nullptr;
+        XShmSegmentInfo Segment{};
+        bool Attached = false;
+    };
+
+    bool TakeShared() {
+        TLook& now = FLooks[FNext];
+        const TLook& last = FLooks[1 - FNext];
+        if (!XShmGetImage(FDpy, DefaultRootWindow(FDpy), now.Image, 0, 0, AllPlanes)) return false;
+        const size_t size = static_cast<size_t>(now.Image->bytes_per_line) * now.Image->height;
+        FSame = FHaveLast && std::memcmp(now.Image->data, last.Image->data, size) == 0;
+        FNext = 1 - FNext;
+        return true;
+    }
+    bool TakeCopied() {
+        const int screen = DefaultScreen(FDpy);
         std::vector<char> pixels;
-        if (XImage* image =
-                XGetImage(dpy, DefaultRootWindow(dpy), 0, 0, static_cast<unsigned>(DisplayWidth(dpy, screen)),
-                          static_cast<unsigned>(DisplayHeight(dpy, screen)), AllPlanes, ZPixmap)) {
+        if (XImage* image = XGetImage(
+                FDpy, DefaultRootWindow(FDpy), 0, 0, static_cast<unsigned>(DisplayWidth(FDpy, screen)),
+                static_cast<unsigned>(DisplayHeight(FDpy, screen)), AllPlanes, ZPixmap)) {
             pixels.assign(image->data,
                           image->data + static_cast<size_t>(image->bytes_per_line) * image->height);
             XDestroyImage(image);
         }
-        return pixels;
-    };
-    std::vector<char> last;
+        if (pixels.empty()) return false;
+        FSame = FHaveLast && pixels == FLastCopy;
+        FLastCopy = std::move(pixels);
+        return true;
+    }
+    // Gives the shared memory up, for the looks with XGetImage.
+    void Drop() {
+        bool detached = false;
+        for (TLook& look : FLooks) {
+            if (look.Attached) detached = XShmDetach(FDpy, &look.Segment) != 0;
+            if (look.Segment.shmaddr) shmdt(look.Segment.shmaddr);
+            if (look.Image) {
+                look.Image->data = nullptr;
+                XDestroyImage(look.Image);
+            }
+            look = TLook{};
+        }
+        if (detached) XSync(FDpy, False);
+        FShared = false;
+    }
+
+    Display* FDpy;
+    TLook FLooks[2];
+    bool FShared = false;
+    int FNext = 0;
+    bool FHaveLast = false, FSame = false;
+    std::vector<char> FLastCopy;
+};
+
+} // namespace
+
+bool AwaitScreenAtRest() {
+    Application()->ProcessMessages();
+    if (!Ready()) return false;
+    // Kept to the program's end, as the display's connection is.
+    static TScreenLooks& looks = *new TScreenLooks(Fake().Dpy);
+    looks.Forget();
     // At most a few seconds: a caret that blinks or a clock that ticks never rests, and a picture
     // is there to be looked at, not checked.
     return WaitFor(
         [&] {
             SyncWithWindowSystem();
-            std::vector<char> now = grab();
-            const bool same = !now.empty() && now == last;
-            last = std::move(now);
-            return same;
+            return looks.LookAgain();
         },
         5000);
 }

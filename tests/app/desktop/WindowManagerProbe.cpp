@@ -40,3 +40,10 @@ bool WindowManagerTakesWindows(int ms) {
     XCloseDisplay(dpy);
     return taken;
 }
+
+bool DisplayTakesConnections() {
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) return false;
+    XCloseDisplay(dpy);
+    return true;
+}

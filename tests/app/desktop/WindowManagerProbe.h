@@ -6,3 +6,6 @@
 // names its check window on the root window as it starts, but a window shown between that and
 // the end of its start may never be taken in: the walks' first window would then never show.
 bool WindowManagerTakesWindows(int ms);
+
+// Whether the display named by DISPLAY takes a connection.
+bool DisplayTakesConnections();

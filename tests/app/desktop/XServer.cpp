@@ -165,6 +165,18 @@ bool Start() {
     std::remove(openboxLog.c_str());
     WindowManager() = openbox;
     StartTimes() = {TClock::now() - began, displayUp - began};
+    setenv(WalkDisplayVar, display.c_str(), 1);
+    return true;
+}
+
+// True when this program was started by a walk whose display it inherited (WalkDisplayVar and
+// DISPLAY name the same one) and that display takes connections.
+bool OnWalksDisplay() {
+    const char* walks = std::getenv(WalkDisplayVar);
+    const char* display = std::getenv("DISPLAY");
+    if (!walks || !*walks || !display || String(walks) != display || !DisplayTakesConnections())
+        return false;
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
     return true;
 }
 
@@ -178,7 +190,7 @@ bool& Started() {
 } // namespace
 
 bool XServerRunning() {
-    static const bool running = Started() = Start();
+    static const bool running = Started() = OnWalksDisplay() || Start();
     return running;
 }
 

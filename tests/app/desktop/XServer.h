@@ -20,6 +20,12 @@
 // each in turn as long as a walk waits for a window); false, with the reason in XServerProblem,
 // when Xvfb or openbox is missing or does not come up in its time.
 bool XServerRunning();
+// Once they run, their display is named in this variable as well as in DISPLAY: a test program
+// that a walk starts again as a process of its own (a second station) finds both naming the same
+// display and works on it, rather than bringing up a display and a window manager of its own (half
+// a processor second and a second or more, for a process that shows nothing). A program that must
+// start its own (DisplayStartTest's) is started without it.
+inline constexpr const char* WalkDisplayVar = "ORV_WALK_DISPLAY";
 const String& XServerProblem();
 // True once XServerRunning() started them (it does not start them).
 bool XServerStarted();
