@@ -148,6 +148,57 @@ namespace detail {
 void InvalidPropertyValue() {
     throw EPropertyConvertError("Invalid property value");
 }
+
+void SetDefault(TPropInfo& p, Int64 value) {
+    if (!IsOrdinalKind(p.Kind) && p.Kind != TPropKind::Int64)
+        throw EPropertyError("Property " + p.Name + " cannot have a default value");
+    p.HasDefault = true;
+    p.Default = value;
+}
+
+TPropInfo& AddProperty(TClassInfo& info, const String& name, TPropKind kind, const String& typeName,
+                       const TEnumInfo* enumInfo, bool (*accepts)(const TObject&)) {
+    auto p = std::make_unique<TPropInfo>();
+    p->Name = name;
+    p->Kind = kind;
+    p->TypeName = typeName;
+    p->EnumInfo = enumInfo;
+    p->Accepts = accepts;
+    TPropInfo& added = info.AddProperty(std::move(p));
+    added.Declarer = &info;
+    return added;
+}
+
+template <class Sig> std::function<Sig> WrapAccessor(const TAccessorCall<Sig>& call) {
+    return call;
+}
+template std::function<Int64(TObject&)> WrapAccessor(const TAccessorCall<Int64(TObject&)>&);
+template std::function<void(TObject&, Int64)> WrapAccessor(const TAccessorCall<void(TObject&, Int64)>&);
+template std::function<Extended(TObject&)> WrapAccessor(const TAccessorCall<Extended(TObject&)>&);
+template std::function<void(TObject&, Extended)> WrapAccessor(const TAccessorCall<void(TObject&, Extended)>&);
+template std::function<String(TObject&)> WrapAccessor(const TAccessorCall<String(TObject&)>&);
+template std::function<void(TObject&, const String&)> WrapAccessor(const TAccessorCall<void(TObject&, const String&)>&);
+template std::function<WideString(TObject&)> WrapAccessor(const TAccessorCall<WideString(TObject&)>&);
+template std::function<void(TObject&, const WideString&)>
+WrapAccessor(const TAccessorCall<void(TObject&, const WideString&)>&);
+template std::function<Variant(TObject&)> WrapAccessor(const TAccessorCall<Variant(TObject&)>&);
+template std::function<void(TObject&, const Variant&)> WrapAccessor(const TAccessorCall<void(TObject&, const Variant&)>&);
+template std::function<TMethodValue(TObject&)> WrapAccessor(const TAccessorCall<TMethodValue(TObject&)>&);
+template std::function<bool(TObject&)> WrapAccessor(const TAccessorCall<bool(TObject&)>&);
+template std::function<void(TObject&, const TMethodValue&)>
+WrapAccessor(const TAccessorCall<void(TObject&, const TMethodValue&)>&);
+template std::function<TObject*(TObject&)> WrapAccessor(const TAccessorCall<TObject*(TObject&)>&);
+template std::function<void(TObject&, TObject*)> WrapAccessor(const TAccessorCall<void(TObject&, TObject*)>&);
+
+void RemoveDefault(TPropInfo& p) {
+    p.HasDefault = false;
+    p.Default = 0;
+}
+
+void SetStored(TPropInfo& p, bool stored) {
+    p.StoredConst = stored;
+    p.StoredFunc = nullptr;
+}
 } // namespace detail
 
 // ---- Classes -----------------------------------------------------------------------------------

@@ -135,6 +135,16 @@ template <class V> String TypeNameOf() {
 // Raises EPropertyConvertError "Invalid property value".
 [[noreturn]] void InvalidPropertyValue();
 
+// What the builder's adjustments do, made once here rather than in every class's declarations:
+// the default of an ordinal or Int64 property (EPropertyError for another kind), no default, a
+// constant stored condition.
+void SetDefault(TPropInfo& p, Int64 value);
+// A new property of the class, published by it, without its accessors yet.
+TPropInfo& AddProperty(TClassInfo& info, const String& name, TPropKind kind, const String& typeName,
+                       const TEnumInfo* enumInfo, bool (*accepts)(const TObject&));
+void RemoveDefault(TPropInfo& p);
+void SetStored(TPropInfo& p, bool stored);
+
 template <class V> Int64 ToOrd(const V& v) {
     if constexpr (std::is_same_v<V, bool>)
         return v ? 1 : 0;
@@ -249,6 +259,10 @@ template <class R, class... A, class F, class Body> struct TAccessorBody<R(TObje
     }
 };
 
+// The std::function holding an accessor call, made once for each signature (Meta.cpp) rather than
+// inline at every accessor.
+template <class Sig> std::function<Sig> WrapAccessor(const TAccessorCall<Sig>& call);
+
 // body: a lambda capturing nothing, called with the accessor, the property, the object and the
 // signature's other arguments.
 template <class Sig, class F, class Body> std::function<Sig> AccessorFunction(const TPropInfo& p, F accessor, Body) {
@@ -260,7 +274,7 @@ template <class Sig, class F, class Body> std::function<Sig> AccessorFunction(co
     call.Call = &TAccessorBody<Sig, F, Body>::Run;
     call.Prop = &p;
     ::new (static_cast<void*>(call.Accessor)) F(accessor);
-    return call;
+    return WrapAccessor(call);
 }
 
 template <class T, class V, class G, class S> void Bind(TPropInfo& p, G getter, S setter) {
@@ -346,21 +360,16 @@ public:
     // The default value of an ordinal or Int64 property: an integer, an enumeration value, a
     // TSet, a bool or a char. A property equal to its default is not stored.
     template <class U> PropBuilder& Default(const U& value) {
-        if (!IsOrdinalKind(FProp.Kind) && FProp.Kind != TPropKind::Int64)
-            throw EPropertyError("Property " + FProp.Name + " cannot have a default value");
-        FProp.HasDefault = true;
-        FProp.Default = detail::ToOrd<U>(value);
+        detail::SetDefault(FProp, detail::ToOrd<U>(value));
         return *this;
     }
     // Removes an inherited default: the property is always stored.
     PropBuilder& NoDefault() {
-        FProp.HasDefault = false;
-        FProp.Default = 0;
+        detail::RemoveDefault(FProp);
         return *this;
     }
     PropBuilder& Stored(bool stored) {
-        FProp.StoredConst = stored;
-        FProp.StoredFunc = nullptr;
+        detail::SetStored(FProp, stored);
         return *this;
     }
     // A stored function: a member function of T returning bool, or a callable taking T&.
@@ -392,19 +401,15 @@ public:
     template <class G, class S = std::nullptr_t>
     PropBuilder<T> Property(const String& name, G getter, S setter = nullptr) {
         using V = std::remove_cvref_t<decltype(std::invoke(getter, std::declval<T&>()))>;
-        auto p = std::make_unique<TPropInfo>();
-        p->Name = name;
-        p->Kind = detail::KindOf<V>();
-        p->TypeName = detail::TypeNameOf<V>();
+        const TEnumInfo* enumInfo = nullptr;
         if constexpr (std::is_same_v<V, bool>)
-            p->EnumInfo = &BooleanEnumInfo();
+            enumInfo = &BooleanEnumInfo();
         else if constexpr (std::is_enum_v<V>)
-            p->EnumInfo = &detail::EnumInfoOf<V>();
+            enumInfo = &detail::EnumInfoOf<V>();
         else if constexpr (detail::IsTSet<V>::value)
-            p->EnumInfo = &detail::EnumInfoOf<typename V::EnumType>();
-        p->Accepts = &detail::IsA<T>;
-        TPropInfo& added = FInfo.AddProperty(std::move(p));
-        added.Declarer = &FInfo;
+            enumInfo = &detail::EnumInfoOf<typename V::EnumType>();
+        TPropInfo& added =
+            detail::AddProperty(FInfo, name, detail::KindOf<V>(), detail::TypeNameOf<V>(), enumInfo, &detail::IsA<T>);
         detail::Bind<detail::AccessorClass<T, G, S>, V>(added, getter, setter);
         return PropBuilder<T>(added);
     }
