@@ -135,13 +135,14 @@ template <class V> String TypeNameOf() {
 // Raises EPropertyConvertError "Invalid property value".
 [[noreturn]] void InvalidPropertyValue();
 
+// A new property of the class, published by it, without its accessors yet (made once here rather
+// than in every class's declarations).
+TPropInfo& AddProperty(TClassInfo& info, const String& name, TPropKind kind, const String& typeName,
+                       const TEnumInfo* enumInfo, bool (*accepts)(const TObject&));
 // What the builder's adjustments do, made once here rather than in every class's declarations:
 // the default of an ordinal or Int64 property (EPropertyError for another kind), no default, a
 // constant stored condition.
 void SetDefault(TPropInfo& p, Int64 value);
-// A new property of the class, published by it, without its accessors yet.
-TPropInfo& AddProperty(TClassInfo& info, const String& name, TPropKind kind, const String& typeName,
-                       const TEnumInfo* enumInfo, bool (*accepts)(const TObject&));
 void RemoveDefault(TPropInfo& p);
 void SetStored(TPropInfo& p, bool stored);
 
