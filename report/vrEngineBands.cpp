@@ -385,21 +385,41 @@ bool TvrEngine::MoveCellRow(TvrBand* Band) {
     if (row.Fresh || FPage->EndlessHeight) return false;
     TvrDataBand* D = row.Band;
     const Extended within = CurY - row.Top, x = CurX;
-    // A block kept together that began before the row (a group's header) moves along with it,
-    // where the column holds more than the block and the next column holds block and band; else
-    // it stays where it is and the row goes on on its own (a band taller than that is cut, and
-    // more of it prints in a column of its own).
-    const bool withBlock = FKeeping && FKeepPosition <= row.Mark && ContentBeforeKeep(D) &&
-                           row.Top - FKeepStartY + within + Band->Height() <= RoomEnd() - FFirstColumnY + vrTolerance;
-    const Integer mark = withBlock ? FKeepPosition : row.Mark;
-    const Extended top = withBlock ? FKeepStartY : row.Top;
+    // A block kept together that began before the row (a group's header) moves along with it
+    // where the column holds more than the block and the next column holds block and band (the
+    // next column's bands begin where this page's columns do, a next page's under its page header
+    // and column header); else it stays where it is and the row goes on on its own (a band taller
+    // than that is cut, and more of it prints in a column of its own).
+    const Extended nextTop = CurColumn < FPage->Columns() ? FFirstColumnY : TopBandsHeight();
+    if (FKeeping && FKeepPosition <= row.Mark && ContentBeforeKeep(D) &&
+        row.Top - FKeepStartY + within + Band->Height() <= RoomEnd() - nextTop + vrTolerance) {
+        // The next column takes the block, the row's cells in it, as it takes any kept block (the
+        // headers entered in the block print with it, not again above it); where its headers
+        // leave the block no room, the block goes back and the row goes on there on its own.
+        CurY = row.Top;
+        NewColumn();
+        if (Store()->LastPaste.Count == 0) {
+            row.Mark = Store()->CurrentPosition();
+            row.Top = CurY;
+            row.Fresh = true;
+            D->LowestBottom = CurY;
+            return true;
+        }
+        const Extended shift = Store()->LastPaste.DY;
+        row.Mark = Store()->LastPaste.Position;
+        D->LowestBottom = (D->LowestBottom >= row.Top ? D->LowestBottom : row.Top) + shift;
+        row.Top += shift;
+        row.Fresh = true;
+        CurY = row.Top + within;
+        return true;
+    }
     if (FKeeping) ResetKeeping();
     const Integer page = Store()->CurPage;
-    Store()->CutFromPosition(mark);
+    Store()->CutFromPosition(row.Mark);
     // The column's footer goes under what stays in the column.
-    CurY = top;
+    CurY = row.Top;
     NewColumn();
-    if (CurY + (row.Top - top) + within > RoomEnd() + vrTolerance) {
+    if (CurY + within > RoomEnd() + vrTolerance) {
         // The next column's headers leave the row less room than it takes: it stays where it
         // was, and what follows of it goes on in the next column.
         PasteBack(page);
@@ -410,13 +430,13 @@ bool TvrEngine::MoveCellRow(TvrBand* Band) {
         return true;
     }
     row.Mark = Store()->CurrentPosition();
-    const Extended shift = CurY - top;
+    const Extended shift = CurY - row.Top;
     Store()->PasteCutObjectsBy(CurX - x, shift);
     if (Store()->CurrentPosition() > row.Mark) FContentOnPage = true;
-    D->LowestBottom = D->LowestBottom >= row.Top ? D->LowestBottom + shift : CurY + (row.Top - top);
-    row.Top += shift;
+    D->LowestBottom = D->LowestBottom >= row.Top ? D->LowestBottom + shift : CurY;
+    row.Top = CurY;
     row.Fresh = true;
-    CurY = row.Top + within;
+    CurY += within;
     return true;
 }
 
@@ -641,7 +661,8 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
 // --- keeping ---
 
 void TvrEngine::BeginKeep(TvrBand* Band, Integer Position) {
-    if (FKeeping || FFirstBand) return;
+    // (The report's first bands, at the top of its first page, gain nothing by moving.)
+    if (FKeeping || (FFirstBand && !FContentOnPage)) return;
     FKeepStartY = CurY;
     FKeeping = true;
     FKeepBand = Band;

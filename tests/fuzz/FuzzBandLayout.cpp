@@ -282,6 +282,7 @@ void CheckPages(TvrReport& report, const String& layout) {
     bool anyRow = false;
     const TvrComponent* lastOfPage = nullptr;
     TTextBox lastBox{};
+    Extended lastRoomEnd = 0;
     int lastPage = -1;
     for (int p = 0; p < pages->GetPageCount(); ++p) {
         texts.clear();
@@ -289,6 +290,10 @@ void CheckPages(TvrReport& report, const String& layout) {
         const std::vector<TvrPreviewPages::TPlacedBand> placed = pages->PlacedBands(p);
         for (const TvrPreviewPages::TPlacedBand& band : placed)
             if (dynamic_cast<TvrPageFooter*>(band.Source)) footerTop = std::min(footerTop, band.Top);
+        // Where the room of the page's own bands ends: at its column footer or page footer.
+        Extended roomEnd = footerTop;
+        for (const TvrPreviewPages::TPlacedBand& band : placed)
+            if (is(band.Source, "ColumnFooter1")) roomEnd = std::min(roomEnd, band.Top);
         bool rowOnPage = false;
         const TvrComponent* lowest = nullptr;
         TTextBox lowestBox{};
@@ -325,15 +330,14 @@ void CheckPages(TvrReport& report, const String& layout) {
         }
         // A kept group header at the foot of the page before, its rows going on on this one, unless
         // the header and the row's first band (a cell) fit on no page together (down from where the
-        // row begins here to the column footer or page footer) or the header is cut, taller than
-        // the page's room.
+        // row begins here to the column footer or page footer), or the header is cut or goes on
+        // over this page, taller than the page's room.
         if (group && group->KeepTogether && is(lastOfPage, "GroupHeader1") && lastPage == p - 1 && rowOnPage &&
             !Told(report, group->Name(), "高于页面的空间")) {
             // (A row of cells goes with its child bands: its first cell is as high as they reach.)
-            Extended roomEnd = footerTop, rowTop = 0, rowHeight = 0, rowLeft = 0;
+            Extended rowTop = 0, rowHeight = 0, rowLeft = 0;
             bool found = false;
             for (const TvrPreviewPages::TPlacedBand& band : placed) {
-                if (is(band.Source, "ColumnFooter1")) roomEnd = std::min(roomEnd, band.Top);
                 if (!found && is(band.Source, "MasterData1")) {
                     rowTop = band.Top;
                     rowLeft = band.Left;
@@ -343,13 +347,16 @@ void CheckPages(TvrReport& report, const String& layout) {
                     rowHeight = std::max(rowHeight, band.Top + band.Height - rowTop);
                 }
             }
-            // (A row that fills the room there is cut, taller than any: it had a page of its own.)
-            if (lastBox.Bottom - lastBox.Top + rowHeight <= roomEnd - rowTop + same && rowHeight < roomEnd - rowTop - same)
+            // (A row that fills the room there is cut, taller than any: it had a page of its own. A
+            // header that fills its page's room to the end goes on over the next.)
+            if (lastBox.Bottom - lastBox.Top + rowHeight <= roomEnd - rowTop + same && rowHeight < roomEnd - rowTop - same &&
+                lastBox.Bottom < lastRoomEnd - same)
                 BrokenRule("a kept group header alone at the page's foot, its row on the next page", p - 1, lastBox,
                            layout);
         }
         lastOfPage = lowest;
         lastBox = lowestBox;
+        lastRoomEnd = roomEnd;
         lastPage = p;
         for (size_t i = 0; i < texts.size(); ++i) {
             const TTextBox& a = texts[i];
