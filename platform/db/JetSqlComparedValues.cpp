@@ -47,8 +47,8 @@ namespace {
 enum class TYield { Unknown, Text, Number, Date, Param, Null };
 
 // How the server types a text operand: citext (compares without regard to case), text (compares
-// by its characters, and makes citext beside it compare so too), or not yet (a literal, a
-// parameter, Null: typed by what stands beside it).
+// by its characters, and so makes a citext beside it compare), or not yet (a literal, a parameter,
+// Null: typed by what stands beside it).
 enum class TServerText { None, CiText, Text, Untyped };
 
 struct TComparedOperand {
@@ -386,7 +386,8 @@ private:
         if (args.size() != first + 2) return;
         const TComparedOperand a = Operand(args[first].first, args[first].second),
                                c = Operand(args[first + 1].first, args[first + 1].second);
-        if (a.Yield == TYield::Param && c.Yield == TYield::Number) AsNumber(a.Begin);
+        // (Nz(:p, number) gives the parameter's text where it holds one.)
+        if (first == 1 && a.Yield == TYield::Param && c.Yield == TYield::Number) AsNumber(a.Begin);
         if (c.Yield == TYield::Param && a.Yield == TYield::Number) AsNumber(c.Begin);
     }
 

@@ -81,6 +81,7 @@ inline constexpr TJetCompareCase kJetCompareCases[] = {
     {"select IIf(:p is null, 0, 100 / :p) from T_cmp where F_ID = 1", "4", TCaseParam::Text, "25"},
     {"select IIf(:p is null, 0, 100 / :p) from T_cmp where F_ID = 1", nullptr, TCaseParam::Null, "0"},
     {"select IIf(:p is null, F_n, :p) from T_cmp order by F_ID", "3", TCaseParam::Text, "3;3;3"},
+    {"select Nz(:p, 0) from T_cmp where F_ID = 1", "abc", TCaseParam::Text, "abc"},
     // Money beside a parameter in IIf and Nz stays exact: 0.015 at two places is 0.02, a quantity
     // times it rounds once.
     {"select Format(IIf(F_b, F_m2, :p), 'Currency') from T_cmp order by F_ID", "0", TCaseParam::Text,
