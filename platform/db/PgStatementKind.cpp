@@ -94,7 +94,7 @@ bool IsProgramReading(const String& name) {
         "orv_date", "orv_now", "orv_time",
         // conversions and conditions
         "orv_cdate", "orv_cstr", "orv_cdbl", "orv_ccur", "orv_clng", "orv_cint", "orv_cbool", "orv_nz",
-        "orv_isnull", "orv_truth", "orv_yesno", "iif",
+        "orv_num", "orv_isnull", "orv_truth", "orv_yesno", "iif",
         // the version of the functions
         "orv_objects_version"};
     return names.count(name) > 0;
