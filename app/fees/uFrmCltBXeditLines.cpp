@@ -196,7 +196,8 @@ void TfrmCltBXedit::WriteRepairRecord(const String& code, int id) {
 
 bool TfrmCltBXedit::SaveRepair() {
     const int id = EditMode() ? FRegister->CurrentId() : 0;
-    FRoom->TakeTypedRoom(); // 确定 (Ctrl+S) straight from 房间编号
+    // 确定 (Ctrl+S) straight from 房间编号; a room that could not be looked up was told.
+    if (!FRoom->TakeTypedRoom()) return false;
     if (TypedText(edtFZname->Text()).empty()) {
         ShowMess(MsgOwnerNameEmpty, 0);
         if (edtFZname->CanFocus()) edtFZname->SetFocus();

@@ -1,12 +1,17 @@
-// The register dialogs while the database server goes away, headless on the collection scenario
-// with the station connected through a relay (StationThroughRelay.h): a save whose commit the
-// server did not confirm (its answer lost, the COMMIT dropped or held up on its way) is looked up
-// by the row it wrote, on the connection opened again once the session that sent the commit has
-// ended. The dialog goes on as saved when the row is there as written, and stays open telling
-// that nothing was saved when it is not (a COMMIT arriving late saves nothing after that); only a
-// save that cannot be looked up (the server not reached again, or a save that changed no value of
-// its row) is told that it may have been saved. The prepayment register's deposits and edits, and
-// the meter register's save with its households.
+// The register windows while the database server goes away, headless on the collection scenario
+// with the station connected through a relay (StationThroughRelay.h):
+//   - a dialog's save whose commit the server did not confirm (its answer lost, the COMMIT dropped
+//     or held up on its way) is looked up by the row it wrote, on the connection opened again
+//     once the session that sent the commit has ended: the dialog goes on as saved when the row
+//     is there as written, and stays open telling that nothing was saved when it is not (a COMMIT
+//     arriving late saves nothing after that); only a save that cannot be looked up (the server
+//     not reached again, or a save that changed no value of its row) is told that it may have
+//     been saved. The prepayment register's deposits and edits, and the meter register's save
+//     with its households;
+//   - while the server cannot be reached, each click tells one box: opening 预收款管理 and
+//     交费收款单查询, 新增 (which opens no dialog), and 确定 of a deposit whether or not its room
+//     was looked up before. These clicks come from no display, where nothing is left out as
+//     following the server's going away (Vardessa.h): each click's own steps tell one box.
 #include "StationThroughRelay.h"
 
 #include "Await.h"
@@ -15,12 +20,15 @@
 #include "app/fees/PrepaymentAccount.h"
 #include "app/fees/uFrmGTFYinfoEdit.h"
 #include "app/fees/uFrmGTFYinfoGL.h"
+#include "app/fees/uFrmJFSKbillTJ.h"
 #include "app/fees/uFrmWYyskEdit.h"
 #include "app/fees/uFrmWYyskGL.h"
+#include "app/registers/RegisterStatement.h"
 
 #include "controls/kxCurrEdit.h"
 #include "gui/ComCtrls.h"
 #include "gui/ExtCtrls.h"
+#include "gui/Interaction.h"
 #include "gui/StdCtrls.h"
 
 #include <memory>
@@ -227,6 +235,73 @@ TEST_F(RegistersServerAway, AMeterWhoseCommitIsLostIsToldAsTheServerHoldsIt) {
         EXPECT_EQ(saved, TellsOf(loss).empty());
         EXPECT_EQ(Held("select F_code, F_name from t_GTinfo"), StoredAfter(loss) ? "M1|一号楼水表" : String());
     }
+}
+
+// ---- one box per click while the server cannot be reached ----------------------------------------
+
+TEST_F(RegistersServerAway, OpeningTheWindowsAndNewTellOneBoxEach) {
+    CutOff();
+    const String opening = "打开失败：" + MsgCauseServerDown;
+    Messages.clear();
+    {
+        auto query = Open<TfrmJFSKbillTJ>();
+        ASSERT_EQ(Messages.size(), 1u) << "交费收款单查询";
+        EXPECT_EQ(Messages[0].first.rfind(opening, 0), 0u) << Messages[0].first;
+    }
+    Messages.clear();
+    auto list = OpenRegister();
+    ASSERT_EQ(Messages.size(), 1u) << "预收款管理";
+    EXPECT_EQ(Messages[0].first.rfind(opening, 0), 0u) << Messages[0].first;
+    EXPECT_EQ(list->StatusBar->Panels(2)->Text(), "记录数：" + MsgListUnread) << "the list says it was not read";
+    // 新增: the dialog cannot read what it opens with; it does not open, and nothing escapes.
+    Messages.clear();
+    EXPECT_NO_THROW(list->NewClick());
+    ASSERT_EQ(Messages.size(), 1u) << "新增";
+    EXPECT_EQ(Messages[0].first.rfind(opening, 0), 0u) << Messages[0].first;
+    for (const TInteractionRequest& request : User.Requests())
+        EXPECT_NE(request.Kind, TInteractionKind::ModalForm) << request.FormClass;
+    // Once the server can be reached, 新增 opens the dialog.
+    Relay->SetRefusing(false);
+    bool opened = false;
+    Play<TfrmWYyskEdit>([&](TfrmWYyskEdit* dialog) {
+        opened = true;
+        dialog->Button2->Click();
+    });
+    list->NewClick();
+    EXPECT_TRUE(opened);
+}
+
+// 确定 of a deposit once the server went away: a room typed and not looked up yet tells that it
+// could not be looked up, and nothing about an empty room; a room looked up before tells that the
+// save failed. Once the server is back, 确定 saves.
+TEST_F(RegistersServerAway, ADepositsOkWhileTheServerIsAwayTellsOneBox) {
+    auto list = OpenRegister();
+    struct TCase {
+        bool LookedUp; // the room looked up before the server went away
+        String Told;
+    };
+    for (const TCase& c : {TCase{false, "打开失败：" + MsgCauseServerDown}, TCase{true, "保存失败：" + MsgCauseServerDown}}) {
+        SCOPED_TRACE(c.LookedUp ? "looked up" : "typed");
+        Play<TfrmWYyskEdit>([&](TfrmWYyskEdit* dialog) {
+            dialog->CheckBox1->SetChecked(false);
+            dialog->edtFZcode->SetText("1-0102");
+            if (c.LookedUp) dialog->LookUpRoomCode();
+            dialog->cePrice->SetValue(50);
+            CutOff();
+            Messages.clear();
+            dialog->Button1->Click();
+            EXPECT_NE(dialog->ModalResult(), mrOk);
+            ASSERT_EQ(Messages.size(), 1u);
+            EXPECT_EQ(Messages[0].first.rfind(c.Told, 0), 0u) << Messages[0].first;
+            Relay->SetRefusing(false);
+            Messages.clear();
+            dialog->Button1->Click();
+            EXPECT_EQ(dialog->ModalResult(), mrOk);
+            EXPECT_TRUE(Messages.empty()) << Messages.front().first;
+        });
+        list->NewClick();
+    }
+    EXPECT_EQ(Held("select count(*) from T_YSKrec where F_mainID = " + IntToStr(House102)), "2");
 }
 
 } // namespace
