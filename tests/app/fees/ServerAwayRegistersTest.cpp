@@ -17,7 +17,7 @@
 #include "Await.h"
 
 #include "app/core/AppErrors.h"
-#include "app/fees/PrepaymentAccount.h"
+#include "app/core/FormControls.h"
 #include "app/fees/uFrmGTFYinfoEdit.h"
 #include "app/fees/uFrmGTFYinfoGL.h"
 #include "app/fees/uFrmJFSKbillTJ.h"
@@ -152,7 +152,9 @@ TEST_F(RegistersServerAway, ADepositOrAnEditWhoseCommitIsLostIsToldAsTheServerHo
         EXPECT_EQ(closed, TellsOf(loss).empty());
         EXPECT_EQ(Held("select F_mainID, F_price, F_OperFlag from T_YSKrec"),
                   StoredAfter(loss) ? IntToStr(House102) + "|50.0000|1" : String());
-        if (closed) EXPECT_EQ(list->QryTable->FieldByName("F_price")->AsCurrency(), Currency::FromInt(50));
+        if (closed) {
+            EXPECT_EQ(list->QryTable->FieldByName("F_price")->AsCurrency(), Currency::FromInt(50));
+        }
     }
 
     for (const TCommitLoss loss : AllLosses) {
