@@ -249,8 +249,9 @@ bool ReadStoredReceipt(const String& code, TStoredReceipt& receipt) {
     dmData->EnsureConnected();
     TADOQuery stored;
     stored.SetConnection(dmData->ADOcnn());
-    stored.SQL()->SetText("select F_code, F_mainID, F_XDnum, F_FKprice, F_YHprice, F_YSprice, F_SKprice, F_SKtype, "
-                          "F_memo1, F_JFdate, F_OperName from T_wyFKrec where F_code = :code");
+    stored.SQL()->SetText(
+        "select F_code, F_mainID, F_XDnum, F_FKprice, F_YHprice, F_YSprice, F_SKprice, F_SKtype, "
+        "F_memo1, F_JFdate, F_OperName from T_wyFKrec where F_code = :code");
     stored.Parameters()->ParamByName("code")->SetValue(code);
     stored.Open();
     if (stored.IsEmpty()) return false;

@@ -7,8 +7,8 @@
 #include "app/core/DataDm.h"
 #include "app/core/FollowingSteps.h"
 #include "app/core/PubUnit.h"
-#include "app/core/uFrmMain.h"
 #include "app/core/Vardessa.h"
+#include "app/core/uFrmMain.h"
 
 #include "db/ADODB.h"
 #include "db/DataSource.h"

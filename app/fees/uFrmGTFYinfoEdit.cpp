@@ -247,8 +247,9 @@ bool TfrmGTFYinfoEdit::SaveMeter() {
         [&] {
             TSqlStatement statement;
             if (EditMode()) {
-                statement.Add("Update t_GTinfo Set F_code = :code,F_name = :name,F_type = :type, F_amount = :Amount,"
-                              "F_memo1 = :memo1,F_XQname = :XQname Where F_ID = :ID ");
+                statement.Add(
+                    "Update t_GTinfo Set F_code = :code,F_name = :name,F_type = :type, F_amount = :Amount,"
+                    "F_memo1 = :memo1,F_XQname = :XQname Where F_ID = :ID ");
                 statement.Param("ID", id);
             } else {
                 statement.Add("Insert into t_GTinfo(F_Code,F_name,F_type,F_amount,F_memo1,F_XQname) "

@@ -208,7 +208,8 @@ TStoredReceipt TfrmWuyeFYjsgl::ShownReceipt(bool withNumber) const {
     // Not collected yet: the number the next receipt would take, marked as such (another station
     // may take it first); asked of the database only when the report shows it.
     if (withNumber) shown.Code = NextReceiptNumber() + MsgReceiptNotCollected;
-    shown.HouseId = QryTable->Active() && !QryTable->IsEmpty() ? QryTable->FieldByName("F_ID")->AsInteger() : 0;
+    shown.HouseId =
+        QryTable->Active() && !QryTable->IsEmpty() ? QryTable->FieldByName("F_ID")->AsInteger() : 0;
     shown.XDnum = FXDnum;
     shown.FKprice = FFKprice;
     shown.YHprice = FYHprice;

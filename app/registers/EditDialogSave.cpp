@@ -13,7 +13,8 @@
 #include "db/ADODB.h"
 #include "gui/StdCtrls.h"
 
-bool TEditDialog::RunRecordSave(const std::function<int()>& write, int& id, const std::function<void()>& last) {
+bool TEditDialog::RunRecordSave(const std::function<int()>& write, int& id,
+                                const std::function<void()>& last) {
     TADOConnection* connection = dmData->ADOcnn();
     const String& table = FList->Spec().Table;
     TWrittenRow written;

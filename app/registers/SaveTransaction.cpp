@@ -85,7 +85,8 @@ bool TWrittenRow::Saved(TADOConnection* connection) const {
     if (FId <= 0 || FWritten.Empty()) throw Exception("The save wrote no row to look up.");
     const TRowSnapshot stored = TRowSnapshot::Read(connection, FTable, FId);
     if (FId != FBeforeId || FBefore.Empty()) return !stored.Empty();
-    if (stored.Empty()) throw Exception("The row the save changed is gone: whether it was saved cannot be told.");
+    if (stored.Empty())
+        throw Exception("The row the save changed is gone: whether it was saved cannot be told.");
     bool changed = false;
     for (const auto& [name, value] : FWritten.Values()) {
         const auto before = FBefore.Values().find(name);

@@ -255,9 +255,9 @@ TEST_P(ReceiptPaper, AReceiptEnteredForAnotherDayPrintsItsStoredDayAndNumber) {
         const char* Code;
     };
     const TCase cases[] = {
-        {"1-0101", EncodeDate(2027, 4, 4), "2027-04-04", "20270405001"}, // yesterday's cash
+        {"1-0101", EncodeDate(2027, 4, 4), "2027-04-04", "20270405001"},   // yesterday's cash
         {"1-0102", EncodeDate(2026, 12, 31), "2026-12-31", "20270405002"}, // last year's
-        {"2-0301", EncodeDate(2027, 4, 5), "2027-04-05", "20270405003"},  // today's
+        {"2-0301", EncodeDate(2027, 4, 5), "2027-04-05", "20270405003"},   // today's
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Shown);
@@ -292,7 +292,6 @@ TEST_P(ReceiptPaper, AReceiptEnteredForAnotherDayPrintsItsStoredDayAndNumber) {
 ORV_APP_ON_BOTH_ENGINES(ReceiptPaper);
 
 // ---- the server going away after the commit ------------------------------------------------------
-
 
 // The COMMIT and its answer pass; the receipt read back to print it, and the list, cannot be read:
 // one box says the collection was saved with its number, and that neither the receipt nor the

@@ -37,10 +37,10 @@ namespace {
 
 // How the relay loses the save's commit.
 enum class TCommitLoss {
-    AnswerLost,    // the COMMIT reaches the server, which commits; its answer is lost
-    Dropped,       // the COMMIT never reaches the server
-    HeldUp,        // the COMMIT reaches the server seconds after the station gave up
-    NotLookedUp,   // the answer is lost and the server cannot be reached again to look
+    AnswerLost,  // the COMMIT reaches the server, which commits; its answer is lost
+    Dropped,     // the COMMIT never reaches the server
+    HeldUp,      // the COMMIT reaches the server seconds after the station gave up
+    NotLookedUp, // the answer is lost and the server cannot be reached again to look
 };
 
 class RegistersServerAway : public ThroughRelay {
@@ -73,7 +73,8 @@ protected:
     }
     // The held-up COMMIT, once it reached the server (or found its session ended).
     void AwaitLateCommit(TCommitLoss loss) {
-        if (loss == TCommitLoss::HeldUp) Await("the held-up COMMIT to reach the server", [this] { return Relay->DelayedPassed() == 1; });
+        if (loss == TCommitLoss::HeldUp)
+            Await("the held-up COMMIT to reach the server", [this] { return Relay->DelayedPassed() == 1; });
         Relay->SetRefusing(false);
     }
     // What the save was told: nothing when it went on as saved.
@@ -160,7 +161,8 @@ TEST_F(RegistersServerAway, ADepositOrAnEditWhoseCommitIsLostIsToldAsTheServerHo
     for (const TCommitLoss loss : AllLosses) {
         SCOPED_TRACE(String("an edit, ") + LossName(loss));
         Held("delete from T_YSKrec");
-        Held("insert into T_YSKrec (F_mainID, F_XQname, F_FZcode, F_FZname, F_SFdate, F_price, F_OperFlag) values (" +
+        Held("insert into T_YSKrec (F_mainID, F_XQname, F_FZcode, F_FZname, F_SFdate, F_price, F_OperFlag) "
+             "values (" +
              IntToStr(House102) + ", '绿园', '1-0102', '王二', '2027-04-01', 50, 1)");
         auto list = OpenRegister();
         ASSERT_EQ(list->QryTable->RecordCount(), 1);
@@ -235,7 +237,8 @@ TEST_F(RegistersServerAway, AMeterWhoseCommitIsLostIsToldAsTheServerHoldsIt) {
         reg->NewClick();
         ExpectTold(loss, told);
         EXPECT_EQ(saved, TellsOf(loss).empty());
-        EXPECT_EQ(Held("select F_code, F_name from t_GTinfo"), StoredAfter(loss) ? "M1|一号楼水表" : String());
+        EXPECT_EQ(Held("select F_code, F_name from t_GTinfo"),
+                  StoredAfter(loss) ? "M1|一号楼水表" : String());
     }
 }
 
@@ -254,7 +257,8 @@ TEST_F(RegistersServerAway, OpeningTheWindowsAndNewTellOneBoxEach) {
     auto list = OpenRegister();
     ASSERT_EQ(Messages.size(), 1u) << "预收款管理";
     EXPECT_EQ(Messages[0].first.rfind(opening, 0), 0u) << Messages[0].first;
-    EXPECT_EQ(list->StatusBar->Panels(2)->Text(), "记录数：" + MsgListUnread) << "the list says it was not read";
+    EXPECT_EQ(list->StatusBar->Panels(2)->Text(), "记录数：" + MsgListUnread)
+        << "the list says it was not read";
     // 新增: the dialog cannot read what it opens with; it does not open, and nothing escapes.
     Messages.clear();
     EXPECT_NO_THROW(list->NewClick());
@@ -282,7 +286,8 @@ TEST_F(RegistersServerAway, ADepositsOkWhileTheServerIsAwayTellsOneBox) {
         bool LookedUp; // the room looked up before the server went away
         String Told;
     };
-    for (const TCase& c : {TCase{false, "打开失败：" + MsgCauseServerDown}, TCase{true, "保存失败：" + MsgCauseServerDown}}) {
+    for (const TCase& c :
+         {TCase{false, "打开失败：" + MsgCauseServerDown}, TCase{true, "保存失败：" + MsgCauseServerDown}}) {
         SCOPED_TRACE(c.LookedUp ? "looked up" : "typed");
         Play<TfrmWYyskEdit>([&](TfrmWYyskEdit* dialog) {
             dialog->CheckBox1->SetChecked(false);

@@ -60,7 +60,9 @@ protected:
     }
     // The house's unpaid rows as the server holds them.
     int UnpaidRows(int house) const {
-        return StrToInt(Held("select count(*) from T_wyFYrec where coalesce(F_JFcode, '') = '' and F_mainID = " + IntToStr(house)));
+        return StrToInt(
+            Held("select count(*) from T_wyFYrec where coalesce(F_JFcode, '') = '' and F_mainID = " +
+                 IntToStr(house)));
     }
 
     std::unique_ptr<TPgRelay> Relay;

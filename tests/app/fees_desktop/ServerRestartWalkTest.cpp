@@ -33,9 +33,9 @@
 #include "app/core/IssuedReceipts.h"
 #include "app/fees/FeeCollection.h"
 #include "app/fees/uFrmJFSKbillTJ.h"
-#include "app/fees/uFrmWuyeFYjsgl.h"
 #include "app/fees/uFrmWYyskEdit.h"
 #include "app/fees/uFrmWYyskGL.h"
+#include "app/fees/uFrmWuyeFYjsgl.h"
 
 #include "controls/kxCurrEdit.h"
 #include "db/ADODB.h"
@@ -158,8 +158,9 @@ protected:
     // A house whose room code no other house has (the seeded codes repeat in every building);
     // answers its id.
     String AddDepositHouse() {
-        EXPECT_TRUE(dmData->RunSQL("insert into T_FCinfo (F_XQname, F_LDcode, F_code, F_FZname, F_curStatus) values ('" +
-                                   seed::EstateA + "', '3号楼', '3-101', '赵六', '已入住')"));
+        EXPECT_TRUE(dmData->RunSQL(
+            "insert into T_FCinfo (F_XQname, F_LDcode, F_code, F_FZname, F_curStatus) values ('" +
+            seed::EstateA + "', '3号楼', '3-101', '赵六', '已入住')"));
         return Read("select F_ID from T_FCinfo where F_code = '3-101'");
     }
     // The deposit dialog of 预收款管理: 连续新增 unticked, the amount typed, then the room of
@@ -171,8 +172,9 @@ protected:
         TypeOver(d->edtFZcode, "3-101", where);
         if (!lookUp) return;
         RealKey(d->edtFZcode, VK_RETURN, TShiftState(), where);
-        Await("the house of the room to be shown", [d] { return d->edtFZname->Text() == "赵六"; }, WalkDeadlineMs,
-              where);
+        Await(
+            "the house of the room to be shown", [d] { return d->edtFZname->Text() == "赵六"; },
+            WalkDeadlineMs, where);
     }
     // 新增 clicked in the list, and the dialog played by play (which leaves it by 确定 or 取消).
     void OnNewDeposit(TfrmWYyskGL* list, const std::function<void(TfrmWYyskEdit*)>& play,
@@ -448,7 +450,6 @@ TEST_F(ServerRestartWalk, ACollectionWhoseCommitAnswerIsLostIsToldTruthfully) {
         RealClick(w->tbExit);
     });
 }
-
 
 // A deposit whose commit's answer the network loses (the COMMIT stored), whose COMMIT never
 // reaches the server, and whose answer is lost with the server not reached again: the first is
