@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 constexpr Extended mmFactor = 3.77953;
@@ -157,7 +158,7 @@ void TvrEngine::ResetRunState() {
     FCellRow = nullptr;
     FVMaster = FCurBand = FLastBandOnPage = FForcingBand = FKeepBand = nullptr;
     FKeepHeader = FKeepFooter = false;
-    FKeepStartY = 0;
+    FKeepStartY = FKeepRoomAfter = 0;
     FFromPageStart = FFromPageEnd = FSuppressHeaders = FRepeating = false;
     FHeaderAwaitingRow = FLoneKeptHeader = false;
     FColumnFooterPlaced = {};
@@ -663,7 +664,7 @@ void TvrEngine::NewPage() {
         FHeaders.SettleKept();
     }
     const Integer blockPage = Store()->CurPage;
-    const Extended blockHeight = KeptBlockHeight();
+    const Extended blockHeight = KeptBlockHeight(), roomAfter = std::exchange(FKeepRoomAfter, 0);
     const Extended reached = CurY;
     FColumnFooterPlaced = {};
     CutKeptBlock();
@@ -681,7 +682,7 @@ void TvrEngine::NewPage() {
     }
     OpenPage();
     FLastBandOnPage = nullptr;
-    if (FKeeping && !FPage->EndlessHeight && CurY + blockHeight > RoomEnd() + vrTolerance)
+    if (FKeeping && !FPage->EndlessHeight && CurY + blockHeight + roomAfter > RoomEnd() + vrTolerance)
         PutBackKeptBlock(blockPage);
     if (FKeeping) {
         FAggregates->EndKeepAll();
@@ -717,7 +718,7 @@ void TvrEngine::NewColumn() {
     TvrCellRow* const row = FCellRow;
     FCellRow = nullptr;
     TScopeExit restoreRow([this, row] { FCellRow = row; });
-    const Extended blockHeight = KeptBlockHeight();
+    const Extended blockHeight = KeptBlockHeight(), roomAfter = std::exchange(FKeepRoomAfter, 0);
     const Extended reached = CurY;
     FColumnFooterPlaced = {};
     CutKeptBlock();
@@ -725,7 +726,7 @@ void TvrEngine::NewColumn() {
     CloseColumn();
     OpenColumn();
     FLastBandOnPage = nullptr;
-    if (FKeeping && !FPage->EndlessHeight && CurY + blockHeight > RoomEnd() + vrTolerance)
+    if (FKeeping && !FPage->EndlessHeight && CurY + blockHeight + roomAfter > RoomEnd() + vrTolerance)
         PutBackKeptBlock(Store()->CurPage);
     if (FKeeping) {
         FAggregates->EndKeepAll();

@@ -276,6 +276,10 @@ private:
     bool FKeepContentBefore = false;
     TvrBand* FKeepBand = nullptr;
     Extended FKeepStartY = 0;
+    // The room a band moving the kept block to the next column or page needs under the block there
+    // (a row of cells that follows it): where the next column's headers leave the block and that
+    // band less, the block goes back and the band goes on alone.
+    Extended FKeepRoomAfter = 0;
     Integer FKeepPosition = 0, FKeepAnchorPosition = 0;
     Integer FKeepOutlineCount = 0;
     TvrBand* FOutputBand = nullptr;

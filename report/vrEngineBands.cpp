@@ -394,9 +394,11 @@ bool TvrEngine::MoveCellRow(TvrBand* Band) {
     if (FKeeping && FKeepPosition <= row.Mark && ContentBeforeKeep(D) &&
         row.Top - FKeepStartY + within + Band->Height() <= RoomEnd() - nextTop + vrTolerance) {
         // The next column takes the block, the row's cells in it, as it takes any kept block (the
-        // headers entered in the block print with it, not again above it); where its headers
-        // leave the block no room, the block goes back and the row goes on there on its own.
+        // headers entered in the block print with it, not again above it); where its headers (a
+        // header printed again too) leave the block and the row's band no room, the block goes
+        // back and the row goes on there on its own.
         CurY = row.Top;
+        FKeepRoomAfter = within + Band->Height();
         NewColumn();
         if (Store()->LastPaste.Count == 0) {
             row.Mark = Store()->CurrentPosition();

@@ -248,6 +248,11 @@ put('bandlayout', 'kept-header-over-rows-starting-pages.bin', bytes.fromhex('9db
 # foot.
 put('bandlayout', 'kept-header-over-a-row-with-a-subreport.bin', bytes.fromhex(
     '753184b3f8d2825227eb80ede01791e11b5fe9a40285406c3b7b651efbbdd9df60a1796b2a1bf340669d9bd03a5a1e02b655308edd0528e1f51281c5cc9ef064c532071b87f613ee9ee6dfcb6e467fec8778261177d4cdf47b76795a8b58521964ee3b0b9d3626f3be8f2fcea4e584d49d9f0d8a7dae330377a200f3e0ca2f8cf40c'))
+# A kept group header over rows of cells under a header printed again: the header's block moved on
+# with the row though the header printed again left the two no room there, and the row printed
+# nothing.
+put('bandlayout', 'kept-header-over-cells-under-a-header-printed-again.bin', bytes.fromhex(
+    'b5978000f7002f62000000000000e700004100c6380000000067a100e000d3006300005d29000000000000ba00008c5d0000da00170000000000000800c9000000002b00a400c700000000ef00080000414e008b00005c'))
 # Rows of cells with a sum reaching past its column: the cells took the sum's width and fewer went
 # a row, and nothing said so.
 put('bandlayout', 'cells-with-a-sum-past-their-column.bin', bytes.fromhex(

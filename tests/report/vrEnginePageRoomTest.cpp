@@ -233,6 +233,17 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
                          "第[Line#]行&#13;&#10;" + NumberedLines("line ", 70)) +
              NumberedFooter,
          3, {}, 6, String(), true},
+        // A kept group header over a row of cells that does not fit under it: header and row fit on
+        // a page together, but not under the header printed again there. The header's block moved
+        // on with the row all the same, and the row was cut to the room left under it; it stays
+        // where it is, and the row prints whole on the next page.
+        {"kept header over cells under a header printed again",
+         BandXml("TvrHeader", "Header1", 0, 300, "header", "ReprintOnNewPage=\"True\"") +
+             BandXml("TvrGroupHeader", "GroupHeader1", 320, 200, "group", "Condition=\"1\" KeepTogether=\"True\"") +
+             BandXml("TvrMasterData", "MasterData1", 540, 600, "第[Line#]行",
+                     "RowCount=\"2\" Columns=\"2\" ColumnWidth=\"300\"") +
+             NumberedFooter,
+         2, {}, 2},
         // The page header and a header printed again leave the rows no room at all: every row is
         // left out, and the error list says how many.
         {"repeated bands leaving the rows no room",
