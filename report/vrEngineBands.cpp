@@ -533,7 +533,7 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
         if (keptAlong && FKeeping) ResetKeeping();
     });
     Extended space = cutting ? *Room : FreeSpace();
-    bool printedAny = false, freshPage = false;
+    bool printedAny = false, freshPage = false, blockAlong = false;
     Extended lastTop = CurY;
     Integer lastPage = Store()->CurPage, lastColumn = CurColumn;
     const Extended pageRoom = RoomEnd();
@@ -608,7 +608,9 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
         // Nothing fits even on a page that holds nothing but what every page repeats (the headers
         // leave no room): the rest is left out and told, instead of breaking pages for ever or
         // running below the page.
-        const bool noRoom = part.empty() && (freshPage || !FContentOnPage);
+        // (A page that holds a kept block moved on with the band may leave it more room without
+        // the block: the band goes on to the next.)
+        const bool noRoom = part.empty() && ((freshPage && !blockAlong) || !FContentOnPage);
         pending = next;
         if (cutting || noRoom) {
             if (std::any_of(pending.begin(), pending.end(), [&](TvrComponent* o) { return visible[o]; })) {
@@ -647,10 +649,19 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
         }
         CurY += partHeight;
         FCurBand = Band;
-        freshPage = false;
+        freshPage = blockAlong = false;
         if (!pending.empty()) {
             if (FKeeping && (printedAny || !ContentBeforeKeep(Band))) ResetKeeping();
+            // The block kept moves on with the band only where the band finds more room under it
+            // there than here: else the band, none of which fitted here, would find none there
+            // either.
+            const bool blockMoves = FKeeping && part.empty();
+            if (blockMoves) {
+                FKeepRoomAfter = TRoomAfter{space + 2 * vrTolerance, false};
+                Store()->LastPaste = {};
+            }
             NewColumn();
+            blockAlong = blockMoves && Store()->LastPaste.Count > 0;
             if (keptAlong && FKeeping) ResetKeeping();
             freshPage = true;
         }

@@ -265,6 +265,10 @@ put('bandlayout', 'kept-header-over-cells-starting-pages-under-a-stretched-heade
 # header stayed alone at the top of the first page.
 put('bandlayout', 'kept-header-over-a-row-kept-with-its-subreport.bin', bytes.fromhex(
     '514e00050076000000000000002100a16f0006cf00000000006b007fb000c7000000dd000000000000000000005100bf00370000000059000000000009000000009d280019000049000038a9'))
+# A kept group header over a row taller than the page whose text begins below the room left under
+# the header: the header moved on with the row, which found no more room there, and was left out.
+put('bandlayout', 'kept-header-over-a-row-beginning-below-its-room.bin', bytes.fromhex(
+    'dff40000000100290000942a00f9000091d97100eb45000019330052000000009d0300000000001c00c5eb0000730000320000000000d20009000000000093007c0000720000270000c3'))
 # Rows of cells with a sum reaching past its column: the cells took the sum's width and fewer went
 # a row, and nothing said so.
 put('bandlayout', 'cells-with-a-sum-past-their-column.bin', bytes.fromhex(

@@ -244,6 +244,21 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
                      "RowCount=\"2\" Columns=\"2\" ColumnWidth=\"300\"") +
              NumberedFooter,
          2, {}, 2},
+        // A kept group header over a row taller than the page whose text begins lower than the room
+        // left under the header: the header moved on with the row to the next page, where the row
+        // found no more room under it, and was left out ("1 行未能打印") though the next row printed
+        // from a page's top. The row goes on to the next page.
+        {"kept header over a row beginning below its room",
+         BandXml("TvrColumnHeader", "ColumnHeader1", 0, 300, "columns") +
+             BandXml("TvrHeader", "Header1", 320, 20, "header") +
+             BandXml("TvrGroupHeader", "GroupHeader1", 360, 300, "group [Line#]",
+                     "Condition=\"Get('Line#') div 5\" KeepTogether=\"True\"") +
+             "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"700\" Width=\"718\" Height=\"40\" "
+             "Stretched=\"True\" RowCount=\"2\">\n      <TvrMemoView Name=\"MasterData1Memo\" Left=\"0\" "
+             "Top=\"400\" Width=\"300\" Height=\"20\" StretchMode=\"smActualHeight\" Text=\"第[Line#]行&#13;&#10;" +
+             NumberedLines("line ", 60) + "\"/>\n    </TvrMasterData>\n" +
+             BandXml("TvrColumnFooter", "ColumnFooter1", 800, 40, "column foot"),
+         2, {}, 6},
         // The page header and a header printed again leave the rows no room at all: every row is
         // left out, and the error list says how many.
         {"repeated bands leaving the rows no room",
