@@ -396,7 +396,9 @@ TEST_F(EnginePageRoom, AKeptGroupHeaderGoesOnWithItsFirstRow) {
         std::map<String, int> expected;
         for (int i = 1; i <= c.Rows; ++i) expected["第" + IntToStr(i) + "行"] = 1;
         EXPECT_EQ(printed, expected);
-        if (!c.Footers.empty()) EXPECT_EQ(footers, c.Footers);
+        if (!c.Footers.empty()) {
+            EXPECT_EQ(footers, c.Footers);
+        }
     }
 }
 
