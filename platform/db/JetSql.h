@@ -170,6 +170,17 @@
 #include <vector>
 
 ORV_DECLARE_EXCEPTION(EJetSqlError, Exception)
+// A call of a function the dialect does not have (its table: JetSqlFunctions.cpp), refused before
+// it reaches either engine, with Jet's message; Name() is the name as the statement wrote it.
+class EJetUndefinedFunction : public EJetSqlError {
+public:
+    explicit EJetUndefinedFunction(const String& name)
+        : EJetSqlError("Undefined function '" + name + "' in expression."), FName(name) {}
+    const String& Name() const { return FName; }
+
+private:
+    String FName;
+};
 
 // What the translation learnt about a statement.
 struct TJetStatement {

@@ -110,7 +110,7 @@ TEST_F(ServerDeadNetwork, AReadIsToldTheServerCannotBeReachedWithinTheBound) {
         SCOPED_TRACE(waiting ? "waiting for a long statement" : "idle");
         TTold told;
         if (waiting)
-            told = Within([this] { Value(*Station, "select 'slept' from pg_sleep(60)"); },
+            told = Within([this] { EngineValue(*Station, "select 'slept' from pg_sleep(60)"); },
                           [this] {
                               AwaitRunning("pg_sleep(60)");
                               Relay->Blackhole();
@@ -151,17 +151,17 @@ TEST_F(ServerDeadNetwork, ACommitIsToldUnknownAndTheServerLetsAnotherStationWrit
 // A statement the server works on for longer than a dead network takes to be found, the network
 // healthy, is not cut: the server's machine answers the station's probes while it works.
 TEST_F(ServerDeadNetwork, ALongStatementOnAHealthyNetworkIsNotCut) {
-    EXPECT_EQ(Value(*Station, "select 'slept' from pg_sleep(6)"), "slept");
+    EXPECT_EQ(EngineValue(*Station, "select 'slept' from pg_sleep(6)"), "slept");
 }
 
 // Without settings of its own, a connection finds a dead network within about half a minute, and
 // so does the server its station: the server's session is set as the station's connection is.
 TEST_F(ServerDeadNetwork, TheProductFindsADeadNetworkWithinAboutHalfAMinute) {
-    EXPECT_EQ(Value(*Direct, "select current_setting('tcp_keepalives_idle') || ' ' || "
+    EXPECT_EQ(EngineValue(*Direct, "select current_setting('tcp_keepalives_idle') || ' ' || "
                              "current_setting('tcp_keepalives_interval') || ' ' || "
                              "current_setting('tcp_user_timeout')"),
               "10 5 20000");
-    EXPECT_EQ(Value(*Station, "select current_setting('tcp_keepalives_idle') || ' ' || "
+    EXPECT_EQ(EngineValue(*Station, "select current_setting('tcp_keepalives_idle') || ' ' || "
                               "current_setting('tcp_user_timeout')"),
               "1 1500");
 }

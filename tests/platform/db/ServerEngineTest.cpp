@@ -138,11 +138,8 @@ TEST_F(ServerEngine, AServerDatabaseOpenedAheadIsTakenOverByOpen) {
 
 // The stations see each other by user and machine (application_name), as a restore will name them.
 TEST_F(ServerEngine, AStationIsNamedByItsUserAndMachine) {
-    TADOQuery q;
-    q.SetConnection(Cnn.get());
-    q.SQL()->SetText("select application_name from pg_stat_activity where pid = pg_backend_pid()");
-    q.Open();
-    EXPECT_NE(q.Fields()[0]->AsString().find('@'), String::npos) << q.Fields()[0]->AsString();
+    const String name = EngineValue(*Cnn, "select application_name from pg_stat_activity where pid = pg_backend_pid()");
+    EXPECT_NE(name.find('@'), String::npos) << name;
 }
 
 // The functions for amounts already of the money type (orv_cadd, orv_csub, orv_cmul over
