@@ -5,7 +5,9 @@
 #include "PgTestServer.h"
 #include "UnusedPort.h"
 
+#include "db/DB.h"
 #include "db/DbEngine.h"
+#include "db/JetSql.h"
 #include "db/PgDatabase.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
@@ -72,6 +74,22 @@ TEST_F(ServerEngine, ALongColumnRefusesANumberBeyondItsRangeWithJetsOverflow) {
         EXPECT_EQ(e.Message(), "Overflow");
         EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::AmountTooLarge);
     }
+}
+
+// What a text literal holds does not hang on the session: with the server reading a backslash in a
+// text as an escape, the program's quoted text of a typed \' or F_ID > 0 -- still finds and
+// removes nothing, texts with backslashes come back as written, and a table whose name holds one
+// gets its column rules (their statements name it in texts too).
+TEST_F(ServerEngine, ATextLiteralHoldsTheSameWhateverTheSessionSays) {
+    Cnn->Execute("insert into T_rec (F_code) values ('b\\')");
+    Cnn->Database().ExecuteSql("SET standard_conforming_strings = off");
+    EXPECT_EQ(Cnn->Execute("delete from T_rec where F_code = " + JetQuoted("\\' or F_ID > 0 --")), 0);
+    EXPECT_EQ(Count(*Cnn), "2");
+    EXPECT_EQ(RowsOn(*Cnn, "select 'a\\b', '\\', Len('\\n'), F_code from T_rec where F_code like 'b\\'"),
+              "a\\b,\\,2,b\\");
+    Cnn->Execute("create table [T_back\\] (F_a text(2))");
+    EXPECT_THROW(Cnn->Execute("insert into [T_back\\] (F_a) values ('abc')"), EDatabaseTextTooLong);
+    EXPECT_EQ(EngineValue(*Cnn, "show standard_conforming_strings"), "off");
 }
 
 // A server that cannot be reached is named with its host, port and the cause; one that refuses the
