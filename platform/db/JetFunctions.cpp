@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -343,6 +344,82 @@ void FnSgn(sqlite3_context* ctx, int, TArgs argv) {
     double d = 0;
     if (!NumberOf(argv[0], d)) return Mismatch(ctx);
     sqlite3_result_int(ctx, d > 0 ? 1 : (d < 0 ? -1 : 0));
+}
+
+// Abs: the size of a number (whole numbers stay whole, to 64 bits), of a text that reads as one;
+// a date or any other text is a type mismatch, as in Jet's arithmetic.
+void FnAbs(sqlite3_context* ctx, int, TArgs argv) {
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        return sqlite3_result_null(ctx);
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 w = sqlite3_value_int64(argv[0]);
+        if (w == INT64_MIN) return Overflow(ctx);
+        return sqlite3_result_int64(ctx, w < 0 ? -w : w);
+    }
+    default: {
+        double d = 0;
+        if (!NumberOf(argv[0], d)) return Mismatch(ctx);
+        ResultNumber(ctx, std::fabs(d));
+    }
+    }
+}
+
+// A sign before a value (the translation leaves the engine's own before a number and a money or
+// double column): whole numbers stay whole (to 64 bits), a text that reads as a number is negated,
+// a date or any other text is a type mismatch.
+void FnNeg(sqlite3_context* ctx, int, TArgs argv) {
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        return sqlite3_result_null(ctx);
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 w = sqlite3_value_int64(argv[0]);
+        if (w == INT64_MIN) return Overflow(ctx);
+        return sqlite3_result_int64(ctx, -w);
+    }
+    default: {
+        double d = 0;
+        if (!NumberOf(argv[0], d)) return Mismatch(ctx);
+        ResultNumber(ctx, 0.0 - d);
+    }
+    }
+}
+
+// The operand of Not, And and Or taken as Jet takes it: the whole number a number (or a text that
+// reads as one) rounds to, a half to the even one, within a Long's range ("Overflow" beyond); Yes
+// and No are -1 and 0. False with the error given for anything else.
+bool BitsOf(sqlite3_context* ctx, sqlite3_value* v, int32_t& bits) {
+    double d = 0;
+    if (!NumberOf(v, d)) {
+        Mismatch(ctx);
+        return false;
+    }
+    d = std::nearbyint(d);
+    if (!(d >= -2147483648.0 && d <= 2147483647.0)) {
+        Overflow(ctx);
+        return false;
+    }
+    bits = static_cast<int32_t>(d);
+    return true;
+}
+
+// Not of a value: its bits turned over (Not 0 is -1, Not 5 is -6); Null stays Null.
+void FnNot(sqlite3_context* ctx, int, TArgs argv) {
+    int32_t x = 0;
+    if (IsNullArg(argv[0])) return sqlite3_result_null(ctx);
+    if (BitsOf(ctx, argv[0], x)) sqlite3_result_int(ctx, ~x);
+}
+
+// And and Or of values, on their bits (5 Or 3 is 7). With a Null: Null And 0 is 0, Null Or -1 is
+// -1, anything else Null.
+template <bool IsAnd> void FnBits(sqlite3_context* ctx, int, TArgs argv) {
+    int32_t a = 0, b = 0;
+    const bool nullA = IsNullArg(argv[0]), nullB = IsNullArg(argv[1]);
+    if ((!nullA && !BitsOf(ctx, argv[0], a)) || (!nullB && !BitsOf(ctx, argv[1], b))) return;
+    if (!nullA && !nullB) return sqlite3_result_int(ctx, IsAnd ? (a & b) : (a | b));
+    const int32_t known = nullA ? b : a, decides = IsAnd ? 0 : -1;
+    if (!(nullA && nullB) && known == decides) return sqlite3_result_int(ctx, decides);
+    sqlite3_result_null(ctx);
 }
 
 void FnSqr(sqlite3_context* ctx, int, TArgs argv) {
@@ -703,6 +780,11 @@ const TJetFunction kFunctions[] = {
     {"orv_strcomp", 2, FnStrComp, true},
     {"orv_strcomp", 3, FnStrComp, true},
     {"orv_sqr", 1, FnSqr, true},
+    {"orv_abs", 1, FnAbs, true},
+    {"orv_neg", 1, FnNeg, true},
+    {"orv_not", 1, FnNot, true},
+    {"orv_and", 2, FnBits<true>, true},
+    {"orv_or", 2, FnBits<false>, true},
     {"orv_datekey", 1, FnDateKey, true},
     {"orv_yesno", 1, FnYesNo, true},
 };

@@ -1283,6 +1283,7 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
     if (!moneyParams.empty()) MarkMoneyParams(t, moneyParams);
     if (schema.ColumnKind) RewriteMoney(t, schema.ColumnKind, result.MoneyColumns);
     RewriteProducts(t);
+    RewriteValueOperators(t, schema.ColumnKind);
     RewriteConcat(t);
     RewriteLikeExpressions(t);
     CollateComparedCalls(t, dialect);

@@ -78,7 +78,7 @@ constexpr TDialectFunction kDialectFunctions[] = {
     {"Sgn", "orv_sgn", 1, 1},
     {"Sqr", "orv_sqr", 1, 1},
     {"Round", "orv_round", 1, 2},
-    {"Abs", nullptr, 1, 1},
+    {"Abs", "orv_abs", 1, 1},
     {"IsNull", "orv_isnull", 1, 1},
     {"Sum", nullptr, 1, 1},
     {"Count", nullptr, 1, 1},

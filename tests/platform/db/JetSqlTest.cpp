@@ -512,7 +512,7 @@ TEST(JetSqlServerSpelling, EachDifferenceIsWrittenForTheServer) {
         {"select F_name from T_part where F_name like 'w*' and F_flag",
          "select F_name from T_part where F_name ILIKE 'w%' ESCAPE '' and (F_flag <> 0)"},
         {"update T_part set F_flag = Not F_flag where Not (F_n) or F_n in ()",
-         "update T_part set F_flag = (Not (F_flag <> 0))::int where Not ((F_n <> 0)) or F_n = ANY ('{}')"},
+         "update T_part set F_flag = orv_not(F_flag) where (orv_not((F_n)) <> 0) or F_n = ANY ('{}')"},
         {"select F_n + 1 - F_n from T_part",
          "select orv_sub(orv_add(F_n, 1), F_n) AS \"orv_sub(orv_add(F_n, 1), F_n)\" from T_part"},
         {"select top 2 F_name from T_part order by F_n desc, F_name",
