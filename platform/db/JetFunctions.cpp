@@ -7,7 +7,9 @@
 
 #include "db/DateStorage.h"
 #include "db/MoneyStorage.h"
+#include "db/PgServerObjects.h"
 #include "db/SqliteDatabase.h"
+#include "rtl/CodePage.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
@@ -19,6 +21,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace jetfn {
@@ -118,6 +122,83 @@ void FnYesNo(sqlite3_context* ctx, int, TArgs argv) {
 void FnLen(sqlite3_context* ctx, int, TArgs argv) {
     if (IsNullArg(argv[0])) return sqlite3_result_null(ctx);
     sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(Chars(TextOf(argv[0])).size()));
+}
+
+// The letters UCase and LCase change beyond A to Z, read once from the server's script, which
+// holds them for both engines (orv__lower_letters and orv__upper_letters: each letter of the
+// first the lower case of the one at its place in the second).
+struct TLetterCases {
+    std::unordered_map<char32_t, char32_t> Upper, Lower;
+};
+
+// The letters of one of the script's tables: the texts after its "$$ SELECT", one after another.
+std::u32string ScriptLetters(const std::string& sql, const char* function) {
+    std::u32string letters;
+    size_t at = sql.find(String("FUNCTION ") + function + "()");
+    if (at != String::npos) at = sql.find("$$ SELECT", at);
+    if (at == String::npos) return letters;
+    at += 9;
+    for (;;) {
+        while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at])))
+            ++at;
+        if (at >= sql.size() || sql[at] != '\'') break;
+        const size_t end = sql.find('\'', at + 1);
+        if (end == String::npos) break;
+        for (size_t i = at + 1; i < end;) {
+            char32_t cp = 0;
+            const size_t length = Utf8Decode(sql, i, cp);
+            if (length == 0) break;
+            letters.push_back(cp);
+            i += length;
+        }
+        at = end + 1;
+    }
+    return letters;
+}
+
+const TLetterCases& LetterCases() {
+    static const TLetterCases cases = [] {
+        TLetterCases c;
+        const std::string sql = PgServerObjectsSql();
+        const std::u32string lower = ScriptLetters(sql, "orv__lower_letters"),
+                             upper = ScriptLetters(sql, "orv__upper_letters");
+        for (size_t k = 0; k < lower.size() && k < upper.size(); ++k) {
+            c.Upper.emplace(lower[k], upper[k]);
+            c.Lower.emplace(upper[k], lower[k]);
+        }
+        return c;
+    }();
+    return cases;
+}
+
+// UCase and LCase: A to Z and the letters of the script's tables; every other character stays.
+template <bool ToUpper> void FnLetterCase(sqlite3_context* ctx, int, TArgs argv) {
+    if (IsNullArg(argv[0])) return sqlite3_result_null(ctx);
+    const String text = TextOf(argv[0]);
+    const auto& map = ToUpper ? LetterCases().Upper : LetterCases().Lower;
+    String out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            out += static_cast<char>(ToUpper ? (b >= 'a' && b <= 'z' ? b - 32 : b) : (b >= 'A' && b <= 'Z' ? b + 32 : b));
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        const size_t length = Utf8Decode(text, i, cp);
+        if (length == 0) {
+            out += text[i++];
+            continue;
+        }
+        const auto found = map.find(cp);
+        if (found == map.end())
+            out.append(text, i, length);
+        else
+            Utf8Append(out, found->second);
+        i += length;
+    }
+    ResultText(ctx, out);
 }
 
 void FnLeft(sqlite3_context* ctx, int, TArgs argv) {
@@ -736,6 +817,8 @@ const TJetFunction kFunctions[] = {
     {"orv_format", 2, FnFormat, true},
     {"orv_val", 1, FnVal, true},
     {"orv_len", 1, FnLen, true},
+    {"orv_ucase", 1, FnLetterCase<true>, true},
+    {"orv_lcase", 1, FnLetterCase<false>, true},
     {"orv_left", 2, FnLeft, true},
     {"orv_right", 2, FnRight, true},
     {"orv_mid", 2, FnMid, true},

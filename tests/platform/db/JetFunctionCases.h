@@ -322,6 +322,12 @@ inline constexpr TJetFunctionCase kJetFunctionCases[] = {
     {"InStr(F_empty, 'a')", "null"},
     {"InStr('水费单', '单')", "3"},
     {"InStr(0, 'abc', 'a')", "error: Invalid procedure call or argument."},
+    // UCase and LCase change every letter that has a case, not A to Z alone (ß has no upper case
+    // letter of its own).
+    {"UCase('é à ａ щ') & LCase('É À Ａ Щ Σ')", "É À Ａ Щé à ａ щ σ"},
+    {"UCase('straße')", "STRAßE"},
+    {"UCase(F_day) & LCase(12.5)", "2026-03-0112.5"},
+    {"UCase(F_none)", "null"},
     {"StrComp('a', 'B')", "1"},
     {"StrComp('a', 'B', 1)", "-1"},
     {"StrComp('abc', 'abc')", "0"},

@@ -63,7 +63,7 @@ const TCase kSelectCases[] = {
      "F_ID = 1",
      "5,Wa,ter,at"},
     {"select Trim('  a b  '), UCase('ab'), LCase('AB'), InStr('Water', 'TE')",
-     "select trim('  a b  '), upper('ab'), lower('AB'), orv_instr('Water', 'TE')", "a b,AB,ab,3"},
+     "select trim('  a b  '), orv_ucase('ab'), orv_lcase('AB'), orv_instr('Water', 'TE')", "a b,AB,ab,3"},
     {"select Year(F_date), Month(F_date), Day(F_date) from T_fee where F_ID = 2",
      "select orv_year(F_date), orv_month(F_date), orv_day(F_date) from T_fee where F_ID = 2", "2026,3,15"},
     {"select DateAdd('m', 1, #2026-01-31#), DateAdd('d', -1, #2026-03-01#)",
