@@ -76,9 +76,15 @@
 //   Format(x, 'Fixed' 'Standard' 'Percent' 'Currency' 'General Number' 'Scientific' 'Yes/No'
 //          'True/False' 'On/Off' 'Short Date' 'Long Date' ...)
 //                                                       -> the named format, before any pattern
-//   a function's result compared (=, <>, <, >, IN, BETWEEN, LIKE)
-//                                                       -> call COLLATE NOCASE: text compares
-//                                                          without regard to case, as for columns
+//   texts compared (=, <>, <, >, IN, BETWEEN, a subquery's value), whatever yields them: a
+//   function, a concatenation in parentheses, a literal against a literal, a parameter
+//                                                       -> the left operand COLLATE NOCASE where no
+//                                                          column gives the comparison its own
+//                                                          (JetSqlComparedValues.cpp)
+//   a parameter beside a number, signed or summed (F_m * 2 > :p, -:p, Sum(:p), IIf(c, :p, 0))
+//                                                       -> orv_num(:p): a text that reads as a
+//                                                          number is that number, Null is Null,
+//                                                          other text a type mismatch
 //   an expression's value grouped, made distinct or sorted (GROUP BY Left(F_t, 2), SELECT
 //   DISTINCT Trim(F_t), ORDER BY F_t & '', Max(Trim(F_t)))
 //                                                       -> the key, value or argument COLLATE
@@ -123,6 +129,13 @@
 //                                                          a text or a parameter on one engine)
 //   a run of + and - of more than 4,000 terms           -> refused: "Query is too complex." (the
 //                                                          server reads no deeper chain)
+//   parentheses (calls, groups) nested over 200 deep    -> refused: "Query is too complex."
+//   an expression nested deeper than SQLite's parser    -> orv_steps(orv_keep(1, <inner>), ...,
+//   takes                                                  f(orv_kept(1))): the inner calls worked
+//                                                          out first, by steps (JetSqlFileSteps.cpp);
+//                                                          what cannot take steps (a subquery in a
+//                                                          subquery ...) refused: "Query is too
+//                                                          complex.", on both engines
 //   TRANSFORM ... PIVOT                                 -> refused: "TRANSFORM is not supported."
 //   text after the statement's ";"                      -> refused: "Characters found after end of
 //                                                          SQL statement."
@@ -199,6 +212,9 @@
 #include <vector>
 
 ORV_DECLARE_EXCEPTION(EJetSqlError, Exception)
+// A statement beyond what both engines take: nested too deep, or a run of too many terms. Its
+// message is Jet's (kJetQueryTooComplex).
+ORV_DECLARE_EXCEPTION(EJetSqlTooComplex, EJetSqlError)
 // A call of a function the dialect does not have (its table: JetSqlFunctions.cpp), refused before
 // it reaches either engine, with Jet's message; Name() is the name as the statement wrote it.
 class EJetUndefinedFunction : public EJetSqlError {

@@ -4,7 +4,7 @@
 -- SQLite connection give (JetFunctions.cpp). Run once into a new server database; running it
 -- again replaces the functions in place.
 --
--- Generation 4
+-- Generation 6
 -- The generation orders the versions of this text: raise it with every change, and record the new
 -- text's digest beside it in tests/platform/db/ServerObjectsUpdateTest.cpp. A program brings a
 -- database of an earlier generation up to date and leaves one of a later generation as it is (a
@@ -688,6 +688,26 @@ BEGIN
     PERFORM orv__mismatch();
     RETURN NULL;
 END $$;
+
+-- A parameter taken as a number where it is compared with one, signed or summed (the translation
+-- writes orv_num(:p)): a whole number as it is, any other number, or a text that reads as one, as
+-- the exact decimal of its double (so that it keeps an amount beside it exact in a CASE), Null
+-- Null; any other text, or a date, Jet's type mismatch. A text or Null bound with no type takes
+-- the text overload.
+CREATE OR REPLACE FUNCTION orv_num(x int2) RETURNS int8
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT x::int8 $$;
+CREATE OR REPLACE FUNCTION orv_num(x int4) RETURNS int8
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT x::int8 $$;
+CREATE OR REPLACE FUNCTION orv_num(x int8) RETURNS int8
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT x $$;
+CREATE OR REPLACE FUNCTION orv_num(x numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT x $$;
+CREATE OR REPLACE FUNCTION orv_num(x float8) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT x::numeric $$;
+CREATE OR REPLACE FUNCTION orv_num(x text) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT orv__num(x)::numeric $$;
+CREATE OR REPLACE FUNCTION orv_num(x timestamp) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT orv__num(x)::numeric $$;
 
 -- The date of a value: a day number, a text that reads as a date, a date.
 CREATE OR REPLACE FUNCTION orv__date(x float8) RETURNS timestamp
@@ -2778,9 +2798,18 @@ BEGIN
     END LOOP;
 END $$;
 
--- A run of amounts the server adds at once where its terms cannot reach the money bound stands
--- beside the run's exact road in the checking build: the sum where the two are the same.
+-- A run of amounts the server adds at once where its terms cannot reach the money bound, and a run
+-- of whole numbers it adds at once in bigint, stand beside the run's exact road in the checking
+-- build: the sum where the two are the same.
 CREATE OR REPLACE FUNCTION orv__same_run(sum orv_currency, exact orv_currency) RETURNS orv_currency
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+BEGIN
+    IF sum IS DISTINCT FROM exact THEN
+        RAISE EXCEPTION 'The sum of a run differs from its exact road''s: % and %.', sum, exact;
+    END IF;
+    RETURN sum;
+END $$;
+CREATE OR REPLACE FUNCTION orv__same_run(sum int8, exact int8) RETURNS int8
 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 BEGIN
     IF sum IS DISTINCT FROM exact THEN

@@ -187,7 +187,9 @@ TEST(ServerObjectsUpdate, EachTextOfTheScriptHasAGenerationOfItsOwn) {
         "1.c583c70f4ecc9d19",
         "2.376feec70b75bfe2",
         "3.939033a57491b5a4",
-        "4.6456ce74d472cf70",
+        "4.764ff3379eb3f7dd",
+        "5.00afcf63bb3e20ad",
+        "6.46f1936dda3b78fa",
     };
     EXPECT_STREQ(PgServerObjectsVersion(), recorded[std::size(recorded) - 1])
         << "PgServerObjects.sql changed: raise its \"-- Generation\" and record the new version here";
