@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -481,14 +482,23 @@ private:
 
 void RewriteValueOperators(TTokens& t, const TJetColumnKindOf& columnKind) {
     if (t.empty() || Is(t[0], "CREATE") || Is(t[0], "ALTER") || Is(t[0], "DROP")) return;
-    // The result columns without an alias, by their text before: they keep it as their name.
+    // The result columns without an alias keep the name their text gave them, its parameters
+    // numbered as NumberParams numbers them ("" for one with an alias).
     const size_t select = t.size() > 4 && IsOp(t[1], "*") && Is(t[2], "FROM") && IsOp(t[3], "(") && Is(t[4], "SELECT")
                               ? 4
                               : 0;
-    std::vector<String> names;
-    if (Is(t[0], "SELECT"))
-        for (const auto& [b, e] : SelectItems(t, select))
-            names.push_back(ItemHasAlias(t, b, e) ? String() : Join(t, b, e));
+    const auto names = [select](const TTokens& s) {
+        std::vector<String> texts;
+        if (!Is(s[0], "SELECT")) return texts;
+        TTokens numbered = s;
+        std::vector<String> params;
+        for (TToken& tok : numbered)
+            if (tok.Kind == TTok::Param) tok.Text = "?" + std::to_string(ParamPlace(params, tok.Text) + 1);
+        for (const auto& [b, e] : SelectItems(s, select))
+            texts.push_back(ItemHasAlias(s, b, e) ? String() : Join(numbered, b, e));
+        return texts;
+    };
+    const std::vector<String> before = names(t);
 
     t = TLogicPass(t).Made();
     TruthsAsValues(t);
@@ -497,14 +507,14 @@ void RewriteValueOperators(TTokens& t, const TJetColumnKindOf& columnKind) {
     TSignPass(t, columnKind).Copy(0, t.size(), signed_);
     t = std::move(signed_);
 
-    if (names.empty()) return;
+    if (before.empty()) return;
+    const std::vector<String> after = names(t);
     const auto items = SelectItems(t, select);
-    if (items.size() != names.size()) return;
+    if (items.size() != before.size() || after.size() != before.size()) return;
     for (size_t k = items.size(); k-- > 0;) {
-        const auto [b, e] = items[k];
-        if (names[k].empty() || Join(t, b, e) == names[k]) continue;
-        TToken alias = Make(TTok::QIdent, DoubleQuoted(names[k]));
-        t.insert(t.begin() + static_cast<std::ptrdiff_t>(e), {Make(TTok::Ident, "AS"), alias});
+        if (before[k].empty() || after[k] == before[k]) continue;
+        TToken alias = Make(TTok::QIdent, DoubleQuoted(before[k]));
+        t.insert(t.begin() + static_cast<std::ptrdiff_t>(items[k].second), {Make(TTok::Ident, "AS"), alias});
     }
 }
 
