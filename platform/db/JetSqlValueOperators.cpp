@@ -41,7 +41,7 @@ bool IsAnyOf(const TToken& t, std::initializer_list<const char*> words) {
     return false;
 }
 
-void Append(TTokens& out, TTokens::const_iterator b, TTokens::const_iterator e) {
+void AppendTokens(TTokens& out, TTokens::const_iterator b, TTokens::const_iterator e) {
     out.insert(out.end(), b, e);
 }
 
@@ -49,7 +49,7 @@ void Append(TTokens& out, TTokens::const_iterator b, TTokens::const_iterator e) 
 TTokens Called(const char* name, TTokens args) {
     TTokens call{Make(TTok::Ident, name, args.empty() ? String(" ") : args.front().Lead), Make(TTok::Op, "(", "")};
     if (!args.empty()) args.front().Lead.clear();
-    Append(call, args.begin(), args.end());
+    AppendTokens(call, args.begin(), args.end());
     call.push_back(Make(TTok::Op, ")", ""));
     return call;
 }
@@ -202,7 +202,7 @@ private:
         Out.resize(first);
         RewriteNotOfValues(s);
         s = Combined(s, condition);
-        Append(Out, s.begin(), s.end());
+        AppendTokens(Out, s.begin(), s.end());
     }
 
     // The expression s with Jet's And and Or on its values: Or of terms, each an And of operands.
@@ -245,7 +245,7 @@ private:
             const String lead = a.front().Lead;
             a.push_back(Make(TTok::Op, ",", ""));
             b.front().Lead = " ";
-            Append(a, b.begin(), b.end());
+            AppendTokens(a, b.begin(), b.end());
             TTokens call = Called(fn, std::move(a));
             call.front().Lead = lead;
             return call;
@@ -263,7 +263,7 @@ private:
                 const auto add = [&](TTokens operand) {
                     if (!first) whole.push_back(Make(TTok::Ident, "AND"));
                     if (!whole.empty() && !operand.empty() && operand.front().Lead.empty()) operand.front().Lead = " ";
-                    Append(whole, operand.begin(), operand.end());
+                    AppendTokens(whole, operand.begin(), operand.end());
                     first = false;
                 };
                 if (values.size() > 1) {
