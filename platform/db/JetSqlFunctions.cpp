@@ -158,11 +158,15 @@ bool IsCatalogName(const String& name) {
 }
 
 // Whether the name at i followed by "(" is no call: the table of INSERT INTO t (...), CREATE TABLE
-// t (...), CREATE INDEX x ON t (...), REFERENCES t (...), or a common table expression's name with
-// its columns, n(i) AS (...).
+// t (...), CREATE INDEX x ON t (...), REFERENCES t (...), a column's type with its size, or a
+// common table expression's name with its columns, n(i) AS (...).
 bool NamesColumnsInParentheses(const TTokens& t, size_t i, size_t close) {
     if (i > 0 && IsOneOf(t[i - 1], {"INTO", "TABLE", "REFERENCES"})) return true;
     if (i > 0 && Is(t[i - 1], "ON") && Is(t[0], "CREATE")) return true;
+    // A column's type with its size, after the column's name (ALTER COLUMN F_a TEXT(30)).
+    if (i > 0 && (Is(t[0], "CREATE") || Is(t[0], "ALTER")) &&
+        (t[i - 1].Kind == TTok::QIdent || (t[i - 1].Kind == TTok::Ident && !IsKeyword(t[i - 1]))))
+        return true;
     return close + 2 < t.size() && Is(t[close + 1], "AS") && IsOp(t[close + 2], "(");
 }
 
