@@ -96,7 +96,14 @@ private:
 //     ServerStarting    the server is starting up, shutting down or recovering, and lets no one in
 //     ServerFull        the server lets no more stations in (too many connections)
 //     Unknown           none of these is known (a file, or a failure the connection does not tell)
-enum class TConnectionCause { Unknown, NetworkLost, ServerNotRunning, ServerClosed, ServerStarting, ServerFull };
+enum class TConnectionCause {
+    Unknown,
+    NetworkLost,
+    ServerNotRunning,
+    ServerClosed,
+    ServerStarting,
+    ServerFull
+};
 class EDatabaseConnectionLost : public EDatabaseError {
 public:
     explicit EDatabaseConnectionLost(String message, TConnectionCause cause = TConnectionCause::Unknown)
@@ -141,7 +148,8 @@ private:
 //   or busy with too many stations
 class EDatabaseServerNotReached : public EDatabaseConnectionLost {
 public:
-    EDatabaseServerNotReached(String message, String words, TConnectionCause cause = TConnectionCause::Unknown)
+    EDatabaseServerNotReached(String message, String words,
+                              TConnectionCause cause = TConnectionCause::Unknown)
         : EDatabaseConnectionLost(std::move(message), cause), FWords(std::move(words)) {}
     const String& Words() const { return FWords; }
 

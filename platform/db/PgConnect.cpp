@@ -135,11 +135,11 @@ pg_conn* PgConnect(const String& connInfo) {
         // No answer at all from the server's machine (the network's fault), or none from the
         // server once its machine took the connection.
         if (polled == 0)
-            RaisePgNotReached(connInfo,
-                              "The server gave no answer within " + std::to_string(timeout) +
-                                  " seconds (connect_timeout).",
-                              ORV_PQ(PQstatus)(conn.get()) == CONNECTION_STARTED ? TConnectionCause::NetworkLost
-                                                                                 : TConnectionCause::Unknown);
+            RaisePgNotReached(
+                connInfo,
+                "The server gave no answer within " + std::to_string(timeout) + " seconds (connect_timeout).",
+                ORV_PQ(PQstatus)(conn.get()) == CONNECTION_STARTED ? TConnectionCause::NetworkLost
+                                                                   : TConnectionCause::Unknown);
         step = ORV_PQ(PQconnectPoll)(conn.get());
     }
     if (ORV_PQ(PQstatus)(conn.get()) != CONNECTION_OK) RaisePgConnectFailure(conn.get(), connInfo);

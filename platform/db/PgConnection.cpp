@@ -312,8 +312,9 @@ void TPgConnection::RaiseLost(const PGresult* result, const String& sql, TLoss l
         // The session may commit yet: the connection opened anew ends it before anything is
         // looked at.
         FLostSession = TLostSession{FPid, FSetUp, true};
-        throw EDatabaseCommitUnknown(message + "\nThe commit was sent and the server did not confirm it: it may "
-                                               "have been committed.",
+        throw EDatabaseCommitUnknown(message +
+                                         "\nThe commit was sent and the server did not confirm it: it may "
+                                         "have been committed.",
                                      cause);
     case TLoss::NotDone:
         break;

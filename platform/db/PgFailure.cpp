@@ -61,7 +61,8 @@ TConnectionCause PgConnectionCause(const String& state, const String& message, b
     if (QuotesSystemError(message, {ETIMEDOUT, EHOSTUNREACH, ENETUNREACH, ENETDOWN}))
         return TConnectionCause::NetworkLost;
     // Nothing listens at the server's port, or at its socket's path on this machine.
-    if (!wasOpen && QuotesSystemError(message, {ECONNREFUSED, ENOENT})) return TConnectionCause::ServerNotRunning;
+    if (!wasOpen && QuotesSystemError(message, {ECONNREFUSED, ENOENT}))
+        return TConnectionCause::ServerNotRunning;
     // An open connection whose server's end closed it (or reset it) without a word.
     return wasOpen ? TConnectionCause::ServerClosed : TConnectionCause::Unknown;
 }
@@ -253,5 +254,6 @@ String ConnectFailureText(const String& connInfo, const String& words) {
         throw EDatabaseServerRefused(message, TServerRefusal::NoDatabase, answer.Words);
     if (answer.State == "42501")
         throw EDatabaseServerRefused(message, TServerRefusal::NoRights, answer.Words);
-    throw EDatabaseServerNotReached(message, answer.Words, PgConnectionCause(answer.State, answer.Words, false));
+    throw EDatabaseServerNotReached(message, answer.Words,
+                                    PgConnectionCause(answer.State, answer.Words, false));
 }

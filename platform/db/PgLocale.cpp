@@ -139,7 +139,8 @@ void RefuseForeignLocale(const String& answer, const String& database, int serve
     // An encoding other than UTF-8 cannot keep Chinese text; a locale other than C compares and
     // sorts it otherwise than the program.
     String because;
-    if (!fault.Encoding.empty()) because = "the encoding " + fault.Encoding + ", in which Chinese text cannot be kept";
+    if (!fault.Encoding.empty())
+        because = "the encoding " + fault.Encoding + ", in which Chinese text cannot be kept";
     if (!fault.Locale.empty())
         because += (because.empty() ? "" : ", and with ") +
                    (icuProvider ? "the ICU locale " + fault.Locale

@@ -173,8 +173,8 @@ int TApplication::MessageBox(const String& Text, const String& Caption, Cardinal
     return MessageBox(Text, Caption, Flags, String(), String());
 }
 
-int TApplication::MessageBox(const String& Text, const String& Caption, Cardinal Flags, const String& Commands,
-                             const String& Details) {
+int TApplication::MessageBox(const String& Text, const String& Caption, Cardinal Flags,
+                             const String& Commands, const String& Details) {
     TInteractionRequest r;
     r.Kind = TInteractionKind::MessageBox;
     r.Caption = Caption;

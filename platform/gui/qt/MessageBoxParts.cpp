@@ -91,8 +91,8 @@ void TMessageBoxWithParts::AddDetails(const QString& details) {
     const QPointer<QTextEdit> shown(field);
     QObject::connect(toggle, &QAbstractButton::clicked, this, [this, toggle, shown] {
         QTimer::singleShot(0, this, [this, toggle, shown] {
-            toggle->setText(
-                QString::fromUtf8(shown && shown->isVisibleTo(this) ? kHideDetailsCaption : kShowDetailsCaption));
+            toggle->setText(QString::fromUtf8(shown && shown->isVisibleTo(this) ? kHideDetailsCaption
+                                                                                : kShowDetailsCaption));
             FitCommands();
         });
     });
@@ -121,7 +121,8 @@ void TMessageBoxWithParts::FitCommands() {
     const int around = width() - FCommands->width();
     const int boxWidth = std::min(std::max(width(), around + fieldWidth), std::max(room, width()));
     const bool scrolled = boxWidth - around < fieldWidth;
-    FCommands->setFixedHeight(FCommandsLines * QFontMetrics(FCommands->font()).lineSpacing() + FieldFrame(*FCommands) +
+    FCommands->setFixedHeight(FCommandsLines * QFontMetrics(FCommands->font()).lineSpacing() +
+                              FieldFrame(*FCommands) +
                               (scrolled ? FCommands->horizontalScrollBar()->sizeHint().height() : 0));
     layout()->activate();
     const int boxHeight = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(boxWidth)

@@ -77,7 +77,8 @@ protected:
                 action();
             } catch (const EDatabaseError& e) {
                 const auto* lost = dynamic_cast<const EDatabaseConnectionLost*>(&e);
-                told = {true, DatabaseFailureOf(e), lost ? lost->Cause() : TConnectionCause::Unknown, e.Message()};
+                told = {true, DatabaseFailureOf(e), lost ? lost->Cause() : TConnectionCause::Unknown,
+                        e.Message()};
             }
             return told;
         });

@@ -45,8 +45,8 @@ TEST(Interaction, ABoxsCommandsAndDetailsAreAskedWithItsText) {
     TScriptedResponder user;
     TInteractionScope scope(user);
     user.Answer(IDOK).Answer(IDOK);
-    Application()->MessageBox("保存失败！", "系统提示", MB_OK | MB_ICONERROR, "dropdb wuyegl\ncreatedb wuyegl",
-                              "no such table: T_x");
+    Application()->MessageBox("保存失败！", "系统提示", MB_OK | MB_ICONERROR,
+                              "dropdb wuyegl\ncreatedb wuyegl", "no such table: T_x");
     Application()->MessageBox("完成", "系统提示", MB_OK);
     ASSERT_EQ(user.Requests().size(), 2u);
     EXPECT_EQ(user.Requests()[0].Text, "保存失败！");
