@@ -18,7 +18,10 @@
 //     a deposit of 预收款管理 likewise, and one whose COMMIT never reached the server is told that
 //     nothing was saved;
 //   - while the server is down, opening 交费收款单查询 or 预收款管理, 新增, and 确定 of a deposit
-//     each tell one box.
+//     each tell one box;
+//   - the network to the server goes dead (a cable pulled): each click is told that the network
+//     is lost (ServerDeadNetworkWalk, run on its own through tests/OwnNetwork.cpp).
+// Every box is asserted whole, every line in Chinese, the server's words behind 详细信息.
 // Screenshots are kept in ScreenshotFolder() to be looked at.
 #include "FeesWalkFixture.h"
 
