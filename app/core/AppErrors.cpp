@@ -26,6 +26,7 @@ const TCauseText DatabaseCauses[] = {
     {TDatabaseFailure::KeyViolation, &MsgCauseDuplicate},
     {TDatabaseFailure::RowChanged, &MsgRecordChanged},
     {TDatabaseFailure::InUse, &MsgCauseInUse},
+    {TDatabaseFailure::TooComplex, &MsgCauseTooComplex},
 };
 
 // Why the server could not be reached or went away, by the cause its connection tells: the one
