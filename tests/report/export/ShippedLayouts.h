@@ -7,6 +7,8 @@
 
 #include "report/vrClass.h"
 #include "report/vrDBSet.h"
+#include "rtl/Format.h"
+#include "rtl/Variant.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -9,7 +9,10 @@
 #include "report/export/vrExportRTF.h"
 #include "report/vrClassBand.h"
 #include "report/vrClassMemo.h"
+#include "report/vrPreviewPages.h"
+#include "rtl/CodePage.h"
 #include "rtl/DateUtils.h"
+#include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
