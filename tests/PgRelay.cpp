@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <linux/filter.h>
@@ -94,6 +96,60 @@ private:
     String FBuffer;
     bool FStarted = false;
 };
+
+// What the server sends a station, passed on as it comes; with a disguise, the number of the
+// station's server process in the start's BackendKeyData message rewritten to one no process has
+// (above the largest number Linux gives one), the rest of the start and all after it as it came.
+class TServerStream {
+public:
+    TServerStream(bool disguise, std::atomic<int>& disguised)
+        : FDisguising(disguise), FDisguised(disguised) {}
+    // The station asked for encryption: the server answers that with one untyped byte.
+    void EncryptionAsked() { ++FByteAnswers; }
+    String Add(const char* data, size_t size) {
+        if (!FDisguising) return String(data, size);
+        FBuffer.append(data, size);
+        String out;
+        while (FDisguising && !FBuffer.empty()) {
+            if (FByteAnswers > 0) {
+                --FByteAnswers;
+                out += FBuffer[0];
+                FBuffer.erase(0, 1);
+                continue;
+            }
+            if (FBuffer.size() < 5) break;
+            const size_t whole = static_cast<size_t>(BigEndian32(FBuffer, 1)) + 1;
+            if (FBuffer.size() < whole) break;
+            if (FBuffer[0] == 'K' && whole >= 9) {
+                const uint32_t pid = static_cast<uint32_t>(BigEndian32(FBuffer, 5));
+                const uint32_t disguised = htonl(0x7F000000u | (pid & 0xFFFFu));
+                std::memcpy(&FBuffer[5], &disguised, sizeof disguised);
+                ++FDisguised;
+            }
+            // The start ends with the first ReadyForQuery: nothing after it is looked at.
+            if (FBuffer[0] == 'Z') FDisguising = false;
+            out += FBuffer.substr(0, whole);
+            FBuffer.erase(0, whole);
+        }
+        if (!FDisguising) {
+            out += FBuffer;
+            FBuffer.clear();
+        }
+        return out;
+    }
+
+private:
+    bool FDisguising;
+    std::atomic<int>& FDisguised;
+    int FByteAnswers = 0;
+    String FBuffer;
+};
+
+// An encryption request (SSL, GSS), which a station sends before its startup message.
+bool IsEncryptionRequest(const String& message) {
+    return message.size() == 8 && BigEndian32(message, 0) == 8 &&
+           (BigEndian32(message, 4) == 80877103 || BigEndian32(message, 4) == 80877104);
+}
 
 // Makes a socket drop every packet that reaches it before TCP sees it (a socket filter that keeps
 // nothing): what reaches it is neither acknowledged nor answered, as when the machine behind it is
@@ -313,6 +369,7 @@ void TPgRelay::PassLate(int server, const String& messages, int delayMs) {
 void TPgRelay::Relay(const std::shared_ptr<TEnds>& connection) {
     const int station = connection->Station, server = connection->Server;
     TStationStream stream;
+    TServerStream answers(FDisguise, FDisguised);
     char buffer[65536];
     bool open = true, losing = false;
     while (open && !FStopping) {
@@ -330,6 +387,7 @@ void TPgRelay::Relay(const std::shared_ptr<TEnds>& connection) {
             const std::vector<String> messages = stream.Add(buffer, static_cast<size_t>(n));
             for (size_t i = 0; i < messages.size(); ++i) {
                 const String& message = messages[i];
+                if (IsEncryptionRequest(message)) answers.EncryptionAsked();
                 const int delay = Delaying(message);
                 if (delay >= 0) {
                     // The station's end breaks now; this message and those after it come late.
@@ -368,7 +426,9 @@ void TPgRelay::Relay(const std::shared_ptr<TEnds>& connection) {
         }
         if (open && ends[1].revents) {
             const ssize_t n = ::recv(server, buffer, sizeof buffer, 0);
-            if (n <= 0 || !SendAll(station, buffer, static_cast<size_t>(n))) break;
+            if (n <= 0) break;
+            const String passed = answers.Add(buffer, static_cast<size_t>(n));
+            if (!SendAll(station, passed.data(), passed.size())) break;
         }
     }
     // Closed here unless the network went dead meanwhile (then the relay closes them as it goes).

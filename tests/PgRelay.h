@@ -9,8 +9,9 @@
 // the station gave up (a late COMMIT). And it may go dead as a network does when a cable is
 // pulled: from then on it passes nothing, closes nothing and answers nothing, not even at the
 // level of TCP (its sockets drop every packet that reaches them), so neither machine hears from
-// the other any more. Stations connect to it with ConnInfo instead of the server's connection
-// string.
+// the other any more. It may tell the stations other numbers for their server processes than the
+// server's, as a connection pooler does. Stations connect to it with ConnInfo instead of the
+// server's connection string.
 //
 //   TPgRelay relay(database.ConnInfo());
 //   cnn.SetConnectionString(ServerConnectionStringFor(relay.ConnInfo()));
@@ -73,6 +74,12 @@ public:
     void Blackhole();
     // New connections are answered again; those that went dead stay so.
     void NetworkBack();
+    // From now on a new connection's station is told another number for its server process than
+    // the server's (the server's BackendKeyData message rewritten to a number no process has), as
+    // a program between stations and the server (a connection pooler) tells its own.
+    void DisguiseProcesses() { FDisguise = true; }
+    // The numbers told otherwise so far.
+    int ProcessesDisguised() const { return FDisguised; }
     // The round trips of every station so far: what a station sent and then waited for the server
     // to answer (a query sent as text, or the sync that ends a batch of the protocol's messages).
     int Rounds() const { return FRounds; }
@@ -111,6 +118,8 @@ private:
     std::atomic<int> FRounds{0};
     std::atomic<int> FDelayedPassed{0};
     std::atomic<bool> FDead{false};
+    std::atomic<bool> FDisguise{false};
+    std::atomic<int> FDisguised{0};
     String FDropText; // guarded by FLock
     String FLoseText; // guarded by FLock
     // The message to hold up (FDelayText, "" for a COMMIT sent as text) while FDelayMs >= 0;

@@ -60,6 +60,40 @@ void FollowTold(const std::function<void()>& run) {
     RunStep(run);
 }
 
+void OpenTellingOnce(const std::function<void()>& run) {
+    struct TOpening {
+        TFailureTaker Outer;
+        bool Failed = false;
+        String Text;
+        bool ServerGone = false;
+    } opening;
+    const auto take = [&opening](const std::exception& error) {
+        if (opening.Outer) {
+            opening.Outer(error);
+            return;
+        }
+        if (opening.Failed) return;
+        opening.Failed = true;
+        opening.Text = FailureText(OpenFailure, error);
+        opening.ServerGone = ServerWentAway(error);
+    };
+    opening.Outer = SetFailureTaker(take);
+    {
+        const TScopeExit restore([&opening] { SetFailureTaker(std::move(opening.Outer)); });
+        try {
+            run();
+        } catch (const std::exception& error) {
+            take(error);
+        }
+    }
+    if (!opening.Failed) return;
+    // As TellFailure tells it: the server's going away once an action of the user.
+    if (opening.ServerGone)
+        ShowServerGoneMess(opening.Text);
+    else
+        ShowMess(opening.Text, 3);
+}
+
 TFollowingStepPause::TFollowingStepPause() : FTaker(SetFailureTaker(nullptr)) {}
 
 TFollowingStepPause::~TFollowingStepPause() {

@@ -12,6 +12,7 @@
 #include "app/core/Vardessa.h"
 
 #include "db/ADODB.h"
+#include "db/DB.h"
 #include "rtl/DateUtils.h"
 #include "rtl/Format.h"
 #include "rtl/ScopeGuards.h"
@@ -248,8 +249,9 @@ bool ReadStoredReceipt(const String& code, TStoredReceipt& receipt) {
     dmData->EnsureConnected();
     TADOQuery stored;
     stored.SetConnection(dmData->ADOcnn());
-    stored.SQL()->SetText("select F_code, F_mainID, F_XDnum, F_FKprice, F_YHprice, F_YSprice, F_SKprice, F_SKtype, "
-                          "F_memo1, F_OperName from T_wyFKrec where F_code = :code");
+    stored.SQL()->SetText(
+        "select F_code, F_mainID, F_XDnum, F_FKprice, F_YHprice, F_YSprice, F_SKprice, F_SKtype, "
+        "F_memo1, F_JFdate, F_OperName from T_wyFKrec where F_code = :code");
     stored.Parameters()->ParamByName("code")->SetValue(code);
     stored.Open();
     if (stored.IsEmpty()) return false;
@@ -262,6 +264,8 @@ bool ReadStoredReceipt(const String& code, TStoredReceipt& receipt) {
     receipt.SKprice = stored.FieldByName("F_SKprice")->AsCurrency();
     receipt.SKtype = stored.FieldByName("F_SKtype")->AsString();
     receipt.Memo = stored.FieldByName("F_memo1")->AsString();
+    TField* day = stored.FieldByName("F_JFdate");
+    receipt.JFdate = day->IsNull() ? TDateTime(0) : DateOf(day->AsDateTime());
     receipt.OperName = stored.FieldByName("F_OperName")->AsString();
     return true;
 }

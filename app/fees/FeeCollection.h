@@ -116,6 +116,7 @@ struct TStoredReceipt {
     Currency SKprice; // 收款金额
     String SKtype;    // 收款方式
     String Memo;      // 备注
+    TDateTime JFdate = 0; // 收款日期 as entered when collecting (0 when none is stored)
     String OperName;  // who collected it
 };
 // The receipt of that number as stored; false when there is none. A database error reaches the

@@ -5,9 +5,10 @@
 #include "app/registers/RegisterImages.h"
 
 #include "app/core/DataDm.h"
+#include "app/core/FollowingSteps.h"
 #include "app/core/PubUnit.h"
-#include "app/core/uFrmMain.h"
 #include "app/core/Vardessa.h"
+#include "app/core/uFrmMain.h"
 
 #include "db/ADODB.h"
 #include "db/DataSource.h"
@@ -302,9 +303,12 @@ void TStatisticsWindow::DoShow() {
     if (!FOpened) {
         FOpened = true;
         StatusBar->Panels(3)->SetText(CompanyName + "  ");
-        if (!FMember.LoadKey.empty()) dmData->LoadGridLayout(DBGridGx1, FMember.LoadKey);
-        if (FMember.ColumnFormats > 0) dmData->ApplyColumnFormats(DBGridGx1, FMember.ColumnFormats);
-        Opened();
+        // The server cannot be reached: one box for the window's readings.
+        OpenTellingOnce([this] {
+            if (!FMember.LoadKey.empty()) dmData->LoadGridLayout(DBGridGx1, FMember.LoadKey);
+            if (FMember.ColumnFormats > 0) dmData->ApplyColumnFormats(DBGridGx1, FMember.ColumnFormats);
+            Opened();
+        });
         if (FMember.GridPrint) EnableNavButtons(this, false);
         // The keyboard reaches the tool bar's commands (the print and design entries of 打印 and
         // 设置 among them) by Tab, after every other control of the window.

@@ -196,7 +196,8 @@ void TfrmCltBXedit::WriteRepairRecord(const String& code, int id) {
 
 bool TfrmCltBXedit::SaveRepair() {
     const int id = EditMode() ? FRegister->CurrentId() : 0;
-    FRoom->TakeTypedRoom(); // 确定 (Ctrl+S) straight from 房间编号
+    // 确定 (Ctrl+S) straight from 房间编号; a room that could not be looked up was told.
+    if (!FRoom->TakeTypedRoom()) return false;
     if (TypedText(edtFZname->Text()).empty()) {
         ShowMess(MsgOwnerNameEmpty, 0);
         if (edtFZname->CanFocus()) edtFZname->SetFocus();
@@ -211,29 +212,24 @@ bool TfrmCltBXedit::SaveRepair() {
     // Every line of a new record names its part row and takes a quantity before anything is
     // written.
     if (!EditMode() && (!ResolvePartRows() || !CheckLineQuantities())) return false;
-    TADOConnection* cnn = dmData->ADOcnn();
     String code = TypedText(edtCode->Text());
     int savedId = id;
-    try {
-        cnn->BeginTrans();
-        // A code another record holds gives way, silently, to the next free one.
-        code = CodeForEdit("t_ZHBX", 3, code, id);
-        if (!EditMode()) CommitPartLines(code);
-        if (lines->Active()) PostPending(lines);
-        WriteRepairRecord(code, id);
-        if (!EditMode()) savedId = RowWithCode("t_ZHBX", code);
-        // The lines last: a batch written stops being pending, so nothing may fail after it but
-        // the commit.
-        if (lines->Active()) lines->UpdateBatch(arAll);
-        cnn->CommitTrans();
-    } catch (const std::exception& error) {
-        try {
-            if (cnn->InTransaction()) cnn->RollbackTrans();
-        } catch (const std::exception&) {
-        }
-        TellFailure(SaveFailure, error);
-        return false;
-    }
+    const bool saved = RunRecordSave(
+        [&] {
+            // A code another record holds gives way, silently, to the next free one.
+            code = CodeForEdit("t_ZHBX", 3, code, id);
+            if (!EditMode()) CommitPartLines(code);
+            if (lines->Active()) PostPending(lines);
+            WriteRepairRecord(code, id);
+            return EditMode() ? id : RowWithCode("t_ZHBX", code);
+        },
+        savedId,
+        [lines] {
+            // The lines last: a batch written stops being pending, so nothing may fail after it
+            // but the commit.
+            if (lines->Active()) lines->UpdateBatch(arAll);
+        });
+    if (!saved) return false;
     edtCode->SetText(code);
     FRegister->ReopenAt(savedId);
     FRegister->LinkDetailToList();

@@ -242,51 +242,47 @@ bool TfrmGTFYinfoEdit::SaveMeter() {
         return false;
     }
     TADOQuery* households = FRegister->QryDetail;
-    TADOConnection* cnn = dmData->ADOcnn();
     int savedId = id;
-    try {
-        cnn->BeginTrans();
-        TSqlStatement statement;
-        if (EditMode()) {
-            statement.Add("Update t_GTinfo Set F_code = :code,F_name = :name,F_type = :type, F_amount = :Amount,"
-                          "F_memo1 = :memo1,F_XQname = :XQname Where F_ID = :ID ");
-            statement.Param("ID", id);
-        } else {
-            statement.Add("Insert into t_GTinfo(F_Code,F_name,F_type,F_amount,F_memo1,F_XQname) "
-                          "Values(:code,:name,:type,:amount,:memo1,:XQname) ");
-        }
-        statement.Param("code", code)
-            .Param("name", name)
-            .Param("type", TypedText(cbbType->Text()))
-            .Param("amount", static_cast<double>(rceAmount->Value()))
-            .Param("memo1", TypedMemo(Memo1->Text()))
-            .Param("XQname", TypedText(cbbXQname->Text()));
-        ExecStatement(dmData->QryPub(), statement);
-        if (!EditMode()) savedId = InsertedId("t_GTinfo");
-        if (households->Active()) {
+    const bool saved = RunRecordSave(
+        [&] {
+            TSqlStatement statement;
+            if (EditMode()) {
+                statement.Add(
+                    "Update t_GTinfo Set F_code = :code,F_name = :name,F_type = :type, F_amount = :Amount,"
+                    "F_memo1 = :memo1,F_XQname = :XQname Where F_ID = :ID ");
+                statement.Param("ID", id);
+            } else {
+                statement.Add("Insert into t_GTinfo(F_Code,F_name,F_type,F_amount,F_memo1,F_XQname) "
+                              "Values(:code,:name,:type,:amount,:memo1,:XQname) ");
+            }
+            statement.Param("code", code)
+                .Param("name", name)
+                .Param("type", TypedText(cbbType->Text()))
+                .Param("amount", static_cast<double>(rceAmount->Value()))
+                .Param("memo1", TypedMemo(Memo1->Text()))
+                .Param("XQname", TypedText(cbbXQname->Text()));
+            ExecStatement(dmData->QryPub(), statement);
+            return EditMode() ? id : InsertedId("t_GTinfo");
+        },
+        savedId,
+        [&] {
+            if (!households->Active()) return;
             PostMeterRow(households);
             // Every household belongs to the code saved, whatever 编号 held when it was picked.
-            households->DisableControls();
-            for (households->First(); !households->Eof(); households->Next())
-                if (households->FieldByName("F_code")->AsString() != code) {
-                    households->Edit();
-                    households->FieldByName("F_code")->SetAsString(code);
-                    households->Post();
-                }
-            households->EnableControls();
+            {
+                households->DisableControls();
+                const TScopeExit enable([households] { households->EnableControls(); });
+                for (households->First(); !households->Eof(); households->Next())
+                    if (households->FieldByName("F_code")->AsString() != code) {
+                        households->Edit();
+                        households->FieldByName("F_code")->SetAsString(code);
+                        households->Post();
+                    }
+            }
             // The households last: a batch written stops being pending.
             households->UpdateBatch(arAll);
-        }
-        cnn->CommitTrans();
-    } catch (const std::exception& error) {
-        try {
-            if (cnn->InTransaction()) cnn->RollbackTrans();
-        } catch (const std::exception&) {
-        }
-        if (households->Active() && households->ControlsDisabled()) households->EnableControls();
-        TellFailure(SaveFailure, error);
-        return false;
-    }
+        });
+    if (!saved) return false;
     FRegister->ReopenAt(savedId);
     FRegister->AttachHouseholds();
     if (EditMode()) {

@@ -444,21 +444,17 @@ bool TfrmGTFYscEdit::SaveSharedFee() {
         return false;
     }
     TADOQuery* rows = FRegister->QryDetail;
-    TADOConnection* cnn = dmData->ADOcnn();
     String id = edtGTid->Text();
     int savedId = recordId;
-    try {
-        cnn->BeginTrans();
-        if (rows->Active()) PostShareRow(rows);
-        if (EditMode()) {
-            if (SharedFeeRecordPaid(id)) {
+    const bool saved = RunRecordSave(
+        [&] {
+            if (rows->Active()) PostShareRow(rows);
+            if (EditMode()) {
                 // Paid meanwhile at another station.
-                cnn->RollbackTrans();
-                ShowMess(MsgSharedFeePaidNoEdit, 3);
-                return false;
+                if (SharedFeeRecordPaid(id)) throw ESaveRefused(MsgSharedFeePaidNoEdit, 3, nullptr);
+                WriteHeader(id, recordId);
+                return recordId;
             }
-            WriteHeader(id, recordId);
-        } else {
             auto insert = [this](const String& code) { WriteHeader(code, 0); };
             TSqlStatement taken;
             taken.Add("Select F_ID From T_wyGTrec Where F_GTid = :id").Param("id", id);
@@ -476,18 +472,15 @@ bool TfrmGTFYscEdit::SaveSharedFee() {
                 } catch (const EDatabaseKeyViolation&) {
                     id = dmData->NextCode("select Max(F_GTid) from t_wyGTrec ", 8, insert);
                 }
-            savedId = InsertedId("t_wyGTrec");
-        }
-        StampShareRows(id);
-        if (rows->Active()) rows->UpdateBatch(arAll);
-        cnn->CommitTrans();
-    } catch (const std::exception& error) {
-        try {
-            if (cnn->InTransaction()) cnn->RollbackTrans();
-        } catch (const std::exception&) {
-        }
+            return InsertedId("t_wyGTrec");
+        },
+        savedId,
+        [&] {
+            StampShareRows(id);
+            if (rows->Active()) rows->UpdateBatch(arAll);
+        });
+    if (!saved) {
         if (rows->Active() && rows->ControlsDisabled()) rows->EnableControls();
-        TellFailure(SaveFailure, error);
         return false;
     }
     FLoading = true;

@@ -122,7 +122,8 @@ void TfrmWYyskEdit::LoadFromList() {
 }
 
 bool TfrmWYyskEdit::CheckFields() {
-    FRoom->TakeTypedRoom(); // 确定 (Ctrl+S) straight from the box
+    // 确定 (Ctrl+S) straight from the box; a room that could not be looked up was told.
+    if (!FRoom->TakeTypedRoom()) return false;
     // Only a house looked up whose room code is still the one shown: a code typed over it, or
     // one that named no house, has no account to write to.
     if (!FRoom->HoldsShownRoom() || TypedText(edtXQname->Text()).empty()) {

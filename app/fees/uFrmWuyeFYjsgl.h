@@ -151,7 +151,8 @@ public:
     void PrintClick();
     void DesignClick();
     // The receipt's variables (vrReport1's value event); false for a name it does not answer. While
-    // a saved receipt prints, its stored values; otherwise the window's.
+    // a saved receipt prints, its stored values (its 收款日期 as entered when it was collected);
+    // otherwise the window's, as the collection would store them.
     bool vrReport1GetValue(const String& name, Variant& value);
     // What the receipt carries now.
     TFeeReceipt Receipt() const;
@@ -183,6 +184,9 @@ private:
     // The receipt of that number printed from what is stored: its values, its rows in QryTemp, its
     // house current in the house list. A reading that fails is told (TellFailure) and prints nothing.
     void PrintStoredReceipt(const String& code);
+    // The receipt as the window would collect it now, in the stored receipt's shape; withNumber
+    // asks the database for the number it would take.
+    TStoredReceipt ShownReceipt(bool withNumber) const;
     // Reads the current house's rows again when they could not be read (a click on the house).
     void ReadAgainIfUnread();
     // Shows what could not be read (empty: everything was).

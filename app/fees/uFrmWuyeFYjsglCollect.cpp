@@ -177,53 +177,57 @@ void TfrmWuyeFYjsgl::DesignClick() {
         [this] { dmData->DesignLayoutReport(vrReport1, FeeCollectionLayout, QryTable, QryTemp); });
 }
 
+namespace {
+
+// The receipt's variables, each read from one receipt: the one stored, or the one the window
+// would collect.
+struct TReceiptVariable {
+    const char* Name;
+    Variant (*Value)(const TStoredReceipt& receipt);
+};
+
+const TReceiptVariable ReceiptVariables[] = {
+    {"FKprice", [](const TStoredReceipt& r) { return Variant(FormatCurr(FmtTotal, r.FKprice)); }},
+    {"YHprice", [](const TStoredReceipt& r) { return Variant(FormatCurr(FmtTotal, r.YHprice)); }},
+    {"YSprice", [](const TStoredReceipt& r) { return Variant(FormatCurr(FmtTotal, r.YSprice)); }},
+    {"Memo1", [](const TStoredReceipt& r) { return Variant(Trim(r.Memo)); }},
+    {"XDnum", [](const TStoredReceipt& r) { return Variant(IntToStr(r.XDnum)); }},
+    {"SKtype", [](const TStoredReceipt& r) { return Variant(Trim(r.SKtype)); }},
+    {"JFdate",
+     [](const TStoredReceipt& r) {
+         return Variant(r.JFdate == TDateTime(0) ? String() : FormatDateTime("yyyy-mm-dd", r.JFdate));
+     }},
+    {"JFcode", [](const TStoredReceipt& r) { return Variant(r.Code); }},
+    {"OperName", [](const TStoredReceipt& r) { return Variant(r.OperName); }},
+};
+
+} // namespace
+
+TStoredReceipt TfrmWuyeFYjsgl::ShownReceipt(bool withNumber) const {
+    TStoredReceipt shown;
+    // Not collected yet: the number the next receipt would take, marked as such (another station
+    // may take it first); asked of the database only when the report shows it.
+    if (withNumber) shown.Code = NextReceiptNumber() + MsgReceiptNotCollected;
+    shown.HouseId =
+        QryTable->Active() && !QryTable->IsEmpty() ? QryTable->FieldByName("F_ID")->AsInteger() : 0;
+    shown.XDnum = FXDnum;
+    shown.FKprice = FFKprice;
+    shown.YHprice = FYHprice;
+    shown.YSprice = FYSprice;
+    shown.SKprice = FSKprice;
+    shown.SKtype = cbbSKtype->Text();
+    shown.Memo = Memo1->Text();
+    shown.JFdate = DateOf(dtpJFdate->Date());
+    shown.OperName = OperName;
+    return shown;
+}
+
 bool TfrmWuyeFYjsgl::vrReport1GetValue(const String& name, Variant& value) {
-    if (FPrinted) {
-        // The receipt saved: every figure as stored.
-        const TStoredReceipt& stored = *FPrinted;
-        if (name == "FKprice")
-            value = FormatCurr(FmtTotal, stored.FKprice);
-        else if (name == "YHprice")
-            value = FormatCurr(FmtTotal, stored.YHprice);
-        else if (name == "YSprice")
-            value = FormatCurr(FmtTotal, stored.YSprice);
-        else if (name == "Memo1")
-            value = Trim(stored.Memo);
-        else if (name == "XDnum")
-            value = IntToStr(stored.XDnum);
-        else if (name == "SKtype")
-            value = Trim(stored.SKtype);
-        else if (name == "JFdate")
-            value = FormatDateTime("yyyy-mm-dd", Date());
-        else if (name == "JFcode")
-            value = stored.Code;
-        else if (name == "OperName")
-            value = stored.OperName;
-        else
-            return false;
+    for (const TReceiptVariable& variable : ReceiptVariables) {
+        if (name != variable.Name) continue;
+        // The receipt saved prints every figure as stored; before collecting, the window's.
+        value = variable.Value(FPrinted ? *FPrinted : ShownReceipt(name == "JFcode"));
         return true;
     }
-    if (name == "FKprice")
-        value = FormatCurr(FmtTotal, FFKprice);
-    else if (name == "YHprice")
-        value = FormatCurr(FmtTotal, FYHprice);
-    else if (name == "YSprice")
-        value = FormatCurr(FmtTotal, FYSprice);
-    else if (name == "Memo1")
-        value = Trim(Memo1->Text());
-    else if (name == "XDnum")
-        value = IntToStr(FXDnum);
-    else if (name == "SKtype")
-        value = Trim(cbbSKtype->Text());
-    else if (name == "JFdate")
-        value = FormatDateTime("yyyy-mm-dd", Date());
-    else if (name == "JFcode")
-        // Not collected yet: the number the next receipt would take, marked as such (another
-        // station may take it first).
-        value = NextReceiptNumber() + MsgReceiptNotCollected;
-    else if (name == "OperName")
-        value = OperName;
-    else
-        return false;
-    return true;
+    return false;
 }

@@ -17,6 +17,8 @@
 
 #include "gui/Forms.h"
 
+#include <functional>
+
 class TButton;
 class TCheckBox;
 class TDBNavigator;
@@ -79,6 +81,12 @@ protected:
     void VerifyLoaded(const String& table, const std::vector<String>& ignored = {}) const;
     // The F_ID of the row just inserted (inside WriteRecord, after the insert).
     int InsertedId(const String& table) const;
+    // One save of the record in one transaction (RunSaveTransaction): write writes the record's
+    // row of the list's table and returns its F_ID (into id), then last writes what must come last
+    // (a batch of the record's lines, which stops being pending once written). When the server did
+    // not confirm the commit, the row is looked up (TWrittenRow): the save is told failed when it
+    // is not there as written, and goes on as saved when it is. True when it was saved.
+    bool RunRecordSave(const std::function<int()>& write, int& id, const std::function<void()>& last = {});
 
     // The check state 连续新增 has when the dialog is created (the family: checked).
     void SetContinuousAddDefault(bool checked);

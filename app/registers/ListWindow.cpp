@@ -1,6 +1,7 @@
 #include "app/registers/ListWindow.h"
 
 #include "app/core/DataDm.h"
+#include "app/core/FollowingSteps.h"
 #include "app/core/PubUnit.h"
 
 #include "db/ADODB.h"
@@ -57,14 +58,16 @@ void TListWindow::BuildStatusBar() {
 void TListWindow::DoShow() {
     if (!FOpened) {
         FOpened = true;
-        dmData->LoadGridLayout(DBGridGx1, FSpec.GridKey);
-        if (FSpec.ColumnFormatMode > 0) dmData->ApplyColumnFormats(DBGridGx1, FSpec.ColumnFormatMode);
         StatusBar->Panels(3)->SetText(CompanyName + "  ");
-        // Filling the grouping list selects "全部", which opens the list: it is opened once, and a
-        // list that cannot be opened is told once.
-        const unsigned listed = FListings;
-        if (vleList) FillOpeningGroupList();
-        if (FListings == listed) RefreshList();
+        // The server cannot be reached: one box for the window's readings.
+        OpenTellingOnce([this] {
+            dmData->LoadGridLayout(DBGridGx1, FSpec.GridKey);
+            if (FSpec.ColumnFormatMode > 0) dmData->ApplyColumnFormats(DBGridGx1, FSpec.ColumnFormatMode);
+            // Filling the grouping list selects "全部", which opens the list: it is opened once.
+            const unsigned listed = FListings;
+            if (vleList) FillOpeningGroupList();
+            if (FListings == listed) RefreshList();
+        });
     }
     TForm::DoShow();
 }

@@ -190,6 +190,9 @@ protected:
     virtual bool BuildListStatement(TSqlStatement& statement) = 0;
     // Opens the member's edit dialog for a new record or the current one.
     virtual void OpenEditor(bool editMode) = 0;
+    // OpenEditor for 新增 and 修改: a dialog whose opening fails (what it reads as it opens cannot
+    // be read) is not shown, and the failure is told as the opening's (OpenFailure).
+    void OpenEditorTelling(bool editMode);
     // The delete question of the current row (empty: the member does not delete).
     virtual String DeleteQuestion() const { return String(); }
     // Asks it: the platform's box with OK and Cancel, captioned "系统提示"; true for OK.

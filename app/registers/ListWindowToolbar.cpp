@@ -5,9 +5,11 @@
 
 #include "app/registers/RegisterImages.h"
 
+#include "app/core/AppErrors.h"
 #include "app/core/Vardessa.h"
 
 #include "db/ADODB.h"
+#include "db/DB.h"
 #include "gui/ImgList.h"
 
 namespace {
@@ -123,7 +125,17 @@ void TListWindow::LastClick() {
 }
 
 void TListWindow::NewClick() {
-    OpenEditor(false);
+    OpenEditorTelling(false);
+}
+
+void TListWindow::OpenEditorTelling(bool editMode) {
+    // A dialog that cannot read what it opens with (the server cannot be reached) does not open;
+    // its failure is the click's one box.
+    try {
+        OpenEditor(editMode);
+    } catch (const EDatabaseError& error) {
+        TellFailure(OpenFailure, error);
+    }
 }
 
 void TListWindow::EditClick() {
@@ -131,7 +143,7 @@ void TListWindow::EditClick() {
         ShowMess(MsgNothingToEdit, 3);
         return;
     }
-    OpenEditor(true);
+    OpenEditorTelling(true);
 }
 
 void TListWindow::DeleteClick() {

@@ -59,14 +59,16 @@ bool TRoomLookup::EnterInBox() {
     return HoldsShownRoom();
 }
 
-void TRoomLookup::TakeTypedRoom() {
-    if (FBoxes.Code->ReadOnly()) return;
+bool TRoomLookup::TakeTypedRoom() {
+    if (FBoxes.Code->ReadOnly()) return true;
     const String typed = TypedText(FBoxes.Code->Text());
-    if (typed.empty() || HoldsShownRoom()) return;
+    if (typed.empty() || HoldsShownRoom()) return true;
     // Only a code naming one house is taken here; any other keeps what was held, so the dialog's
     // save tells what is missing and Enter in the box opens the picker.
     TADOQuery houses;
-    if (OpenTypedRoom(houses) && houses.RecordCount() == 1) TakeHouse(houses);
+    if (!OpenTypedRoom(houses)) return false;
+    if (houses.RecordCount() == 1) TakeHouse(houses);
+    return true;
 }
 
 void TRoomLookup::PickHouse() {

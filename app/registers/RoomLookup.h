@@ -49,7 +49,9 @@ public:
     // move on). A read-only box takes nothing and lets the focus go.
     bool EnterInBox();
     // The box left: the typed code's house, when it names exactly one other than the one held.
-    void TakeTypedRoom();
+    // False when the houses could not be read (the failure was told): a save stops there, with
+    // nothing more to tell.
+    bool TakeTypedRoom();
     // The picker; a house chosen there is taken.
     void PickHouse();
 

@@ -60,6 +60,46 @@ TRowSnapshot TRowSnapshot::Take(const TDataSet& dataSet) {
     return snapshot;
 }
 
+TRowSnapshot TRowSnapshot::Read(TADOConnection* connection, const String& table, int id) {
+    TADOQuery row;
+    row.SetConnection(connection);
+    row.SQL()->SetText("select * from " + table + " where F_ID = :ID");
+    row.Parameters()->ParamByName("ID")->SetValue(id);
+    row.Open();
+    return Take(row);
+}
+
+void TWrittenRow::Before(TADOConnection* connection, const String& table, int id) {
+    FTable = table;
+    FBeforeId = id;
+    FBefore = id > 0 ? TRowSnapshot::Read(connection, table, id) : TRowSnapshot();
+}
+
+void TWrittenRow::After(TADOConnection* connection, const String& table, int id) {
+    FTable = table;
+    FId = id;
+    FWritten = TRowSnapshot::Read(connection, table, id);
+}
+
+bool TWrittenRow::Saved(TADOConnection* connection) const {
+    if (FId <= 0 || FWritten.Empty()) throw Exception("The save wrote no row to look up.");
+    const TRowSnapshot stored = TRowSnapshot::Read(connection, FTable, FId);
+    if (FId != FBeforeId || FBefore.Empty()) return !stored.Empty();
+    if (stored.Empty())
+        throw Exception("The row the save changed is gone: whether it was saved cannot be told.");
+    bool changed = false;
+    for (const auto& [name, value] : FWritten.Values()) {
+        const auto before = FBefore.Values().find(name);
+        if (before != FBefore.Values().end() && before->second == value) continue;
+        changed = true;
+        const auto now = stored.Values().find(name);
+        if (now == stored.Values().end() || now->second != value) return false;
+    }
+    if (!changed)
+        throw Exception("The save changed no value of its row: whether it was saved cannot be told from it.");
+    return true;
+}
+
 void TRowSnapshot::Verify(TADOConnection* connection, const String& table, int id,
                           const std::vector<String>& ignored) const {
     TADOQuery row;

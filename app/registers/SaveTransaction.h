@@ -54,14 +54,44 @@ public:
     void Verify(TADOConnection* connection, const String& table, int id,
                 const std::vector<String>& ignored = {}) const;
 
+    // The table's row with the id as the connection reads it now (empty when there is none).
+    static TRowSnapshot Read(TADOConnection* connection, const String& table, int id);
+    // Upper-cased field name -> value as text ("\x01" for Null).
+    const std::map<String, String>& Values() const { return FValues; }
+
 private:
-    std::map<String, String> FValues; // upper-cased field name -> value as text ("\x01" for Null)
+    std::map<String, String> FValues;
+};
+
+// The row a save wrote, to look up whether the save is in the database when the server did not
+// confirm its commit (RunSaveTransaction's saved):
+//   a row the save added      saved when the row of its id is there (a server never gives an id
+//                             again, also one of a transaction rolled back)
+//   a row the save changed    saved when the row holds every value the save changed
+// A save that changed no value of the row (only rows of other tables), or whose row is gone
+// since, cannot be told from it: Saved raises, and the user is told that it may have been saved.
+class TWrittenRow {
+public:
+    // Inside the save's transaction before it writes: the row it may overwrite (id <= 0: none).
+    void Before(TADOConnection* connection, const String& table, int id);
+    // Inside the transaction once the row is written: the row of that id as written.
+    void After(TADOConnection* connection, const String& table, int id);
+    // On the connection opened again.
+    bool Saved(TADOConnection* connection) const;
+
+private:
+    String FTable;
+    int FBeforeId = 0;
+    int FId = 0;
+    TRowSnapshot FBefore;
+    TRowSnapshot FWritten;
 };
 
 // Runs work in one transaction on dmData's connection as described above. True when it was
 // committed; false when it was rolled back (its message shown).
 // failure replaces SaveFailure (a deletion tells its own failure); saved, when given, tells
-// whether what work wrote is in the database, asked when the commit's answer was lost.
+// whether what work wrote is in the database, asked when the commit's answer was lost; a saved
+// that cannot tell raises, and the user is told that it may have been saved.
 using TSavedCheck = std::function<bool()>;
 bool RunSaveTransaction(const std::function<void()>& work, const TFailedOperation& failure = SaveFailure,
                         const TSavedCheck& saved = {});

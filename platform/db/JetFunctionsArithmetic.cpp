@@ -312,6 +312,25 @@ void FnMoney(sqlite3_context* ctx, int, TArgs argv) {
     }
 }
 
+// A parameter taken as a number where it is compared with one, signed or summed (the translation
+// writes orv_num(:p)): a number as it is, a text that reads as one that number (a double, as Jet
+// reads a text), Null Null; any other text, or bytes, Jet's type mismatch.
+void FnNum(sqlite3_context* ctx, int, TArgs argv) {
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return sqlite3_result_value(ctx, argv[0]);
+    case SQLITE_TEXT: {
+        double d = 0;
+        if (!NumberOf(argv[0], d)) return Mismatch(ctx);
+        return ResultNumber(ctx, d);
+    }
+    default:
+        return Mismatch(ctx);
+    }
+}
+
 bool IsNumber(const TSqlValue& v) {
     return v.Kind == SQLITE_INTEGER || v.Kind == SQLITE_FLOAT;
 }
@@ -676,6 +695,7 @@ const std::vector<TJetFunction>& ArithmeticFunctions() {
         {"orv_add", 2, FnSumStep<Add>, true},
         {"orv_sub", 2, FnSumStep<Sub>, true},
         {"orv_money", 1, FnMoney, true},
+        {"orv_num", 1, FnNum, true},
         {"orv_cadd", 2, FnSumStep<MoneyAddSub<true>>, true},
         {"orv_csub", 2, FnSumStep<MoneyAddSub<false>>, true},
         {"orv_addrun", -1, FnAddRun, true},

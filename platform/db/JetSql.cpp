@@ -778,51 +778,6 @@ void RewriteLikeExpressions(TTokens& t) {
     }
 }
 
-// Text comparison ignores case also for the result of a function or an expression
-// (Trim(F_XQname) = 'a', F_XQname & '' = 'a'): a call compared with something gets COLLATE NOCASE.
-// Columns carry the collation themselves.
-void CollateComparedCalls(TTokens& t, const TSqlDialect& dialect) {
-    if (!*dialect.NoCaseCollation) return;
-    auto isComparison = [&](size_t i) {
-        if (i >= t.size()) return false;
-        if (t[i].Kind == TTok::Op) {
-            for (const char* o : {"=", "<>", "<", ">", "<=", ">=", "!=", "=="})
-                if (t[i].Text == o) return true;
-            return false;
-        }
-        return Is(t[i], "IN") || Is(t[i], "BETWEEN") || Is(t[i], "LIKE") ||
-               (Is(t[i], "NOT") && i + 1 < t.size() &&
-                (Is(t[i + 1], "IN") || Is(t[i + 1], "BETWEEN") || Is(t[i + 1], "LIKE")));
-    };
-    // The calls' closing parentheses that get the collation after them, found with one table of
-    // matching parentheses (however deeply the calls nest), then put in at once.
-    const std::vector<size_t> match = MatchingParens(t);
-    std::vector<bool> collated(t.size(), false);
-    bool any = false;
-    for (size_t i = 0; i + 1 < t.size(); ++i) {
-        if (t[i].Kind != TTok::Ident || !IsOp(t[i + 1], "(") || IsKeyword(t[i])) continue;
-        if (i > 0 && IsOp(t[i - 1], ".")) continue;
-        const size_t close = match[i + 1];
-        if (close >= t.size()) continue;
-        const bool before = i > 0 && isComparison(i - 1) && !Is(t[i - 1], "IN") && !Is(t[i - 1], "BETWEEN");
-        if (!isComparison(close + 1) && !before) continue;
-        // Compared with a number: no text is compared, and a column's index stays usable.
-        const bool withNumber = before ? i >= 2 && t[i - 2].Kind == TTok::Num
-                                       : close + 2 < t.size() && t[close + 2].Kind == TTok::Num;
-        if (withNumber) continue;
-        if (close + 1 < t.size() && Is(t[close + 1], "COLLATE")) continue;
-        collated[close] = any = true;
-    }
-    if (!any) return;
-    TTokens out;
-    out.reserve(t.size() + 16);
-    for (size_t i = 0; i < t.size(); ++i) {
-        out.push_back(std::move(t[i]));
-        if (collated[i]) out.push_back(Make(TTok::Ident, dialect.NoCaseCollation));
-    }
-    t = std::move(out);
-}
-
 // a & b & c -> orv_concat(a, b, c). Operands reach to the nearest boundary at their own depth:
 // comparison, comma, a keyword, or an unmatched parenthesis. A truth among them, (a > b), joins as
 // Jet's Yes or No through orv_yesno: -1 or 0.
@@ -1342,7 +1297,7 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
     RewriteProducts(t);
     RewriteConcat(t);
     RewriteLikeExpressions(t);
-    CollateComparedCalls(t, dialect);
+    CompareValuesAlike(t, schema.ColumnKind, dialect);
     CollateGroupedTexts(t, dialect);
     if (schema.ColumnKind) RewriteTypedComparisons(t, schema.ColumnKind);
     NumberParams(t, result.ParamNames);

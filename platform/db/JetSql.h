@@ -47,9 +47,15 @@
 //   Format(x, 'Fixed' 'Standard' 'Percent' 'Currency' 'General Number' 'Scientific' 'Yes/No'
 //          'True/False' 'On/Off' 'Short Date' 'Long Date' ...)
 //                                                       -> the named format, before any pattern
-//   a function's result compared (=, <>, <, >, IN, BETWEEN, LIKE)
-//                                                       -> call COLLATE NOCASE: text compares
-//                                                          without regard to case, as for columns
+//   texts compared (=, <>, <, >, IN, BETWEEN, a subquery's value), whatever yields them: a
+//   function, a concatenation in parentheses, a literal against a literal, a parameter
+//                                                       -> the left operand COLLATE NOCASE where no
+//                                                          column gives the comparison its own
+//                                                          (JetSqlComparedValues.cpp)
+//   a parameter beside a number, signed or summed (F_m * 2 > :p, -:p, Sum(:p), IIf(c, :p, 0))
+//                                                       -> orv_num(:p): a text that reads as a
+//                                                          number is that number, Null is Null,
+//                                                          other text a type mismatch
 //   an expression's value grouped, made distinct or sorted (GROUP BY Left(F_t, 2), SELECT
 //   DISTINCT Trim(F_t), ORDER BY F_t & '', Max(Trim(F_t)))
 //                                                       -> the key, value or argument COLLATE

@@ -338,10 +338,12 @@ private:
         auto kind = [&](size_t k) {
             return k < args.size() ? KindOf(args[k].Begin, args[k].End) : TValueKind::Unknown;
         };
-        // Money beside money, a whole number or Null, of which the server makes a numeric too.
+        // Money beside money, a whole number, Null or a parameter (taken as a number beside it:
+        // JetSqlComparedValues.cpp), of which the server makes a numeric too.
         auto either = [](TValueKind a, TValueKind c) {
             auto fits = [](TValueKind k) {
-                return k == TValueKind::Money || k == TValueKind::Whole || k == TValueKind::Null;
+                return k == TValueKind::Money || k == TValueKind::Whole || k == TValueKind::Null ||
+                       k == TValueKind::Parameter;
             };
             return (a == TValueKind::Money || c == TValueKind::Money) && fits(a) && fits(c) ? TValueKind::Money
                                                                                           : TValueKind::Unknown;

@@ -43,6 +43,11 @@ size_t RightOperand(const TTokens& t, size_t op, int p);
 // Mod 3, binary + - 2.
 int Precedence(const TTokens& t, size_t i);
 
+// Every comparison's operands given one meaning on both engines: texts compared without regard
+// to case whatever yields them, a parameter beside a number taken as a number (orv_num), also
+// signed or summed (JetSqlComparedValues.cpp). columnKind may be empty.
+void CompareValuesAlike(TTokens& t, const TJetColumnKindOf& columnKind, const struct TSqlDialect& dialect);
+
 // Text grouped, made distinct and sorted without regard to case where it is an expression's value
 // (JetSqlNoCase.cpp), for an engine whose functions' texts compare by their bytes.
 void CollateGroupedTexts(TTokens& t, const struct TSqlDialect& dialect);

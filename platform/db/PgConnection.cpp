@@ -6,6 +6,7 @@
 #include "db/PgProtections.h"
 #include "db/PgRound.h"
 #include "db/PgServerObjects.h"
+#include "rtl/Format.h"
 #include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
 
@@ -44,10 +45,6 @@ std::vector<String> ServerKeepalives(PGconn* conn) {
     if (ORV_PQ(PQserverVersion)(conn) >= 120000) set("tcp_user_timeout", "tcp_user_timeout");
     return settings;
 }
-
-// What a look at a lost session from the present one found (EndLostSession): gone; still there,
-// told to end; there, not to be ended (its start not visible to the role, the server refused).
-enum class TSessionLook { Gone, Ending, Stays };
 
 } // namespace
 
@@ -96,7 +93,9 @@ void TPgConnection::Connect() {
         for (const String& setting : keepalives)
             round.Simple(setting.c_str());
         const size_t schema = round.Simple("SELECT current_schema()");
-        // When the session was set up, which tells it from a later one of the same process number.
+        // The session's server process as the server numbers it, and when the session was set up,
+        // which tells it from a later one of the same process number.
+        const size_t pid = round.Simple("SELECT pg_backend_pid()");
         const size_t setUp = round.Simple("SELECT now()");
         for (const TPgNamedStatement& statement : PgCatalogStatements())
             round.Prepare(statement.Name, statement.Sql, {0});
@@ -121,12 +120,12 @@ void TPgConnection::Connect() {
         FSchema = round.Value(schema).value_or("public");
         FReadOnly = round.Value(readOnly) == String("t");
         FSetUp = round.Value(setUp).value_or("");
+        FPid = static_cast<int>(StrToInt64Def(round.Value(pid).value_or(""), 0));
     } catch (...) {
         ORV_PQ(PQfinish)(conn);
         throw;
     }
     FConn = conn;
-    FPid = ORV_PQ(PQbackendPID)(conn);
     FServerEnding = false;
     FUnusable = false;
 }
@@ -147,6 +146,7 @@ void TPgConnection::DropConnection() {
     FServerEnding = false;
     FPending.clear();
     FBroken.clear();
+    FTransactionId.clear();
     // The session's statements went with it: each is prepared again when next run.
     for (auto& entry : FPrepared)
         entry.second->Valid = false;
@@ -214,7 +214,7 @@ void TPgConnection::Reopen() {
     const TScopeExit reopened([this] { FReopening = false; });
     // The session lost, to be ended on the server; one lost before it that could not be ended yet
     // (the server not reached since) comes first, as the one a commit may hang on.
-    if (FConn && FPid > 0 && !FLostSession) FLostSession = TLostSession{FPid, FSetUp, false};
+    if (FConn && FPid > 0 && !FLostSession) FLostSession = TLostSession{FPid, FSetUp, false, String()};
     DropConnection();
     bool commitUnknown = false;
     try {
@@ -250,45 +250,76 @@ void TPgConnection::Reopen() {
 }
 
 bool TPgConnection::EndLostSession(const TLostSession& lost) {
-    if (lost.SetUp.empty()) return false;
-    // As the login role (SET ROLE NONE for this transaction alone): a role may end its own
-    // sessions and see when they began, which a role it acts as (ALTER ROLE ... SET role) may
-    // not. A process of that number that began after the lost session was set up is another;
-    // one that began before it and is still listed is told to end (again), and looked at again.
-    const String look = "BEGIN; SET LOCAL ROLE NONE; SELECT CASE WHEN backend_start IS NULL THEN 'stays' WHEN "
-                        "backend_start > " + PgLiteral(lost.SetUp) + "::timestamptz THEN 'gone' WHEN "
-                        "pg_terminate_backend(pid) THEN 'ending' ELSE 'ending' END FROM pg_stat_activity "
-                        "WHERE pid = " + std::to_string(lost.Pid) + "; COMMIT";
     const int seconds = PgConnectTimeoutSeconds(FConn);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds > 0 ? seconds : 10);
     auto pause = std::chrono::milliseconds(5);
+    bool mayEnd = !lost.SetUp.empty();
     for (;;) {
-        TSessionLook found = TSessionLook::Gone;
-        bool failed = ORV_PQ(PQsendQuery)(FConn, look.c_str()) != 1;
-        // Each look is a transaction of its own: the server lists its sessions as they were when
-        // a transaction first asked.
-        for (PGresult* r = failed ? nullptr : ORV_PQ(PQgetResult)(FConn); r; r = ORV_PQ(PQgetResult)(FConn)) {
-            const ExecStatusType status = ORV_PQ(PQresultStatus)(r);
-            if (status == PGRES_FATAL_ERROR) failed = true;
-            if (status == PGRES_TUPLES_OK && ORV_PQ(PQntuples)(r) > 0)
-                found = std::strcmp(ORV_PQ(PQgetvalue)(r, 0, 0), "gone") == 0     ? TSessionLook::Gone
-                        : std::strcmp(ORV_PQ(PQgetvalue)(r, 0, 0), "ending") == 0 ? TSessionLook::Ending
-                                                                                   : TSessionLook::Stays;
-            ORV_PQ(PQclear)(r);
+        if (!lost.TransactionId.empty()) {
+            // The transaction's own status settles it, whatever became of its session.
+            const String status = TransactionStatus(lost.TransactionId);
+            if (status == "committed" || status == "aborted") return true;
+            if (status != "in progress") return false;
+            // Still in progress: its session, where the role may end it, is told to end (its locks
+            // go with it), and the transaction asked after again until the deadline.
+            if (mayEnd) {
+                const TSessionLook found = LookAtSession(lost);
+                mayEnd = found == TSessionLook::Ending;
+            }
+        } else {
+            if (lost.SetUp.empty()) return false;
+            const TSessionLook found = LookAtSession(lost);
+            if (found == TSessionLook::Gone) return true;
+            if (found != TSessionLook::Ending) return false;
         }
-        if (Lost())
-            throw EDatabaseConnectionLost(
-                "The connection to the database server was lost again while it was opened.");
-        if (failed) {
-            // Refused (no rights to end it): the transaction given up, the role as it was.
-            if (ORV_PQ(PQtransactionStatus)(FConn) != PQTRANS_IDLE && !Exec("ROLLBACK")) FUnusable = true;
-            return false;
-        }
-        if (found == TSessionLook::Gone) return true;
-        if (found == TSessionLook::Stays || std::chrono::steady_clock::now() + pause > deadline) return false;
+        if (std::chrono::steady_clock::now() + pause > deadline) return false;
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(200));
     }
+}
+
+TPgConnection::TSessionLook TPgConnection::LookAtSession(const TLostSession& lost) {
+    // As the login role (SET ROLE NONE for this transaction alone): a role may end its own
+    // sessions and see when they began, which a role it acts as (ALTER ROLE ... SET role) may
+    // not. A process of that number that began after the lost session was set up is another;
+    // one that began before it and is still listed is told to end (again). Each look is a
+    // transaction of its own: the server lists its sessions as they were when a transaction first
+    // asked.
+    const String started = PgLiteral(lost.SetUp) + "::timestamptz";
+    const String look = "BEGIN; SET LOCAL ROLE NONE; SELECT CASE WHEN backend_start IS NULL THEN 'stays' WHEN "
+                        "backend_start > " + started + " THEN 'gone' WHEN pg_terminate_backend(pid) THEN 'ending' "
+                        "ELSE 'ending' END FROM pg_stat_activity WHERE pid = " + std::to_string(lost.Pid) + "; COMMIT";
+    TSessionLook found = TSessionLook::Gone;
+    bool failed = ORV_PQ(PQsendQuery)(FConn, look.c_str()) != 1;
+    for (PGresult* r = failed ? nullptr : ORV_PQ(PQgetResult)(FConn); r; r = ORV_PQ(PQgetResult)(FConn)) {
+        const ExecStatusType status = ORV_PQ(PQresultStatus)(r);
+        if (status == PGRES_FATAL_ERROR) failed = true;
+        if (status == PGRES_TUPLES_OK && ORV_PQ(PQntuples)(r) > 0)
+            found = std::strcmp(ORV_PQ(PQgetvalue)(r, 0, 0), "gone") == 0     ? TSessionLook::Gone
+                    : std::strcmp(ORV_PQ(PQgetvalue)(r, 0, 0), "ending") == 0 ? TSessionLook::Ending
+                                                                              : TSessionLook::Stays;
+        ORV_PQ(PQclear)(r);
+    }
+    if (Lost())
+        throw EDatabaseConnectionLost(
+            "The connection to the database server was lost again while it was opened.");
+    if (!failed) return found;
+    // Refused (no rights to end it): the transaction given up, the role as it was.
+    if (ORV_PQ(PQtransactionStatus)(FConn) != PQTRANS_IDLE && !Exec("ROLLBACK")) FUnusable = true;
+    return TSessionLook::Refused;
+}
+
+String TPgConnection::TransactionStatus(const String& transactionId) {
+    PGresult* r =
+        ORV_PQ(PQexec)(FConn, ("SELECT txid_status(" + PgLiteral(transactionId) + "::bigint)").c_str());
+    const TScopeExit clear([r] { ORV_PQ(PQclear)(r); });
+    if (Lost())
+        throw EDatabaseConnectionLost(
+            "The connection to the database server was lost again while it was opened.");
+    if (!r || ORV_PQ(PQresultStatus)(r) != PGRES_TUPLES_OK || ORV_PQ(PQntuples)(r) != 1 ||
+        ORV_PQ(PQgetisnull)(r, 0, 0))
+        return String();
+    return ORV_PQ(PQgetvalue)(r, 0, 0);
 }
 
 void TPgConnection::RaiseLost(const PGresult* result, const String& sql, TLoss loss) {
@@ -307,7 +338,7 @@ void TPgConnection::RaiseLost(const PGresult* result, const String& sql, TLoss l
     case TLoss::CommitUnknown:
         // The session may commit yet: the connection opened anew ends it before anything is
         // looked at.
-        FLostSession = TLostSession{FPid, FSetUp, true};
+        FLostSession = TLostSession{FPid, FSetUp, true, FTransactionId};
         throw EDatabaseCommitUnknown(message + "\nThe commit was sent and the server did not confirm it: it may "
                                                "have been committed.");
     case TLoss::NotDone:
@@ -361,20 +392,21 @@ int TPgConnection::BeginTransaction() {
         return ++FLevel;
     }
     // Taken at once for writing, as the file's BEGIN IMMEDIATE: a second writer waits here. Nothing
-    // is written yet: on a connection lost on the way it is begun again on one opened anew.
-    for (int attempt = 1;; ++attempt) {
-        EnsureLive();
+    // is written yet: on a connection lost on the way it is begun again on one opened anew. The
+    // transaction's number comes in the same round trip.
+    RoundTrip("BEGIN", [this](TFailedRound& failed) {
         TPgRound round(FConn);
         round.Named(PgProtection(pgBegin).Name);
         round.Named(PgProtection(pgWritersLock).Name);
-        if (round.Run()) break;
-        if (Lost()) {
-            AfterLoss(round.Failure(), "BEGIN", false, attempt);
-            continue;
+        const size_t number = round.Named(PgProtection(pgTransactionId).Name);
+        if (round.Run()) {
+            FTransactionId = round.Value(number).value_or("");
+            return true;
         }
-        Recover(false);
-        RaisePgFailure(FConn, round.Failure(), "BEGIN");
-    }
+        failed.Failure = round.TakeFailure();
+        failed.Undo = TFailedRound::OwnTransaction;
+        return false;
+    });
     FBroken.clear();
     return ++FLevel;
 }
@@ -392,9 +424,10 @@ void TPgConnection::CommitTransaction() {
         return;
     }
     // The transaction ends whether the commit succeeds or not; the commit releases every level
-    // still open.
+    // still open. Its number is kept until then for a commit whose answer is lost (RaiseLost).
     FLevel = 0;
     FPending.clear();
+    const TScopeExit ended([this] { FTransactionId.clear(); });
     const String broken = std::exchange(FBroken, String());
     // The session ended before the commit went out: the server rolled the transaction back.
     if (FoundLost()) RaiseLost(nullptr, "COMMIT", TLoss::TransactionLost);
@@ -432,6 +465,7 @@ void TPgConnection::RollbackTransaction() {
     if (level == 1) {
         FPending.clear();
         FBroken.clear();
+        FTransactionId.clear();
     }
     // A level no statement ran in was never begun on the server.
     if (level > 1 && !FPending.empty() && FPending.back() == "SAVEPOINT " + name) {

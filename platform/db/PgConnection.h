@@ -28,13 +28,27 @@
 //
 // The session lost is not always gone on the server: where only the station's end of the
 // connection broke, it may still hold its locks, and a COMMIT still on its way may reach it
-// seconds later and commit. So the connection opened anew first ends it (pg_terminate_backend,
-// as the login role, which may end its own sessions also where the role acts as another) and
-// waits until the server no longer lists it, as long as a connection is waited for
-// (connect_timeout). After a commit told as unknown, what the caller then looks up is the truth
-// only from then on: where that cannot be established (the session still listed at the deadline,
-// or the server refusing to end it), the statement that opened the connection anew is
-// EDatabaseCommitUnknown instead, and the connection goes on.
+// seconds later and commit. So the connection opened anew first makes sure of it, as long as a
+// connection is waited for (connect_timeout). A transaction the engine began asked the server for
+// its number in BEGIN's round trip (txid_current()); after its commit was told as unknown, the
+// connection opened anew asks the server what became of that transaction (txid_status()), which
+// takes neither rights nor the session's process: committed or rolled back, it is settled; still in
+// progress, its session is ended (below) and the transaction asked after again. Any other session
+// lost (a write outside a transaction, whose number is never answered before its COMMIT; a
+// session lost inside a transaction, which may still hold the writers' lock) is ended on the
+// server (pg_terminate_backend, as the login role, which may end its own sessions also where the
+// role acts as another), known by its server process (pg_backend_pid() as the server answered it,
+// not the number the protocol tells, which a program between the two may make up) and the
+// server's time when it was set up, and waited for until the server no longer lists it. After a
+// commit told as unknown, what the caller then looks up is the truth only from then on: where that
+// cannot be established (the transaction still in progress or the session still listed at the
+// deadline, the server refusing to end it, no answer to the transaction's number), the statement
+// that opened the connection anew is EDatabaseCommitUnknown instead, and the connection goes on.
+//
+// A connection pooler between the station and the server is not supported: the engine keeps what
+// it needs in its session (the prepared statements, the settings, the temporary tables), and a
+// session it finds lost is ended by its server process, which a pooler may since have given to
+// another station.
 #pragma once
 
 #include "db/PgInternal.h"
@@ -136,13 +150,33 @@ private:
         String SetUp;
         // A commit on it was told as unknown.
         bool CommitUnknown = false;
+        // The number of the transaction whose commit was told as unknown, "" when not known.
+        String TransactionId;
+    };
+    // How an attempt at a round trip failed: the answer that tells why (the server's, or the
+    // client library's; nullptr when none came), the caller's to clear; whether the COMMIT of a
+    // write of its own may have reached the server; and what to undo first on a connection still
+    // there (Recover): the statement inside the transaction, the transaction of its own, or
+    // nothing.
+    struct TFailedRound {
+        enum TUndo { Nothing, Statement, OwnTransaction };
+        pg_result* Failure = nullptr;
+        bool CommitMayHaveLeft = false;
+        TUndo Undo = Nothing;
     };
     // Connects and sets the session up (Open, Reopen).
     void Connect();
-    // Ends the lost session on the server from the present one and waits until it is gone; false
-    // when that cannot be established. Raises EDatabaseConnectionLost when the present one is
-    // lost meanwhile.
+    // From the present session, makes sure that the lost one can commit nothing more: its
+    // transaction settled, or the session ended on the server and gone; false when that cannot be
+    // established. Raises EDatabaseConnectionLost when the present one is lost meanwhile.
     bool EndLostSession(const TLostSession& lost);
+    enum class TSessionLook { Gone, Ending, Stays, Refused };
+    // One look at the lost session: gone; still there, told to end; there, not to be ended (its
+    // start not visible to the role); refused (no rights to end it).
+    TSessionLook LookAtSession(const TLostSession& lost);
+    // What the server says of a transaction by its number (txid_status()): "committed", "aborted",
+    // "in progress", "" when it cannot tell.
+    String TransactionStatus(const String& transactionId);
     // The connection is gone (or of no more use), as far as the client library knows.
     bool Lost() const;
     // Lost, or the server sent while the connection was idle that it ended it.
@@ -160,6 +194,12 @@ private:
     bool Exec(const String& sql);
     // The failure of a statement whose connection was lost, as what became of its work tells.
     [[noreturn]] void RaiseLost(const pg_result* result, const String& sql, TLoss loss);
+    // The one loop around a round trip: each attempt finds the connection live (EnsureLive) and
+    // runs the step, which returns true when its round succeeded, or tells how it failed. On a
+    // connection lost, AfterLoss raises what became of the statement's work, or the step runs once
+    // more on the connection opened anew; on one still there, the failure is undone as the step
+    // asks and raised.
+    void RoundTrip(const String& sql, const std::function<bool(TFailedRound&)>& step);
     // The one rule for a statement whose connection was lost on its way: it is sent again (this
     // returns) only where the server cannot have done any of it that matters twice, a read or a
     // write whose COMMIT never left (commitMayHaveLeft false), and only once; otherwise the loss
@@ -186,6 +226,8 @@ private:
     // The present session's server process and when it was set up (the server's now()).
     int FPid = 0;
     String FSetUp;
+    // The number of the transaction the engine began (level 1), "" outside one.
+    String FTransactionId;
     // The session lost last, still to be ended on the server by the connection opened anew.
     std::optional<TLostSession> FLostSession;
     String FSchema;

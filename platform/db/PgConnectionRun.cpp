@@ -12,6 +12,9 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -94,11 +97,26 @@ void TPgConnection::Deallocate(const String& sql) {
 
 // ---- statements ----------------------------------------------------------------------------------
 
+void TPgConnection::RoundTrip(const String& sql, const std::function<bool(TFailedRound&)>& step) {
+    for (int attempt = 1;; ++attempt) {
+        EnsureLive();
+        TFailedRound failed;
+        if (step(failed)) return;
+        const TScopeExit clear([&failed] { ORV_PQ(PQclear)(failed.Failure); });
+        if (Lost()) {
+            AfterLoss(failed.Failure, sql, failed.CommitMayHaveLeft, attempt);
+            continue;
+        }
+        if (failed.Undo != TFailedRound::Nothing) Recover(failed.Undo == TFailedRound::Statement);
+        RaisePgFailure(FConn, failed.Failure, sql);
+    }
+}
+
 pg_result* TPgConnection::Run(const String& sql, bool writes, TPgPrepared& prepared,
                               const std::vector<unsigned>& types, const std::vector<const char*>& values,
                               const std::vector<int>& lengths, const std::vector<int>& formats) {
-    for (int attempt = 1;; ++attempt) {
-        EnsureLive();
+    PGresult* result = nullptr;
+    RoundTrip(sql, [&](TFailedRound& failed) {
         const bool inTransaction = FLevel > 0, own = !inTransaction && writes;
         const bool fresh = !prepared.Valid;
         TPgRound round(FConn);
@@ -118,29 +136,27 @@ pg_result* TPgConnection::Run(const String& sql, bool writes, TPgPrepared& prepa
         const bool done = round.Run();
         if (fresh) prepared.Valid = round.Succeeded(preparing);
         if (done) {
-            PGresult* result = round.TakeMain();
+            result = round.TakeMain();
             if (ChangesRows(ORV_PQ(PQcmdStatus)(result))) {
                 FLastChanges = std::atoi(ORV_PQ(PQcmdTuples)(result));
                 FTotal += FLastChanges;
             }
-            return result;
+            return true;
         }
-        if (Lost()) {
-            // The COMMIT of a write of its own may have reached the server where it was handed
-            // over and the server refused nothing before it.
-            AfterLoss(round.Failure(), sql, own && round.Handed(commit) && !round.RefusedBefore(commit),
-                      attempt);
-            continue;
-        }
-        Recover(inTransaction);
-        RaisePgFailure(FConn, round.Failure(), sql);
-    }
+        failed.Failure = round.TakeFailure();
+        // The COMMIT of a write of its own may have reached the server where it was handed over
+        // and the server refused nothing before it.
+        failed.CommitMayHaveLeft = own && round.Handed(commit) && !round.RefusedBefore(commit);
+        failed.Undo = inTransaction ? TFailedRound::Statement : TFailedRound::OwnTransaction;
+        return false;
+    });
+    return result;
 }
 
 pg_result* TPgConnection::Describe(const String& sql, TPgPrepared& prepared,
                                    const std::vector<unsigned>& types) {
-    for (int attempt = 1;; ++attempt) {
-        EnsureLive();
+    PGresult* result = nullptr;
+    RoundTrip(sql, [&](TFailedRound& failed) {
         const bool inTransaction = FLevel > 0;
         const bool fresh = !prepared.Valid;
         TPgRound round(FConn);
@@ -156,39 +172,35 @@ pg_result* TPgConnection::Describe(const String& sql, TPgPrepared& prepared,
         if (inTransaction) round.Named(PgProtection(pgRelease).Name);
         const bool done = round.Run();
         if (fresh) prepared.Valid = round.Succeeded(preparing);
-        if (done) return round.TakeMain();
-        if (Lost()) {
-            AfterLoss(round.Failure(), sql, false, attempt);
-            continue;
+        if (done) {
+            result = round.TakeMain();
+            return true;
         }
-        Recover(inTransaction);
-        RaisePgFailure(FConn, round.Failure(), sql);
-    }
+        failed.Failure = round.TakeFailure();
+        failed.Undo = inTransaction ? TFailedRound::Statement : TFailedRound::OwnTransaction;
+        return false;
+    });
+    return result;
 }
 
 int TPgConnection::RunText(const String& sql, bool writes) {
-    for (int attempt = 1;; ++attempt) {
-        EnsureLive();
+    int changes = 0;
+    RoundTrip(sql, [&](TFailedRound& failed) {
         const bool inTransaction = FLevel > 0, own = !inTransaction && writes;
         const size_t ahead = inTransaction ? FPending.size() : 0;
         String text = sql;
         if (inTransaction)
             text = TakePending() + PgStatementSavepoint() + ";\n" + sql + "\n;" + PgStatementDone();
         if (own) text = "BEGIN; " + String(PgWritersLock()) + ";\n" + sql + "\n;COMMIT";
-        if (ORV_PQ(PQsendQuery)(FConn, text.c_str()) != 1) {
-            // Not handed over whole: the server ran none of it.
-            if (Lost()) {
-                AfterLoss(nullptr, sql, false, attempt);
-                continue;
-            }
-            RaisePgFailure(FConn, nullptr, sql);
-        }
+        // Not handed over whole: the server ran none of it.
+        if (ORV_PQ(PQsendQuery)(FConn, text.c_str()) != 1) return false;
         // The results of the text's own statements lie between those of the protections.
         std::vector<PGresult*> results;
-        PGresult* failure = nullptr;
+        size_t failure = String::npos;
         bool refused = false, committed = false;
         for (PGresult* r = ORV_PQ(PQgetResult)(FConn); r; r = ORV_PQ(PQgetResult)(FConn)) {
-            if (!failure && ORV_PQ(PQresultStatus)(r) == PGRES_FATAL_ERROR) failure = r;
+            if (failure == String::npos && ORV_PQ(PQresultStatus)(r) == PGRES_FATAL_ERROR)
+                failure = results.size();
             refused = refused || RefusedByServer(r);
             committed = committed || (own && ORV_PQ(PQresultStatus)(r) == PGRES_COMMAND_OK &&
                                       String(ORV_PQ(PQcmdStatus)(r)) == "COMMIT");
@@ -199,16 +211,13 @@ int TPgConnection::RunText(const String& sql, bool writes) {
                 ORV_PQ(PQclear)(r);
         });
         // A connection lost after the COMMIT's answer: what was sent was done.
-        if ((failure || results.empty()) && !(committed && Lost())) {
-            if (Lost()) {
-                // A server error stops the text where it stands: its COMMIT did not run.
-                AfterLoss(failure, sql, own && !refused, attempt);
-                continue;
-            }
-            Recover(inTransaction);
-            RaisePgFailure(FConn, failure, sql);
+        if ((failure != String::npos || results.empty()) && !(committed && Lost())) {
+            if (failure != String::npos) failed.Failure = std::exchange(results[failure], nullptr);
+            // A server error stops the text where it stands: its COMMIT did not run.
+            failed.CommitMayHaveLeft = own && !refused;
+            failed.Undo = inTransaction ? TFailedRound::Statement : TFailedRound::OwnTransaction;
+            return false;
         }
-        int changes = 0;
         const size_t after = inTransaction || own ? 1 : 0;
         const size_t before = inTransaction ? ahead + 1 : own ? 2 : 0;
         for (size_t i = before; i + after < results.size(); ++i)
@@ -218,8 +227,9 @@ int TPgConnection::RunText(const String& sql, bool writes) {
                 FTotal += changes;
                 FLastChanges = changes;
             }
-        return changes;
-    }
+        return true;
+    });
+    return changes;
 }
 
 String TPgConnection::TakePending() {
@@ -231,48 +241,46 @@ String TPgConnection::TakePending() {
 }
 
 void TPgConnection::Command(const String& sql) {
-    for (int attempt = 1;; ++attempt) {
-        EnsureLive();
+    RoundTrip(sql, [&](TFailedRound& failed) {
         PGresult* r = ORV_PQ(PQexec)(FConn, (TakePending() + sql).c_str());
-        const TScopeExit clear([r] { ORV_PQ(PQclear)(r); });
         const ExecStatusType status = r ? ORV_PQ(PQresultStatus)(r) : PGRES_FATAL_ERROR;
-        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
-        if (Lost()) {
-            AfterLoss(r, sql, false, attempt);
-            continue;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+            ORV_PQ(PQclear)(r);
+            return true;
         }
-        RaisePgFailure(FConn, r, sql);
-    }
+        failed.Failure = r;
+        return false;
+    });
 }
 
 pg_result* TPgConnection::Query(const String& sql) {
-    for (int attempt = 1;; ++attempt) {
-        EnsureLive();
+    PGresult* rows = nullptr;
+    RoundTrip(sql, [&](TFailedRound& failed) {
         // PQexec gives the last statement's result: the query's, after the pending commands.
         PGresult* r = ORV_PQ(PQexec)(FConn, (TakePending() + sql).c_str());
-        if (r && ORV_PQ(PQresultStatus)(r) == PGRES_TUPLES_OK) return r;
-        const TScopeExit clear([r] { ORV_PQ(PQclear)(r); });
-        if (Lost()) {
-            AfterLoss(r, sql, false, attempt);
-            continue;
+        if (r && ORV_PQ(PQresultStatus)(r) == PGRES_TUPLES_OK) {
+            rows = r;
+            return true;
         }
-        RaisePgFailure(FConn, r, sql);
-    }
+        failed.Failure = r;
+        return false;
+    });
+    return rows;
 }
 
 pg_result* TPgConnection::QueryNamed(const TPgNamedStatement& statement, const String& param) {
     const char* values[] = {param.c_str()};
-    for (int attempt = 1;; ++attempt) {
-        EnsureLive();
+    PGresult* rows = nullptr;
+    RoundTrip(statement.Sql, [&](TFailedRound& failed) {
         PGresult* r = ORV_PQ(PQexecPrepared)(FConn, statement.Name, 1, values, nullptr, nullptr, 0);
-        if (r && ORV_PQ(PQresultStatus)(r) == PGRES_TUPLES_OK) return r;
-        const TScopeExit clear([r] { ORV_PQ(PQclear)(r); });
-        if (Lost()) {
-            AfterLoss(r, statement.Sql, false, attempt);
-            continue;
+        if (r && ORV_PQ(PQresultStatus)(r) == PGRES_TUPLES_OK) {
+            rows = r;
+            return true;
         }
-        RaisePgFailure(FConn, r, statement.Sql);
-    }
+        failed.Failure = r;
+        return false;
+    });
+    return rows;
 }
 
 std::optional<String> TPgConnection::Value(const String& sql) {

@@ -12,38 +12,13 @@
 
 #include <libpq-fe.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 namespace {
 
 const char* const kEngineClosed = "Operation is not allowed when the object is closed.";
 
-
 } // namespace
-
-// ---- statements ----------------------------------------------------------------------------------
-
-int PgParamCount(const String& sql) {
-    int highest = 0;
-    char quote = 0;
-    for (size_t i = 0; i < sql.size(); ++i) {
-        const char c = sql[i];
-        if (quote) {
-            if (c == quote) quote = 0;
-            continue;
-        }
-        if (c == '\'' || c == '"') {
-            quote = c;
-            continue;
-        }
-        if (c == '$' && i + 1 < sql.size() && std::isdigit(static_cast<unsigned char>(sql[i + 1])) &&
-            (i == 0 || !(std::isalnum(static_cast<unsigned char>(sql[i - 1])) || sql[i - 1] == '_')))
-            highest = std::max(highest, std::atoi(sql.c_str() + i + 1));
-    }
-    return highest;
-}
 
 // ---- TPgDatabase ---------------------------------------------------------------------------------
 

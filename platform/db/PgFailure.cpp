@@ -56,7 +56,9 @@ String NamedAsWritten(const String& message, const String& sql) {
     if ((conn && ORV_PQ(PQstatus)(conn) == CONNECTION_BAD) || StartsWithState(state, "08") ||
         IsOneOf(state, {"57P01", "57P02", "57P03"}))
         throw EDatabaseConnectionLost("The connection to the database server was lost: " + message);
-    if (state == "42P18") throw EPgUndeterminedType(message);
+    // A parameter whose type the statement does not tell, or tells only at a later place than one
+    // that took it untyped ($1 IS NULL before orv_div(100, $1)): sent again as a text.
+    if (IsOneOf(state, {"42P18", "42P08"})) throw EPgUndeterminedType(message);
     if (IsMoneyOverflowMessage(message)) throw EDatabaseAmountTooLarge(message);
     if (state == "23505") throw EDatabaseKeyViolation(kJetKeyViolation);
     if (state == "23514") {
@@ -78,8 +80,9 @@ String NamedAsWritten(const String& message, const String& sql) {
     if (IsOneOf(state, {"25006", "42501"})) throw EDatabaseServerReadOnly(message);
     if (state == "53100") throw EDatabaseDiskFull(message);
     if (IsOneOf(state, {"XX001", "XX002"})) throw EDatabaseDamaged(message);
-    // A text that does not read as the date or number its place needs.
-    if (IsOneOf(state, {"22007", "22008", "22P02"})) throw EDatabaseError(kJetTypeMismatch);
+    // A text that does not read as the date or number its place needs, or values of kinds that do
+    // not go together (a CASE of a text and a number).
+    if (IsOneOf(state, {"22007", "22008", "22P02", "42804"})) throw EDatabaseError(kJetTypeMismatch);
     throw EDatabaseError(message);
 }
 

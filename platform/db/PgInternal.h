@@ -62,7 +62,8 @@ void RefuseForeignLocale(const String& answer, const String& database, int serve
 extern const char* const kPgServerObjectsVersionQuery;
 void PgUpdateServerObjects(pg_conn* conn);
 
-// A parameter whose type the server cannot tell from its place (42P18): the statement is sent
+// A parameter whose type the server cannot tell from its place (42P18), or tells only after a
+// place that took it untyped (42P08): the statement is sent
 // again with its texts and Nulls typed as text.
 ORV_DECLARE_EXCEPTION(EPgUndeterminedType, EDatabaseError)
 

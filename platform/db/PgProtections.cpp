@@ -14,6 +14,7 @@ constexpr const char* kStatementUndone =
 // In the order of TPgProtection.
 constexpr TPgNamedStatement kProtections[] = {{"orv_begin", "BEGIN"},
                                               {"orv_writers_lock", kWritersLock},
+                                              {"orv_transaction_id", "SELECT txid_current()"},
                                               {"orv_savepoint", kStatementSavepoint},
                                               {"orv_release", kStatementDone},
                                               {"orv_commit", "COMMIT"}};

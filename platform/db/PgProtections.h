@@ -14,6 +14,9 @@ enum TPgProtection {
     // file: the program's check-then-write steps (receipt numbers, balances, rows billed meanwhile)
     // rely on it.
     pgWritersLock,
+    // The number of the transaction begun (txid_current()), asked in BEGIN's round trip: where
+    // the answer to its COMMIT is lost, the server is asked what became of it by that number.
+    pgTransactionId,
     // The savepoint around each statement inside a transaction, and its release.
     pgSavepoint,
     pgRelease,

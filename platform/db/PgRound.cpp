@@ -5,6 +5,8 @@
 
 #include <libpq-fe.h>
 
+#include <utility>
+
 TPgRound::TPgRound(PGconn* conn) : FConn(conn) {
     FOk = conn && ORV_PQ(PQenterPipelineMode)(conn) == 1;
 }
@@ -82,6 +84,12 @@ bool TPgRound::Run() {
 const PGresult* TPgRound::Failure() const {
     for (PGresult* r : FResults)
         if (!r || ORV_PQ(PQresultStatus)(r) == PGRES_FATAL_ERROR) return r;
+    return nullptr;
+}
+
+PGresult* TPgRound::TakeFailure() {
+    for (PGresult*& r : FResults)
+        if (!r || ORV_PQ(PQresultStatus)(r) == PGRES_FATAL_ERROR) return std::exchange(r, nullptr);
     return nullptr;
 }
 

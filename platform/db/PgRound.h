@@ -35,6 +35,8 @@ public:
     bool Run();
     // The first command that failed (nullptr when the connection gave none).
     const pg_result* Failure() const;
+    // The same, taken out of the round: the caller's to clear.
+    pg_result* TakeFailure();
     bool Succeeded(size_t place) const;
     // The command at place was handed to the connection (it may have reached the server).
     bool Handed(size_t place) const { return place < FHanded; }

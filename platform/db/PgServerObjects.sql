@@ -4,7 +4,7 @@
 -- SQLite connection give (JetFunctions.cpp). Run once into a new server database; running it
 -- again replaces the functions in place.
 --
--- Generation 3
+-- Generation 4
 -- The generation orders the versions of this text: raise it with every change, and record the new
 -- text's digest beside it in tests/platform/db/ServerObjectsUpdateTest.cpp. A program brings a
 -- database of an earlier generation up to date and leaves one of a later generation as it is (a
@@ -688,6 +688,26 @@ BEGIN
     PERFORM orv__mismatch();
     RETURN NULL;
 END $$;
+
+-- A parameter taken as a number where it is compared with one, signed or summed (the translation
+-- writes orv_num(:p)): a whole number as it is, any other number, or a text that reads as one, as
+-- the exact decimal of its double (so that it keeps an amount beside it exact in a CASE), Null
+-- Null; any other text, or a date, Jet's type mismatch. A text or Null bound with no type takes
+-- the text overload.
+CREATE OR REPLACE FUNCTION orv_num(x int2) RETURNS int8
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT x::int8 $$;
+CREATE OR REPLACE FUNCTION orv_num(x int4) RETURNS int8
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT x::int8 $$;
+CREATE OR REPLACE FUNCTION orv_num(x int8) RETURNS int8
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT x $$;
+CREATE OR REPLACE FUNCTION orv_num(x numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT x $$;
+CREATE OR REPLACE FUNCTION orv_num(x float8) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT x::numeric $$;
+CREATE OR REPLACE FUNCTION orv_num(x text) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT orv__num(x)::numeric $$;
+CREATE OR REPLACE FUNCTION orv_num(x timestamp) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT orv__num(x)::numeric $$;
 
 -- The date of a value: a day number, a text that reads as a date, a date.
 CREATE OR REPLACE FUNCTION orv__date(x float8) RETURNS timestamp

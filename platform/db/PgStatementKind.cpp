@@ -1,143 +1,139 @@
 // What a statement sent to the server does, as far as its text tells (db/PgInternal.h). The text
-// is read as the server reads it: comments (-- to the end of the line, /* */ nested), strings
-// ('' and E'' with their escapes, $tag$ quotes) and quoted names are skipped, and every statement
-// of a text is looked at, not its first word alone. A statement is a read only where it is known
-// to be one: a query without INTO, without a lock on rows, without a data-modifying WITH, and
-// calling none of the server's functions that change what is stored. Anything else writes.
+// is read as the server reads it (db/PgTokens.h), and every statement of a text is looked at, not
+// its first word alone. A statement is a read only where it is known to be one: a query without
+// INTO, without a lock on rows, without a data-modifying WITH, and calling only functions known to
+// change nothing stored. A function is known by its name as the server finds it: a word folded to
+// lower case, a quoted name as it stands ("nextval" is nextval, "Count" is no built-in), a name
+// its schema qualifies only where that schema is the server's own catalog. Anything else writes.
 #include "db/PgInternal.h"
-
-#include "rtl/StrUtils.h"
+#include "db/PgTokens.h"
 
 #include <algorithm>
-#include <cctype>
 #include <initializer_list>
+#include <unordered_set>
 #include <vector>
 
 namespace {
 
-// A word of a statement (upper case), or one of the characters "(", ")" and ";".
-struct TPgToken {
-    String Text;
-    bool Word = false;
-};
-
-bool IsWordStart(char c) {
-    return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+bool IsWordOf(const TPgToken& token, std::initializer_list<const char*> words) {
+    return token.Kind == TPgToken::Word &&
+           std::any_of(words.begin(), words.end(), [&token](const char* w) { return token.Text == w; });
 }
 
-bool IsWordPart(char c) {
-    return IsWordStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '$';
+// Words of the language that stand before a parenthesis without calling anything: IN (...),
+// EXISTS (...), OVER (...), AS (...), ROW (...), ARRAY (...).
+bool IsSyntaxBeforeParenthesis(const String& word) {
+    static const std::unordered_set<String> words = {
+        "all",      "and",     "any",      "array",     "as",           "between",   "by",        "case",
+        "conflict", "cube",    "distinct", "else",      "except",       "exists",    "filter",    "from",
+        "group",    "groups",  "having",   "ilike",     "in",           "insert",    "intersect", "is",
+        "join",     "lateral", "like",     "limit",     "materialized", "not",       "offset",    "on",
+        "only",     "or",      "over",     "partition", "range",        "recursive", "returning", "rollup",
+        "row",      "rows",    "select",   "set",       "sets",         "similar",   "some",      "then",
+        "to",       "union",   "using",    "values",    "when",         "where",     "window",    "with",
+        "within",   "zone"};
+    return words.count(word) > 0;
 }
 
-// The end of a quoted text that begins at `from` (its opening quote): doubled quotes stand for
-// one; with backslashes, a backslash escapes the next character (E'...').
-size_t QuotedEnd(const String& sql, size_t from, char quote, bool backslashes) {
-    for (size_t i = from + 1; i < sql.size(); ++i) {
-        if (backslashes && sql[i] == '\\') {
-            ++i;
-            continue;
-        }
-        if (sql[i] != quote) continue;
-        if (i + 1 < sql.size() && sql[i + 1] == quote) {
-            ++i;
-            continue;
-        }
-        return i + 1;
-    }
-    return sql.size();
+// The server's built-in functions (and the types whose names take a modifier in parentheses, as
+// in numeric(19,4)) that the engine's statements, the program's and its translation's call, with
+// others of their kind: none of them changes what is stored, locks anything or tells another
+// session, so a query of them may be sent again.
+bool IsBuiltInReading(const String& name) {
+    static const std::unordered_set<String> names = {
+        // aggregates and window functions
+        "count", "sum", "avg", "min", "max", "every", "bool_and", "bool_or", "string_agg", "array_agg",
+        "rank", "dense_rank", "row_number", "ntile", "lag", "lead", "first_value", "last_value", "nth_value",
+        "percent_rank", "cume_dist", "grouping",
+        // conditions
+        "coalesce", "nullif", "greatest", "least",
+        // text
+        "lower", "upper", "trim", "ltrim", "rtrim", "btrim", "length", "char_length", "character_length",
+        "octet_length", "substring", "substr", "position", "strpos", "overlay", "replace", "left", "right",
+        "lpad", "rpad", "concat", "concat_ws", "repeat", "reverse", "split_part", "initcap", "translate",
+        "format", "chr", "ascii", "md5", "to_char", "to_number", "to_date", "to_timestamp", "regexp_replace",
+        "regexp_match", "starts_with", "quote_ident", "quote_literal",
+        // numbers
+        "abs", "round", "trunc", "floor", "ceil", "ceiling", "sign", "mod", "div", "power", "sqrt", "exp",
+        "ln", "log",
+        // dates and times
+        "date_trunc", "date_part", "extract", "age", "make_date", "make_time", "make_timestamp",
+        "make_interval", "now", "clock_timestamp", "statement_timestamp", "transaction_timestamp",
+        "current_time", "current_timestamp", "localtime", "localtimestamp", "date",
+        // conversions, and types with a modifier
+        "cast", "numeric", "decimal", "varchar", "char", "character", "varying", "bit", "float", "timestamp",
+        "time", "interval",
+        // arrays and rows
+        "unnest", "generate_series", "array_length", "cardinality", "array_to_string", "string_to_array",
+        // the session and the catalog
+        "current_schema", "current_database", "current_setting", "version", "pg_backend_pid",
+        "pg_is_in_recovery", "has_table_privilege", "has_schema_privilege", "pg_has_role", "pg_typeof",
+        "format_type", "to_regclass", "to_regtype",
+        // a wait, which stores nothing
+        "pg_sleep"};
+    return names.count(name) > 0;
 }
 
-// The tag of a dollar quote at `from` ("$$", "$body$"), "" when none begins there ($1 is a
-// parameter).
-String DollarTag(const String& sql, size_t from) {
-    size_t i = from + 1;
-    if (i < sql.size() && sql[i] != '$' && !IsWordStart(sql[i])) return String();
-    while (i < sql.size() && sql[i] != '$' && IsWordPart(sql[i]))
-        ++i;
-    if (i >= sql.size() || sql[i] != '$') return String();
-    return sql.substr(from, i + 1 - from);
+// The program's own functions on the server (PgServerObjects.sql) that statements call, the
+// translation's and the engine's: each declared IMMUTABLE or STABLE there (which the server holds
+// it to: such a function may not write), or reading the clock alone (orv_now, orv_date,
+// orv_time). A function added there for statements to call is added here, or its queries are
+// taken for writes.
+bool IsProgramReading(const String& name) {
+    static const std::unordered_set<String> names = {
+        // arithmetic and money
+        "orv_add", "orv_sub", "orv_mul", "orv_div", "orv_idiv", "orv_mod", "orv_pow", "orv_cadd", "orv_csub",
+        "orv_cmul", "orv_csum", "orv_cavg", "orv_money", "orv_round", "orv_int", "orv_fix", "orv_sgn",
+        "orv_sqr", "orv__same_run",
+        // text
+        "orv_concat", "orv_len", "orv_left", "orv_right", "orv_mid", "orv_instr", "orv_space", "orv_string",
+        "orv_asc", "orv_chr", "orv_strcomp", "orv_likewild", "orv_format", "orv_cformat", "orv_val",
+        // dates and the clock
+        "orv_year", "orv_month", "orv_day", "orv_hour", "orv_minute", "orv_second", "orv_weekday",
+        "orv_dateadd", "orv_datediff", "orv_datepart", "orv_dateserial", "orv_datenorm", "orv_datekey",
+        "orv_date", "orv_now", "orv_time",
+        // conversions and conditions
+        "orv_cdate", "orv_cstr", "orv_cdbl", "orv_ccur", "orv_clng", "orv_cint", "orv_cbool", "orv_nz",
+        "orv_num", "orv_isnull", "orv_truth", "orv_yesno", "iif",
+        // the version of the functions
+        "orv_objects_version"};
+    return names.count(name) > 0;
 }
 
-std::vector<TPgToken> StatementTokens(const String& sql) {
-    std::vector<TPgToken> tokens;
-    size_t i = 0;
-    while (i < sql.size()) {
-        const char c = sql[i];
-        if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
-            while (i < sql.size() && sql[i] != '\n')
-                ++i;
-        } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
-            int depth = 1;
-            for (i += 2; i < sql.size() && depth > 0; ++i) {
-                if (sql[i] == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
-                    ++depth;
-                    ++i;
-                } else if (sql[i] == '*' && i + 1 < sql.size() && sql[i + 1] == '/') {
-                    --depth;
-                    ++i;
-                }
-            }
-        } else if (c == '\'') {
-            i = QuotedEnd(sql, i, '\'', false);
-        } else if (c == '"') {
-            i = QuotedEnd(sql, i, '"', false);
-        } else if (c == '$' && !DollarTag(sql, i).empty()) {
-            const String tag = DollarTag(sql, i);
-            const size_t end = sql.find(tag, i + tag.size());
-            i = end == String::npos ? sql.size() : end + tag.size();
-        } else if (IsWordStart(c)) {
-            size_t j = i;
-            while (j < sql.size() && IsWordPart(sql[j]))
-                ++j;
-            const String word = UpperCase(sql.substr(i, j - i));
-            if (j < sql.size() && sql[j] == '\'' &&
-                (word == "E" || word == "X" || word == "B" || word == "N")) {
-                // A string with a prefix: E'' reads backslashes as escapes, the others do not.
-                i = QuotedEnd(sql, j, '\'', word == "E");
-            } else if (j + 1 < sql.size() && word == "U" && sql[j] == '&' &&
-                       (sql[j + 1] == '\'' || sql[j + 1] == '"')) {
-                i = QuotedEnd(sql, j + 1, sql[j + 1], false);
-            } else {
-                tokens.push_back({word, true});
-                i = j;
-            }
-        } else {
-            if (c == '(' || c == ')' || c == ';') tokens.push_back({String(1, c), false});
-            ++i;
-        }
-    }
-    return tokens;
+// The word or name at i stands before a parenthesis: whether that calls nothing but functions
+// known to read, or is no call at all (a word of the language, a table after INTO with its
+// columns).
+bool CallReads(const std::vector<TPgToken>& tokens, size_t from, size_t i) {
+    const TPgToken& name = tokens[i];
+    if (name.Kind == TPgToken::Word && IsSyntaxBeforeParenthesis(name.Text)) return true;
+    const bool qualified = i >= from + 2 && tokens[i - 1].IsMark('.') &&
+                           (tokens[i - 2].Kind == TPgToken::Word || tokens[i - 2].Kind == TPgToken::Name);
+    const size_t start = qualified ? i - 2 : i;
+    // INSERT INTO t (a, b) of a data-modifying WITH: a table and its columns.
+    if (start > from && tokens[start - 1].IsWord("into")) return true;
+    if (qualified) return tokens[i - 2].Text == "pg_catalog" && IsBuiltInReading(name.Text);
+    return IsBuiltInReading(name.Text) || IsProgramReading(name.Text);
 }
 
-bool IsWordOf(const String& word, std::initializer_list<const char*> words) {
-    return std::any_of(words.begin(), words.end(), [&word](const char* w) { return word == w; });
-}
-
-// The server's functions that change what is stored (a sequence, a large object) or tell another
-// session: a query calling one is no read.
-bool IsWritingFunction(const String& word) {
-    return IsWordOf(word, {"NEXTVAL", "SETVAL", "LO_CREATE", "LO_CREAT", "LO_IMPORT", "LO_UNLINK", "LO_PUT",
-                           "LO_FROM_BYTEA", "LOWRITE", "LO_TRUNCATE", "LO_TRUNCATE64", "PG_NOTIFY"}) ||
-           StartsStr("DBLINK", word);
-}
-
-// A query (SELECT, VALUES, TABLE, WITH): a read unless something in it writes or locks rows.
+// A query (SELECT, VALUES, TABLE, WITH), tokens [from, to): a read unless something in it writes,
+// locks rows or calls a function not known to read.
 TPgStatementKind QueryKind(const std::vector<TPgToken>& tokens, size_t from, size_t to) {
     TPgStatementKind kind = TPgStatementKind::Reads;
     for (size_t i = from; i < to; ++i) {
         const TPgToken& token = tokens[i];
-        if (!token.Word) continue;
-        const String& word = token.Text;
+        const bool beforeParenthesis = i + 1 < to && tokens[i + 1].IsMark('(');
+        if ((token.Kind == TPgToken::Word || token.Kind == TPgToken::Name) && beforeParenthesis &&
+            !CallReads(tokens, from, i))
+            kind = TPgStatementKind::Writes;
+        if (token.Kind != TPgToken::Word) continue;
         // A data-modifying WITH; a lock on rows (FOR UPDATE, FOR NO KEY UPDATE).
-        if (IsWordOf(word, {"INSERT", "UPDATE", "DELETE", "MERGE"}))
+        if (IsWordOf(token, {"insert", "update", "delete", "merge"}))
             kind = std::max(kind, TPgStatementKind::WritesRows);
         // FOR SHARE, FOR KEY SHARE.
-        else if (word == "FOR" && i + 1 < to && IsWordOf(tokens[i + 1].Text, {"SHARE", "KEY", "NO"}))
+        else if (token.Text == "for" && i + 1 < to && IsWordOf(tokens[i + 1], {"share", "key", "no"}))
             kind = std::max(kind, TPgStatementKind::WritesRows);
         // SELECT ... INTO makes a table (INSERT INTO and MERGE INTO of a WITH write rows).
-        else if (word == "INTO" && (i == from || !IsWordOf(tokens[i - 1].Text, {"INSERT", "MERGE"})))
-            kind = TPgStatementKind::Writes;
-        else if (i + 1 < to && tokens[i + 1].Text == "(" && IsWritingFunction(word))
+        else if (token.Text == "into" && (i == from || !IsWordOf(tokens[i - 1], {"insert", "merge"})))
             kind = TPgStatementKind::Writes;
     }
     return kind;
@@ -145,34 +141,36 @@ TPgStatementKind QueryKind(const std::vector<TPgToken>& tokens, size_t from, siz
 
 // One statement, tokens [from, to).
 TPgStatementKind StatementKind(const std::vector<TPgToken>& tokens, size_t from, size_t to) {
-    while (from < to && tokens[from].Text == "(")
+    while (from < to && tokens[from].IsMark('('))
         ++from;
     if (from == to) return TPgStatementKind::Reads;
-    const String& word = tokens[from].Text;
-    const String next = from + 1 < to ? tokens[from + 1].Text : String();
-    if (IsWordOf(word, {"SELECT", "VALUES", "TABLE", "WITH"})) return QueryKind(tokens, from, to);
-    if (word == "SHOW") return TPgStatementKind::Reads;
-    if (word == "EXPLAIN") {
+    const TPgToken& first = tokens[from];
+    const TPgToken none{TPgToken::Mark, String()};
+    const TPgToken& next = from + 1 < to ? tokens[from + 1] : none;
+    if (IsWordOf(first, {"select", "values", "table", "with"})) return QueryKind(tokens, from, to);
+    if (first.IsWord("show")) return TPgStatementKind::Reads;
+    if (first.IsWord("explain")) {
         // EXPLAIN runs the statement it explains only with ANALYZE.
         bool analyze = false;
         size_t at = from + 1;
-        if (at < to && tokens[at].Text == "(") {
-            for (; at < to && tokens[at].Text != ")"; ++at)
-                analyze = analyze || IsWordOf(tokens[at].Text, {"ANALYZE", "ANALYSE"});
+        if (at < to && tokens[at].IsMark('(')) {
+            for (; at < to && !tokens[at].IsMark(')'); ++at)
+                analyze = analyze || IsWordOf(tokens[at], {"analyze", "analyse"});
             ++at;
         }
-        for (; at < to && IsWordOf(tokens[at].Text, {"ANALYZE", "ANALYSE", "VERBOSE"}); ++at)
-            analyze = analyze || tokens[at].Text != "VERBOSE";
+        for (; at < to && IsWordOf(tokens[at], {"analyze", "analyse", "verbose"}); ++at)
+            analyze = analyze || !tokens[at].IsWord("verbose");
         return analyze ? StatementKind(tokens, std::min(at, to), to) : TPgStatementKind::Reads;
     }
     // The session's own state, or nothing stored at all; a transaction begun or given up.
-    if (IsWordOf(word, {"SET", "RESET", "DISCARD", "DEALLOCATE", "BEGIN", "START", "SAVEPOINT", "RELEASE",
-                        "ABORT", "VACUUM", "ANALYZE", "ANALYSE", "CHECKPOINT", "LISTEN", "UNLISTEN", "LOAD"}))
+    if (IsWordOf(first,
+                 {"set", "reset", "discard", "deallocate", "begin", "start", "savepoint", "release", "abort",
+                  "vacuum", "analyze", "analyse", "checkpoint", "listen", "unlisten", "load"}))
         return TPgStatementKind::Session;
     // ROLLBACK PREPARED and PREPARE TRANSACTION end a transaction prepared for two phases.
-    if (word == "ROLLBACK" && next != "PREPARED") return TPgStatementKind::Session;
-    if (word == "PREPARE" && next != "TRANSACTION") return TPgStatementKind::Session;
-    if (IsWordOf(word, {"INSERT", "UPDATE", "DELETE", "MERGE", "TRUNCATE", "COPY"}))
+    if (first.IsWord("rollback") && !next.IsWord("prepared")) return TPgStatementKind::Session;
+    if (first.IsWord("prepare") && !next.IsWord("transaction")) return TPgStatementKind::Session;
+    if (IsWordOf(first, {"insert", "update", "delete", "merge", "truncate", "copy"}))
         return TPgStatementKind::WritesRows;
     // Anything else: changes the schema, runs code (DO, CALL, EXECUTE), commits, or is not known.
     return TPgStatementKind::Writes;
@@ -181,11 +179,11 @@ TPgStatementKind StatementKind(const std::vector<TPgToken>& tokens, size_t from,
 } // namespace
 
 TPgStatementKind PgStatementKindOf(const String& sql) {
-    const std::vector<TPgToken> tokens = StatementTokens(sql);
+    const std::vector<TPgToken> tokens = PgTokens(sql);
     TPgStatementKind kind = TPgStatementKind::Reads;
     size_t from = 0;
     for (size_t i = 0; i <= tokens.size(); ++i) {
-        if (i < tokens.size() && tokens[i].Text != ";") continue;
+        if (i < tokens.size() && !tokens[i].IsMark(';')) continue;
         kind = std::max(kind, StatementKind(tokens, from, i));
         from = i + 1;
     }

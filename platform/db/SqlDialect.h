@@ -12,10 +12,14 @@
 //                                                              text, table columns as declared)
 //   date literal #d#         '2026-03-01'                      timestamp '2026-03-01'
 //   a decimal literal 2.5    a double                          2.5::float8 (a double, as in Jet)
-//   text compared            COLLATE NOCASE on calls, and on   citext: the functions' texts are
-//   (A-Z without case,       expressions grouped, made         citext; trim/upper/lower cast to
-//   by character code)       distinct or sorted                it; a database of another locale
-//                                                              than C refused (PgLocale.cpp)
+//   text compared            COLLATE NOCASE on the left        citext: the functions' texts are
+//   (A-Z without case,       operand where no column gives     citext; trim/upper/lower cast to
+//   by character code)       its own, and on expressions       it, and a compared operand that
+//                            grouped, made distinct or sorted  is no citext (a literal beside a
+//                                                              literal, a parameter beside a
+//                                                              text, replace()); a database of
+//                                                              another locale than C refused
+//                                                              (PgLocale.cpp)
 //   LIKE                     LIKE (ASCII case folded, no       ILIKE ... ESCAPE ''
 //                            escape character)
 //   a yes/no number as a     itself (0 false, else true)       (x <> 0); a truth written into a
@@ -68,10 +72,11 @@ struct TSqlDialect {
     // The pattern match without regard to case, and the clause that follows its pattern.
     const char* LikeOperator;
     const char* LikeEscape;
-    // Put after a compared function call so that text compares without regard to case ("" when the
-    // functions' texts compare so already).
+    // Put after a compared operand so that text compares without regard to case ("" when the
+    // engine's texts are cast instead).
     const char* NoCaseCollation;
-    // Put after the calls of the engine's own text functions (trim, upper ...), for the same.
+    // Put after the calls of the engine's own text functions (trim, upper ...), and after a
+    // compared operand that is not of the type that compares without regard to case, for the same.
     const char* NoCaseTextCast;
     // A yes/no number used as a condition is compared with 0.
     bool ExplicitTruth;

@@ -1,69 +1,23 @@
 #include "db/WorkTableMarks.h"
 
 #include "db/DB.h"
+#include "db/PgTokens.h"
 #include "rtl/StrUtils.h"
 
-#include <cctype>
+#include <vector>
 
 namespace {
 
-bool NameStart(char c) {
-    return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
-}
-
-bool NamePart(char c) {
-    return NameStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '$';
-}
-
-// The words and names of a statement in order, without its texts, comments and punctuation; a
-// name in double quotes as it stands within them.
+// The words and names of a statement in order, as the server reads them (db/PgTokens.h), each
+// string and number as "'", each parameter as "$" and every other mark as its character, without
+// its comments and ";".
 std::vector<String> Words(const String& sql) {
     std::vector<String> words;
-    size_t i = 0;
-    const size_t n = sql.size();
-    while (i < n) {
-        const char c = sql[i];
-        if (c == '\'') {
-            for (++i; i < n; ++i)
-                if (sql[i] == '\'') {
-                    if (i + 1 < n && sql[i + 1] == '\'') {
-                        ++i;
-                        continue;
-                    }
-                    break;
-                }
-            ++i;
-            words.push_back("'");
-        } else if (c == '"') {
-            String name;
-            for (++i; i < n; ++i) {
-                if (sql[i] == '"') {
-                    if (i + 1 < n && sql[i + 1] == '"') {
-                        name += '"';
-                        ++i;
-                        continue;
-                    }
-                    break;
-                }
-                name += sql[i];
-            }
-            ++i;
-            words.push_back(name);
-        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-            while (i < n && sql[i] != '\n')
-                ++i;
-        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-            const size_t end = sql.find("*/", i + 2);
-            i = end == String::npos ? n : end + 2;
-        } else if (NameStart(c)) {
-            const size_t from = i;
-            while (i < n && NamePart(sql[i]))
-                ++i;
-            words.push_back(sql.substr(from, i - from));
-        } else {
-            if (!std::isspace(static_cast<unsigned char>(c)) && c != ';') words.push_back(String(1, c));
-            ++i;
-        }
+    for (const TPgToken& token : PgTokens(sql)) {
+        if (token.IsMark(';')) continue;
+        words.push_back(token.Kind == TPgToken::Literal ? String("'")
+                        : token.Kind == TPgToken::Param ? String("$")
+                                                        : token.Text);
     }
     return words;
 }
@@ -151,7 +105,8 @@ void TWorkTableMarks::Check(const TUse& use) const {
     if (!lost.empty())
         throw EDatabaseWorkTablesLost(
             "The connection to the database server was lost and opened anew: its work tables (" + names +
-                ") were made again, empty, and what this action had put into them is gone. Run the action again "
+                ") were made again, empty, and what this action had put into them is gone. Run the action "
+                "again "
                 "from the start.",
             std::move(lost));
 }

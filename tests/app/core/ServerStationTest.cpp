@@ -7,6 +7,7 @@
 #include "DatabaseContents.h"
 #include "StartupFixture.h"
 #include "PgPasswordFile.h"
+#include "PgTestServer.h"
 #include "UnusedPort.h"
 #include "platform/db/EarlierServerDatabase.h"
 #include "app/RegisterSeed.h"
@@ -272,7 +273,16 @@ TEST_F(ServerStation, AnEarlierProgramsDatabaseIsBroughtUpToDateByTheOfficesRole
 
 // ---- the program's words for the server's causes -----------------------------------------------
 
-class ServerCauses : public AppFixture {};
+class ServerCauses : public AppFixture {
+protected:
+    // The server ends every session of the database (restarted, the network gone), and they are
+    // gone.
+    void EndSessions() {
+        TPgTestServer::Psql(ServerDatabase->ConnInfo(), "SELECT pg_terminate_backend(pid, 10000) FROM "
+                                                        "pg_stat_activity WHERE datname = current_database() AND "
+                                                        "pid <> pg_backend_pid();");
+    }
+};
 
 TEST_F(ServerCauses, LockWaitsAndLostConnectionsAreToldInTheProgramsWords) {
     ConnectServer();
@@ -288,8 +298,7 @@ TEST_F(ServerCauses, LockWaitsAndLostConnectionsAreToldInTheProgramsWords) {
 
     // The server ends this station's session (restarted, the network gone): the next statement
     // connects again and runs, with nothing told.
-    station->Database().ExecuteSql("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = "
-                                   "current_database() AND pid <> pg_backend_pid()");
+    EndSessions();
     Messages.clear();
     EXPECT_TRUE(Dm->RunSQL("update SysInfo set F_Fax = 'again'"));
     EXPECT_TRUE(Messages.empty());
@@ -299,8 +308,7 @@ TEST_F(ServerCauses, LockWaitsAndLostConnectionsAreToldInTheProgramsWords) {
     station->Execute("update SysInfo set F_Fax = 'before'");
     Dm->ADOcnn()->BeginTrans();
     Dm->ADOcnn()->Execute("update SysInfo set F_Fax = 'lost'");
-    station->Database().ExecuteSql("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = "
-                                   "current_database() AND pid <> pg_backend_pid()");
+    EndSessions();
     EXPECT_FALSE(Dm->RunSQL("update SysInfo set F_Phone = 'lost'"));
     Dm->ADOcnn()->RollbackTrans();
     ASSERT_EQ(Messages.size(), 1u);

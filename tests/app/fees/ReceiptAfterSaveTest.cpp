@@ -10,9 +10,12 @@
 //     lists show they were not read (blank amounts, "未能读取"), never an answer of zero, and read
 //     again at the next click once the server can be reached;
 //   - while the server cannot be reached, 收款 tells one box, whether or not the click came from
-//     the display (the reloads after it tell nothing more).
+//     the display (the reloads after it tell nothing more);
+//   - a collection entered for another day prints the day stored with it beside its number, and
+//     the receipt query lists it under that day.
 #include "CollectionFixture.h"
 #include "PgRelay.h"
+#include "StationThroughRelay.h"
 #include "app/PreviewAnswer.h"
 
 #include "app/core/AppConfig.h"
@@ -229,59 +232,66 @@ TEST_P(ReceiptStations, TheSameHouseOnTwoStationsTheSecondIsToldAndPrintsNothing
 
 ORV_APP_ON_BOTH_ENGINES(ReceiptStations);
 
-// ---- the server going away after the commit ------------------------------------------------------
+// ---- the paper: what was saved ------------------------------------------------------------------
 
-// The collection scenario on the tests' server, the station connected through a relay.
-class ThroughRelay : public Collection {
+class ReceiptPaper : public OnEngines<Collection> {
 protected:
-    TSqlEngine Engine() const override { return TSqlEngine::PostgreSql; }
     void SetUp() override {
-        Collection::SetUp();
+        OnEngines<Collection>::SetUp();
         if (HasFatalFailure()) return;
         InstallLayouts();
-        Relay = std::make_unique<TPgRelay>(ServerDatabase->ConnInfo());
-        TIniFile(ConfigFilePath()).WriteString(ConfigSection, ServerKey, Relay->ConnInfo());
-        auto station = std::make_unique<TdmData>(nullptr);
-        ASSERT_TRUE(station->DataModuleCreate());
-        dmData = station.get();
-        Dm = std::move(station);
     }
-    void TearDown() override {
-        TDbEngine::SetStatementObserver(nullptr);
-        Collection::TearDown();
-        Relay.reset();
-    }
-
-    // The station's session ends and the relay refuses new ones: the server cannot be reached.
-    void CutOff() {
-        Relay->SetRefusing(true);
-        TPgTestServer::Psql(ServerDatabase->ConnInfo(),
-                            "select pg_terminate_backend(pid, 10000) from pg_stat_activity where datname = "
-                            "current_database() and pid <> pg_backend_pid();");
-    }
-    // Cuts the station off at the first statement it sends whose text holds the fragment (once).
-    void CutOffAt(const String& fragment) {
-        TDbEngine::SetStatementObserver([this, fragment, done = false](const String& sql) mutable {
-            if (done || LowerCase(sql).find(LowerCase(fragment)) == String::npos) return;
-            done = true;
-            CutOff();
-        });
-    }
-
-    // What the server holds, read past the station: the rows' values joined by "|", rows by "/".
-    String Held(const String& sql) const {
-        String rows = TPgTestServer::Psql(ServerDatabase->ConnInfo(), sql + ";");
-        while (!rows.empty() && rows.back() == '\n')
-            rows.pop_back();
-        return ReplaceStr(rows, "\n", "/");
-    }
-    // The house's unpaid rows as the server holds them.
-    int UnpaidRows(int house) const {
-        return StrToInt(Held("select count(*) from T_wyFYrec where coalesce(F_JFcode, '') = '' and F_mainID = " + IntToStr(house)));
-    }
-
-    std::unique_ptr<TPgRelay> Relay;
 };
+
+// A cashier enters another day's cash: 收款日期 set to that day before 收款. The receipt printed
+// from what was saved reads that day, as stored, beside its number (taken today); the preview
+// before collecting reads it too; and 交费收款单查询 lists the receipt under that day, so paper
+// and record agree. Today's date is 2027-04-05.
+TEST_P(ReceiptPaper, AReceiptEnteredForAnotherDayPrintsItsStoredDayAndNumber) {
+    struct TCase {
+        const char* Room;
+        TDateTime Day; // 收款日期 as entered
+        const char* Shown;
+        const char* Code;
+    };
+    const TCase cases[] = {
+        {"1-0101", EncodeDate(2027, 4, 4), "2027-04-04", "20270405001"},   // yesterday's cash
+        {"1-0102", EncodeDate(2026, 12, 31), "2026-12-31", "20270405002"}, // last year's
+        {"2-0301", EncodeDate(2027, 4, 5), "2027-04-05", "20270405003"},   // today's
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Shown);
+        auto window = OpenCollection();
+        FindHouse(*window, c.Room);
+        window->SelectAllClick();
+        window->dtpJFdate->SetDate(c.Day);
+        User.Form(BuildAndClosePreview());
+        window->PrintClick();
+        EXPECT_NE(PreparedText(window->vrReport1).find("收款日期：" + String(c.Shown) + " "), String::npos)
+            << "the preview: " << PreparedText(window->vrReport1);
+        User.Form(BuildAndClosePreview());
+        window->CollectClick(); // 是 to every question: the receipt printed
+        ASSERT_EQ(window->LastReceipt(), c.Code);
+        EXPECT_EQ(User.Pending(), 0);
+        const String printed = PreparedText(window->vrReport1);
+        EXPECT_NE(printed.find("收款单号：" + String(c.Code) + " "), String::npos) << printed;
+        EXPECT_NE(printed.find("收款日期：" + String(c.Shown) + " "), String::npos) << printed;
+        EXPECT_EQ(One("select F_JFdate from T_wyFKrec where F_code = '" + String(c.Code) + "'"), c.Shown);
+    }
+    // The receipt query by 交款日期: yesterday's receipt alone.
+    auto query = Open<TfrmJFSKbillTJ>();
+    for (TDateTimePicker* picker : {query->dtpFromDate, query->dtptoDate}) {
+        picker->SetDate(EncodeDate(2027, 4, 4));
+        picker->SetChecked(true);
+    }
+    query->QueryClick();
+    ASSERT_EQ(query->QryTable->RecordCount(), 1);
+    EXPECT_EQ(query->QryTable->FieldByName("F_code")->AsString(), "20270405001");
+}
+
+ORV_APP_ON_BOTH_ENGINES(ReceiptPaper);
+
+// ---- the server going away after the commit ------------------------------------------------------
 
 // The COMMIT and its answer pass; the receipt read back to print it, and the list, cannot be read:
 // one box says the collection was saved with its number, and that neither the receipt nor the

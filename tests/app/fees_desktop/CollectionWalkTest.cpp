@@ -2,8 +2,10 @@
 // started by the test), as a new cashier on the seeded database: open 收取物业费 from the main
 // window, find a house, tick its rows, grant a discount, take cash with change, print the receipt
 // from its preview to the PDF printer and collect; then pay another house from its prepayment
-// account. Screenshots are kept in ScreenshotFolder() to be looked at.
+// account; and yesterday's cash entered today, whose receipt reads yesterday. Screenshots are kept
+// in ScreenshotFolder() to be looked at.
 #include "FeesWalkFixture.h"
+#include "PdfInfo.h"
 #include "app/PreviewAnswer.h"
 #include "app/RegisterSeed.h"
 #include "app/desktop/DesktopButton.h"
@@ -188,6 +190,80 @@ TEST_F(CollectionWalk, TypingAWildcardIntoTheSearchListsNoHouse) {
         return static_cast<int>(mrCancel);
     });
     ASSERT_TRUE(ClickDesktopButton(304));
+    EXPECT_EQ(User.Pending(), 0);
+}
+
+// Yesterday's cash entered today: 收款日期 typed as yesterday, the receipt printed from its preview
+// to the PDF printer once collected. The paper reads yesterday, as stored, beside the number
+// taken today; 交费收款单查询 lists the receipt under yesterday.
+TEST_F(CollectionWalk, YesterdaysCashPrintsItsStoredDateAndNumber) {
+    StartAsNewCashier();
+    const String pdf = ScreenshotFolder() + "collection_yesterday_receipt.pdf";
+    DeleteFile(pdf);
+    String printed;
+    User.Form([&](TCustomForm* form) {
+        auto* w = dynamic_cast<TfrmWuyeFYjsgl*>(form);
+        EXPECT_NE(w, nullptr);
+        if (!w) return static_cast<int>(mrCancel);
+        EXPECT_TRUE(AwaitWindow(w));
+        Find(w, seed::RoomCode(0));
+        RealClick(w->Button1); // 全选
+        TypeDate(w->dtpJFdate, "2026-03-14");
+        RealKey(w->dtpJFdate, VK_TAB);
+        EXPECT_EQ(FormatDateTime("yyyy-mm-dd", w->dtpJFdate->Date()), "2026-03-14");
+        WalkShot("collection_yesterday");
+        User.Answer(IDYES); // 实际收款金额为“￥120.75”，真的确认收费吗？
+        User.Answer(IDYES); // 打印此收款单据吗？
+        User.Form(BuildAndClosePreview([&](TvrPreviewForm* preview) {
+            printed = PreparedText(preview->Report());
+            WalkShot("collection_yesterday_receipt");
+            User.Form([](TCustomForm* form) {
+                auto* dialog = dynamic_cast<TvrPrintDialog*>(form);
+                EXPECT_NE(dialog, nullptr);
+                if (!dialog) return static_cast<int>(mrCancel);
+                EXPECT_TRUE(AwaitWindow(dialog));
+                ChoosePrinter(dialog->PrintersCB, TPrinter::PdfPrinterName);
+                RealClick(dialog->OkB);
+                return static_cast<int>(mrNone);
+            });
+            User.File(pdf);
+            EXPECT_TRUE(AwaitWindow(preview));
+            RealClick(preview->PrintB, 8, 8);
+        }));
+        RealClick(w->bSK);
+        EXPECT_EQ(w->LastReceipt(), "20260315001");
+        RealClick(w->Button6);
+        return static_cast<int>(mrCancel);
+    });
+    ASSERT_TRUE(ClickDesktopButton(304));
+    EXPECT_EQ(User.Pending(), 0);
+    EXPECT_NE(printed.find("收款单号：20260315001 "), String::npos) << printed;
+    EXPECT_NE(printed.find("收款日期：2026-03-14 "), String::npos) << printed;
+    EXPECT_EQ(printed.find("2026-03-15"), String::npos) << "today's date is nowhere on it\n" << printed;
+    EXPECT_EQ(Read("select F_code, F_JFdate from T_wyFKrec"), "20260315001|2026-03-14");
+    ASSERT_TRUE(Await("the receipt's PDF", [&] { return FileExists(pdf); }));
+    const String paper = CommandOutput("pdftotext -layout '" + pdf + "' -");
+    EXPECT_NE(paper.find("2026-03-14"), String::npos) << paper;
+    EXPECT_NE(paper.find("20260315001"), String::npos) << paper;
+
+    // 交费收款单查询 by 交款日期: yesterday, ticked and typed.
+    User.Form([&](TCustomForm* form) {
+        auto* w = dynamic_cast<TfrmJFSKbillTJ*>(form);
+        EXPECT_NE(w, nullptr);
+        if (!w) return static_cast<int>(mrCancel);
+        EXPECT_TRUE(AwaitWindow(w));
+        for (TDateTimePicker* picker : {w->dtpFromDate, w->dtptoDate}) {
+            TickDate(picker);
+            TypeDate(picker, "2026-03-14");
+        }
+        RealClick(w->tbQuery);
+        EXPECT_EQ(w->QryTable->RecordCount(), 1);
+        EXPECT_GE(ScrollToRowWith(w->DBGridGx1, {"20260315001", "2026-03-14"}), 0);
+        WalkShot("collection_yesterday_listed");
+        RealClick(w->tbExit);
+        return static_cast<int>(mrCancel);
+    });
+    ASSERT_TRUE(ClickDesktopButton(402));
     EXPECT_EQ(User.Pending(), 0);
 }
 

@@ -14,7 +14,11 @@
 //     stopped just after a collection's commit, the collection is told saved with its number, and
 //     that its receipt and the list could not be done;
 //   - a collection whose commit's answer the network lost is looked up on the connection opened
-//     again and told as done; when it cannot be looked up, the user is told it may have been saved.
+//     again and told as done; when it cannot be looked up, the user is told it may have been saved;
+//     a deposit of 预收款管理 likewise, and one whose COMMIT never reached the server is told that
+//     nothing was saved;
+//   - while the server is down, opening 交费收款单查询 or 预收款管理, 新增, and 确定 of a deposit
+//     each tell one box.
 // Screenshots are kept in ScreenshotFolder() to be looked at.
 #include "FeesWalkFixture.h"
 
@@ -29,6 +33,8 @@
 #include "app/core/IssuedReceipts.h"
 #include "app/fees/FeeCollection.h"
 #include "app/fees/uFrmJFSKbillTJ.h"
+#include "app/fees/uFrmWYyskEdit.h"
+#include "app/fees/uFrmWYyskGL.h"
 #include "app/fees/uFrmWuyeFYjsgl.h"
 
 #include "controls/kxCurrEdit.h"
@@ -147,6 +153,41 @@ protected:
     void OnCollectionWindow(const std::function<void(TfrmWuyeFYjsgl*)>& play, TStepPlace where = TStepPlace::current()) {
         OnActionWindow<TfrmWuyeFYjsgl>(304, play, where);
         EXPECT_EQ(User.Pending(), 0);
+    }
+
+    // A house whose room code no other house has (the seeded codes repeat in every building);
+    // answers its id.
+    String AddDepositHouse() {
+        EXPECT_TRUE(dmData->RunSQL(
+            "insert into T_FCinfo (F_XQname, F_LDcode, F_code, F_FZname, F_curStatus) values ('" +
+            seed::EstateA + "', '3号楼', '3-101', '赵六', '已入住')"));
+        return Read("select F_ID from T_FCinfo where F_code = '3-101'");
+    }
+    // The deposit dialog of 预收款管理: 连续新增 unticked, the amount typed, then the room of
+    // AddDepositHouse typed and, with lookUp, looked up with Enter (its owner shown).
+    static void TypeDeposit(TfrmWYyskEdit* d, const String& amount, bool lookUp,
+                            TStepPlace where = TStepPlace::current()) {
+        RealClick(d->CheckBox1, 6, d->CheckBox1->Height() / 2, mbLeft, TShiftState(), where);
+        TypeOver(d->cePrice, amount, where);
+        TypeOver(d->edtFZcode, "3-101", where);
+        if (!lookUp) return;
+        RealKey(d->edtFZcode, VK_RETURN, TShiftState(), where);
+        Await(
+            "the house of the room to be shown", [d] { return d->edtFZname->Text() == "赵六"; },
+            WalkDeadlineMs, where);
+    }
+    // 新增 clicked in the list, and the dialog played by play (which leaves it by 确定 or 取消).
+    void OnNewDeposit(TfrmWYyskGL* list, const std::function<void(TfrmWYyskEdit*)>& play,
+                      TStepPlace where = TStepPlace::current()) {
+        User.Form([&](TCustomForm* form) {
+            auto* d = dynamic_cast<TfrmWYyskEdit*>(form);
+            EXPECT_NE(d, nullptr) << form->ClassName();
+            if (!d) return static_cast<int>(mrCancel);
+            EXPECT_TRUE(AwaitWindow(d, true, where));
+            play(d);
+            return static_cast<int>(d->ModalResult());
+        });
+        RealClick(list->tbNew, where);
     }
 
     TClockOverride Clock{kRestartDay};
@@ -408,6 +449,123 @@ TEST_F(ServerRestartWalk, ACollectionWhoseCommitAnswerIsLostIsToldTruthfully) {
         EXPECT_GE(ScrollToRowWith(w->DBGridGx1, {"20260315002"}), 0);
         RealClick(w->tbExit);
     });
+}
+
+// A deposit whose commit's answer the network loses (the COMMIT stored), whose COMMIT never
+// reaches the server, and whose answer is lost with the server not reached again: the first is
+// told saved (the dialog closes, the list shows it), the second that nothing was saved (the
+// dialog stays with what was typed), the third that it may have been saved. Nothing says "may
+// have been saved" where the server could be asked.
+TEST_F(ServerRestartWalk, ADepositWhoseCommitIsLostIsToldSavedOrNotSaved) {
+    StartOnOwnServer();
+    if (HasFatalFailure()) return;
+    AddDepositHouse();
+    const size_t mark = MessageTexts().size();
+    OnActionWindow<TfrmWYyskGL>(305, [&](TfrmWYyskGL* list) {
+        OnNewDeposit(list, [&](TfrmWYyskEdit* d) {
+            TypeDeposit(d, "50", true);
+            Relay->LoseNextCommitAnswer();
+            RealClick(d->Button1); // 确定
+            EXPECT_EQ(Relay->AnswersLost(), 1);
+            EXPECT_EQ(d->ModalResult(), mrOk) << "told saved: the dialog closes";
+        });
+        EXPECT_EQ(list->QryTable->RecordCount(), 1);
+        WalkShot("deposit_commit_answer_lost_saved");
+
+        OnNewDeposit(list, [&](TfrmWYyskEdit* d) {
+            TypeDeposit(d, "70", true);
+            Relay->DropNextMessageWith("COMMIT");
+            User.Answer(IDOK); // nothing was saved
+            RealClick(d->Button1);
+            EXPECT_EQ(Relay->MessagesDropped(), 1);
+            EXPECT_NE(d->ModalResult(), mrOk) << "the dialog stays";
+            EXPECT_EQ(d->cePrice->PaintedText(), "￥70.00") << "with what was typed";
+            WalkShot("deposit_commit_dropped_not_saved");
+            RealClick(d->Button2); // 取消
+        });
+
+        OnNewDeposit(list, [&](TfrmWYyskEdit* d) {
+            TypeDeposit(d, "90", true);
+            Relay->LoseNextCommitAnswer(true);
+            User.Answer(IDOK); // it may have been saved
+            RealClick(d->Button1);
+            EXPECT_NE(d->ModalResult(), mrOk);
+            Relay->SetRefusing(false);
+            RealClick(d->Button2);
+        });
+        RealClick(list->tbExit);
+    });
+    const std::vector<String> told = ToldSince(mark);
+    ASSERT_EQ(told.size(), 2u) << "the deposit not saved, and the one that could not be looked up";
+    EXPECT_EQ(told[0].rfind("保存失败：" + MsgCauseServerLost, 0), 0u) << told[0];
+    EXPECT_EQ(told[1].rfind(MsgCommitUnknown, 0), 0u) << told[1];
+    EXPECT_EQ(Held("select F_price from T_YSKrec order by F_ID"), "50.0000|90.0000");
+}
+
+// While the server is down: opening 交费收款单查询, opening 预收款管理 and its 新增, and 确定 (Ctrl+S)
+// of a deposit straight from the room the cashier typed each tell one box; once the server is
+// back, 确定 saves the deposit.
+TEST_F(ServerRestartWalk, WhileTheServerIsDownEachCashiersClickTellsOneBox) {
+    StartOnOwnServer();
+    if (HasFatalFailure()) return;
+    const String house = AddDepositHouse();
+    HaltServer();
+    size_t mark = MessageTexts().size();
+    User.Answer(IDOK); // the opening's readings failed
+    User.Form([&](TCustomForm* form) {
+        auto* w = dynamic_cast<TfrmJFSKbillTJ*>(form);
+        EXPECT_NE(w, nullptr);
+        if (!w) return static_cast<int>(mrCancel);
+        EXPECT_TRUE(AwaitWindow(w));
+        WalkShot("server_down_receipts_opened");
+        RealClick(w->tbExit);
+        return static_cast<int>(mrCancel);
+    });
+    ClickDesktopButton(402);
+    EXPECT_EQ(ToldSince(mark).size(), 1u) << "opening 交费收款单查询";
+
+    mark = MessageTexts().size();
+    User.Answer(IDOK);
+    User.Form([&](TCustomForm* form) {
+        auto* list = dynamic_cast<TfrmWYyskGL*>(form);
+        EXPECT_NE(list, nullptr);
+        if (!list) return static_cast<int>(mrCancel);
+        EXPECT_TRUE(AwaitWindow(list));
+        EXPECT_EQ(ToldSince(mark).size(), 1u) << "opening 预收款管理";
+        User.Answer(IDOK); // 新增: the dialog cannot open
+        RealClick(list->tbNew);
+        EXPECT_EQ(User.Pending(), 0) << "no dialog opened";
+        WalkShot("server_down_prepayments_new");
+        RealClick(list->tbExit);
+        return static_cast<int>(mrCancel);
+    });
+    ClickDesktopButton(305);
+    std::vector<String> told = ToldSince(mark);
+    ASSERT_EQ(told.size(), 2u) << "opening 预收款管理, and 新增";
+    for (const String& text : told)
+        EXPECT_EQ(text.rfind("打开失败：" + MsgCauseServerDown, 0), 0u) << text;
+
+    ResumeServer();
+    mark = MessageTexts().size();
+    OnActionWindow<TfrmWYyskGL>(305, [&](TfrmWYyskGL* list) {
+        OnNewDeposit(list, [&](TfrmWYyskEdit* d) {
+            TypeDeposit(d, "50", false);
+            HaltServer();
+            // 确定 by its key straight from the room box: the room is looked up as it saves.
+            User.Answer(IDOK); // the room could not be looked up
+            RealKey(d->edtFZcode, 'S', TShiftState{ssCtrl});
+            EXPECT_NE(d->ModalResult(), mrOk);
+            WalkShot("server_down_deposit_ok");
+            ResumeServer();
+            RealKey(d->edtFZcode, 'S', TShiftState{ssCtrl});
+            EXPECT_EQ(d->ModalResult(), mrOk);
+        });
+        RealClick(list->tbExit);
+    });
+    told = ToldSince(mark);
+    ASSERT_EQ(told.size(), 1u) << "确定 while the server is down; nothing once it is back";
+    EXPECT_EQ(told[0].rfind("打开失败：" + MsgCauseServerDown, 0), 0u) << told[0];
+    EXPECT_EQ(Held("select F_mainID, F_price from T_YSKrec"), house + "|50.0000");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DbFixture.h"
+#include "JetCompareCases.h"
 #include "JetFunctionCases.h"
 #include "JetStatementCases.h"
 #include "JetTextCases.h"
@@ -38,18 +39,40 @@ inline String CaseAnswer(TADOConnection& cnn, const String& sql, const char* par
     }
 }
 
-// The value a statement case's parameter takes.
-inline Variant CaseParamValue(const TJetStatementCase& c) {
-    const String text = c.Param ? c.Param : "";
-    switch (c.ParamKind) {
+// The value a case's parameter takes: its text as the kind it names.
+inline Variant CaseParamValue(const char* param, TCaseParam kind) {
+    const String text = param ? param : "";
+    switch (kind) {
     case TCaseParam::Whole:
         return Variant(StrToInt(text));
     case TCaseParam::Money:
         return Variant(StrToCurr(text));
+    case TCaseParam::Double:
+        return Variant(StrToFloat(text));
+    case TCaseParam::Null:
+        return Null();
     case TCaseParam::Text:
         break;
     }
     return Variant(text);
+}
+
+inline Variant CaseParamValue(const TJetStatementCase& c) {
+    return CaseParamValue(c.Param, c.ParamKind);
+}
+
+// A comparison case's answer (JetCompareCases.h): its rows with every parameter bound, or "error: "
+// and the message.
+inline String CompareCaseAnswer(TADOConnection& cnn, const TJetCompareCase& c) {
+    try {
+        auto q = QueryOn(cnn, c.Jet);
+        for (int i = 0; i < q->Parameters()->Count(); ++i)
+            q->Parameters()->Items(i)->SetValue(CaseParamValue(c.Param, c.ParamKind));
+        q->Open();
+        return RowsOf(*q);
+    } catch (const Exception& e) {
+        return "error: " + e.Message();
+    }
 }
 
 // A statement case's answer: its steps and query run in a transaction rolled back afterwards;
@@ -90,16 +113,19 @@ inline void ExpectCaseAnswer(const String& got, const String& expected) {
     }
 }
 
-// Makes the tables the cases read (JetFunctionCases.h, JetTextCases.h) on a connection.
+// Makes the tables the cases read (JetFunctionCases.h, JetTextCases.h, JetCompareCases.h) on a
+// connection.
 inline void MakeCaseTables(TADOConnection& cnn) {
     for (const char* statement : kJetFunctionCaseTable)
         cnn.Execute(statement);
     for (const char* statement : kJetTextCaseTable)
         cnn.Execute(statement);
+    for (const char* statement : kJetCompareCaseTable)
+        cnn.Execute(statement);
 }
 
 // Every case of the tables that both engines answer (JetFunctionCases.h, JetStatementCases.h,
-// JetTextCases.h) gives its answer on a connection to a database holding the tables of
+// JetTextCases.h, JetCompareCases.h) gives its answer on a connection to a database holding the tables of
 // MakeCaseTables.
 inline void ExpectEveryCaseAnswer(TADOConnection& cnn) {
     for (const TJetFunctionCase& c : kJetFunctionCases) {
@@ -115,5 +141,9 @@ inline void ExpectEveryCaseAnswer(TADOConnection& cnn) {
         cnn.BeginTrans();
         ExpectCaseAnswer(CaseAnswer(cnn, CaseText(c.Jet), c.Param), c.Expected);
         cnn.RollbackTrans();
+    }
+    for (const TJetCompareCase& c : kJetCompareCases) {
+        SCOPED_TRACE(c.Jet);
+        ExpectCaseAnswer(CompareCaseAnswer(cnn, c), c.Expected);
     }
 }

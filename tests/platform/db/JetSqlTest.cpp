@@ -112,7 +112,7 @@ TEST_P(JetSqlTest, UpdateOverALeftJoinSetsUnmatchedRowsToNull) {
                        "set td.F_total = td.F_amount * g.F_price";
     EXPECT_EQ(JetToSqlite(jet),
               "UPDATE T_stock AS td SET F_total = orv_mul(td.F_amount, (SELECT g.F_price FROM T_part AS g "
-              "WHERE td.F_code = g.F_code)) COLLATE NOCASE");
+              "WHERE td.F_code = g.F_code))");
     EXPECT_EQ(Cnn->Execute(jet), 2);
     // "A" matches "a" (text compares without regard to case); "B" has no part: Null.
     EXPECT_EQ(Rows("select F_code, F_total from T_stock order by F_code"), "A,3;B,null");

@@ -3,10 +3,10 @@
 // written and read back, an aggregate over rows added, a parameter). Each case runs its steps in
 // order inside a transaction that is rolled back afterwards, then its query, whose rows (or
 // "error: " and a part of the message) are the answer. A parameter (":p") is given Param: as a
-// text, or as the whole number or the amount (a Currency) it reads as.
+// text, or as the whole number, the amount (a Currency) or the double it reads as, or Null.
 #pragma once
 
-enum class TCaseParam { Text, Whole, Money };
+enum class TCaseParam { Text, Whole, Money, Double, Null };
 
 struct TJetStatementCase {
     const char* Steps[3]; // run in order, up to the first nullptr

@@ -273,7 +273,7 @@ TEST(JetMoneyTranslation, RewritesArithmeticOverMoneyColumnsOnly) {
         {"update (tempDepot as td Left join T_PJinfo as g on td.F_PJcode = g.F_code) "
          "set td.F_totalprice = td.F_amount * g.F_price2",
          "UPDATE tempDepot AS td SET F_totalprice = orv_cmul((SELECT g.F_price2 FROM T_PJinfo AS g WHERE "
-         "td.F_PJcode = g.F_code), td.F_amount) COLLATE NOCASE",
+         "td.F_PJcode = g.F_code), td.F_amount)",
          ""},
         {"select F_amount * F_rate, F_SZ1 / 2, count(*), t.* from tempFYrec t",
          "select orv_mul(F_amount, F_rate) AS \"F_amount * F_rate\", orv_div(F_SZ1, 2), count(*), t.* from tempFYrec t",

@@ -105,8 +105,10 @@ TEST_F(ServerEngine, AConnectionTheServerEndsIsToldAsLost) {
     auto admin = Connect(Database->ConnInfo());
     Cnn->BeginTrans();
     Cnn->Execute("insert into T_rec (F_code) values ('lost')");
-    admin->Database().ExecuteSql("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = "
-                                 "current_database() AND pid <> pg_backend_pid()");
+    // Ended past the engine: a query of pg_terminate_backend is no read to the engine, whose write
+    // would wait for the writers' turn the transaction holds.
+    TPgTestServer::Psql(Database->ConnInfo(), "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE "
+                                              "datname = current_database() AND pid <> pg_backend_pid();");
     try {
         Cnn->Execute("insert into T_rec (F_code) values ('after')");
         ADD_FAILURE() << "written";

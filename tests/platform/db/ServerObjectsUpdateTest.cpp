@@ -187,6 +187,7 @@ TEST(ServerObjectsUpdate, EachTextOfTheScriptHasAGenerationOfItsOwn) {
         "1.c583c70f4ecc9d19",
         "2.376feec70b75bfe2",
         "3.939033a57491b5a4",
+        "4.764ff3379eb3f7dd",
     };
     EXPECT_STREQ(PgServerObjectsVersion(), recorded[std::size(recorded) - 1])
         << "PgServerObjects.sql changed: raise its \"-- Generation\" and record the new version here";

@@ -6,8 +6,10 @@
 // changed); inside one the statement is told that the transaction was lost and nothing of it is
 // kept; while the server is down every statement says so and the first after its return works; a
 // commit whose answer was lost is told as unknown, and what is looked up after it is the truth: the
-// session that could still commit is ended first, as a station of any role may; a statement lost
-// on its way is sent again only where it cannot be written twice, however it is spelled.
+// transaction is asked after by its number, and the session that could still commit is ended
+// first, as a station of any role may, by its server process as the server numbers it; a statement
+// lost on its way is sent again only where it cannot be written twice, however it is spelled and
+// whatever function it calls.
 #include "EngineFixture.h"
 #include "OwnServer.h"
 #include "PgRelay.h"
@@ -439,6 +441,138 @@ TEST_F(ServerReconnect, AWriteHoweverSpelledIsNotSentAgainAfterItsAnswerIsLost) 
             EXPECT_EQ(relay.AnswersLost(), n);
             EXPECT_EQ(Held("select count(*) from T_rec where F_code = '" + code + "'"), "1\n");
         }
+    }
+}
+
+// A query that calls a function which writes (a sequence's next number, a function of the database
+// that adds a row), its name quoted or its schema named, run as text or prepared, whose answer the
+// network lost after the server ran it, is told as unknown and is not sent again: done once. A
+// query of the functions the program's statements call is sent again, and answered.
+TEST_F(ServerReconnect, AQueryCallingAFunctionThatWritesIsNotSentAgainAfterItsAnswerIsLost) {
+    Held("create sequence t_seq; create function bump(code text) returns int language sql as $$ insert into "
+         "t_rec (f_code) values (code) returning 1 $$");
+    TPgRelay relay(Database->ConnInfo());
+    auto station = Connect(relay.ConnInfo());
+    relay.LoseAnswerToNextMessageWith("'read'");
+    EXPECT_EQ(
+        Value(*station, "select Nz(Max(F_code), 'none') & '-' & Count(*) from T_rec where F_code <> 'read'"),
+        "a-1");
+    EXPECT_EQ(relay.AnswersLost(), 1);
+
+    const struct {
+        const char* Sql;  // %s: the case's mark
+        bool TakesNumber; // a sequence's number, or a row added
+    } writes[] = {
+        {"select \"nextval\"('t_seq') as %s", true},
+        {"select pg_catalog.\"nextval\"('t_seq') as %s", true},
+        {"select bump('%s')", false},
+        {"select \"bump\"('%s') as b", false},
+    };
+    int lost = 1, taken = 0;
+    for (const auto& write : writes) {
+        for (bool prepared : {false, true}) {
+            const String code = "fn" + IntToStr(lost);
+            const String sql = ReplaceStr(write.Sql, "%s", code);
+            SCOPED_TRACE(sql + (prepared ? ", prepared" : ", as text"));
+            relay.LoseAnswerToNextMessageWith(code);
+            try {
+                if (prepared)
+                    station->Database().Prepare(sql)->Step();
+                else
+                    station->Database().ExecuteSql(sql);
+                ADD_FAILURE() << "told as done";
+            } catch (const EDatabaseError& e) {
+                EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::CommitUnknown) << e.Message();
+            }
+            EXPECT_EQ(relay.AnswersLost(), ++lost);
+            if (write.TakesNumber)
+                EXPECT_EQ(Held("select last_value from t_seq"), IntToStr(++taken) + "\n");
+            else
+                EXPECT_EQ(Held("select count(*) from T_rec where F_code = '" + code + "'"), "1\n");
+        }
+    }
+}
+
+// A commit whose answer is lost is looked up by its transaction's number, asked in BEGIN's own
+// round trip: the look-up is answered truly also where the station's role may not end its lost
+// session (the right taken from every role), whether the COMMIT was done at once or came late.
+TEST_F(ServerReconnect, ALostCommitIsLookedUpByItsTransactionWithoutTheRightToEndSessions) {
+    Held("revoke execute on function pg_terminate_backend(integer, bigint) from public");
+    const String login = StationLogin(TStationRole::Ordinary);
+    int n = 0;
+    for (int delayMs : {-1, 1000}) {
+        SCOPED_TRACE(delayMs < 0 ? String("the answer lost")
+                                 : "the COMMIT " + IntToStr(delayMs) + " ms late");
+        TPgRelay relay(Database->ConnInfoAs(login));
+        auto station = Connect(relay.ConnInfo());
+        const String code = "counted" + IntToStr(++n);
+        const int rounds = relay.Rounds();
+        station->BeginTrans();
+        EXPECT_EQ(relay.Rounds(), rounds + 1) << "the transaction's number comes in BEGIN's round trip";
+        station->Execute("insert into T_rec (F_code) values ('" + code + "')");
+        if (delayMs < 0)
+            relay.LoseNextCommitAnswer();
+        else
+            relay.DelayNextCommit(delayMs);
+        try {
+            station->CommitTrans();
+            ADD_FAILURE() << "told as committed";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::CommitUnknown) << e.Message();
+        }
+        String found;
+        try {
+            found = Value(*station, "select count(*) from T_rec where F_code = '" + code + "'");
+        } catch (const EDatabaseError& e) {
+            ADD_FAILURE() << "the look-up was not answered: " << e.Message();
+        }
+        if (delayMs >= 0) {
+            ASSERT_TRUE(AwaitTrue([&relay] { return relay.DelayedPassed() == 1; }));
+        }
+        EXPECT_EQ(found, "1");
+        EXPECT_EQ(Held("select count(*) from T_rec where F_code = '" + code + "'"), "1\n");
+    }
+}
+
+// Where the number the protocol tells a station for its server process is not the server's (a
+// program between them tells its own, as a connection pooler does), a commit told as unknown, of a
+// transaction or of a write outside one, is still looked up only once it can no longer commit: the
+// session that could is ended by the process the server itself names.
+TEST_F(ServerReconnect, ALostCommitIsLookedUpTrulyWhereTheProcessNumberToldIsNotTheServers) {
+    TPgRelay relay(Database->ConnInfo());
+    relay.DisguiseProcesses();
+    int n = 0;
+    for (bool inTransaction : {true, false}) {
+        SCOPED_TRACE(inTransaction ? "a transaction" : "a write outside a transaction");
+        const int disguised = relay.ProcessesDisguised();
+        auto station = Connect(relay.ConnInfo());
+        EXPECT_EQ(relay.ProcessesDisguised(), disguised + 1);
+        const String code = "disguised" + IntToStr(++n);
+        const String insert = "insert into T_rec (F_code) values ('" + code + "')";
+        const int passed = relay.DelayedPassed();
+        try {
+            if (inTransaction) {
+                station->BeginTrans();
+                station->Execute(insert);
+                relay.DelayNextCommit(2000);
+                station->CommitTrans();
+            } else {
+                relay.DelayNextMessageWith("'" + code + "'", 2000);
+                station->Execute(insert);
+            }
+            ADD_FAILURE() << "told as committed";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::CommitUnknown) << e.Message();
+        }
+        String found;
+        try {
+            found = Value(*station, "select count(*) from T_rec where F_code = '" + code + "'");
+        } catch (const EDatabaseError& e) {
+            ADD_FAILURE() << "the look-up was not answered: " << e.Message();
+        }
+        ASSERT_TRUE(AwaitTrue([&relay, passed] { return relay.DelayedPassed() == passed + 1; }));
+        EXPECT_EQ(found, "0") << "held up long after the station looked: its session was ended first";
+        EXPECT_EQ(Held("select count(*) from T_rec where F_code = '" + code + "'"), found + "\n");
     }
 }
 

@@ -34,6 +34,9 @@ TEST(WorkTableMarks, AStatementNamesAWorkTableAsAWordAndEmptiesItOnlyWhole) {
         {"SELECT 'tempcode' FROM t_fcinfo", false, false},
         {"SELECT 1 -- tempcode\n", false, false},
         {"SELECT f_tempcode, tempcodes FROM t /* tempcode */", false, false},
+        {"SELECT 1 /* a /* nested */ tempcode */", false, false},
+        {"SELECT E'it\\'s tempcode' FROM t_fcinfo", false, false},
+        {"SELECT $q$ tempcode $q$ FROM t_fcinfo", false, false},
         {"DELETE FROM t_fcinfo", false, false},
         {"SELECT f_code FROM \"public\".\"tempcode\"", false, false}, // the database's own table
         {"DELETE FROM public.tempcode", false, false},

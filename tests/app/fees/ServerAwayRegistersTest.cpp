@@ -1,0 +1,314 @@
+// The register windows while the database server goes away, headless on the collection scenario
+// with the station connected through a relay (StationThroughRelay.h):
+//   - a dialog's save whose commit the server did not confirm (its answer lost, the COMMIT dropped
+//     or held up on its way) is looked up by the row it wrote, on the connection opened again
+//     once the session that sent the commit has ended: the dialog goes on as saved when the row
+//     is there as written, and stays open telling that nothing was saved when it is not (a COMMIT
+//     arriving late saves nothing after that); only a save that cannot be looked up (the server
+//     not reached again, or a save that changed no value of its row) is told that it may have
+//     been saved. The prepayment register's deposits and edits, and the meter register's save
+//     with its households;
+//   - while the server cannot be reached, each click tells one box: opening 预收款管理 and
+//     交费收款单查询, 新增 (which opens no dialog), and 确定 of a deposit whether or not its room
+//     was looked up before. These clicks come from no display, where nothing is left out as
+//     following the server's going away (Vardessa.h): each click's own steps tell one box.
+#include "StationThroughRelay.h"
+
+#include "Await.h"
+
+#include "app/core/AppErrors.h"
+#include "app/core/FormControls.h"
+#include "app/fees/uFrmGTFYinfoEdit.h"
+#include "app/fees/uFrmGTFYinfoGL.h"
+#include "app/fees/uFrmJFSKbillTJ.h"
+#include "app/fees/uFrmWYyskEdit.h"
+#include "app/fees/uFrmWYyskGL.h"
+#include "app/registers/RegisterStatement.h"
+
+#include "controls/kxCurrEdit.h"
+#include "gui/ComCtrls.h"
+#include "gui/ExtCtrls.h"
+#include "gui/Interaction.h"
+#include "gui/StdCtrls.h"
+
+#include <memory>
+
+namespace {
+
+// How the relay loses the save's commit.
+enum class TCommitLoss {
+    AnswerLost,  // the COMMIT reaches the server, which commits; its answer is lost
+    Dropped,     // the COMMIT never reaches the server
+    HeldUp,      // the COMMIT reaches the server seconds after the station gave up
+    NotLookedUp, // the answer is lost and the server cannot be reached again to look
+};
+
+class RegistersServerAway : public ThroughRelay {
+protected:
+    void TearDown() override {
+        frmWYyskGL = nullptr;
+        ThroughRelay::TearDown();
+    }
+
+    std::unique_ptr<TfrmWYyskGL> OpenRegister() {
+        auto list = Open<TfrmWYyskGL>();
+        frmWYyskGL = list.get();
+        return list;
+    }
+    void LoseNextCommit(TCommitLoss loss) {
+        switch (loss) {
+        case TCommitLoss::AnswerLost:
+            Relay->LoseNextCommitAnswer();
+            break;
+        case TCommitLoss::Dropped:
+            Relay->DropNextMessageWith("COMMIT");
+            break;
+        case TCommitLoss::HeldUp:
+            Relay->DelayNextCommit(1500);
+            break;
+        case TCommitLoss::NotLookedUp:
+            Relay->LoseNextCommitAnswer(true);
+            break;
+        }
+    }
+    // The held-up COMMIT, once it reached the server (or found its session ended).
+    void AwaitLateCommit(TCommitLoss loss) {
+        if (loss == TCommitLoss::HeldUp)
+            Await("the held-up COMMIT to reach the server", [this] { return Relay->DelayedPassed() == 1; });
+        Relay->SetRefusing(false);
+    }
+    // What the save was told: nothing when it went on as saved.
+    static String TellsOf(TCommitLoss loss) {
+        switch (loss) {
+        case TCommitLoss::AnswerLost:
+            return String();
+        case TCommitLoss::Dropped:
+        case TCommitLoss::HeldUp:
+            return "保存失败：" + MsgCauseServerLost;
+        case TCommitLoss::NotLookedUp:
+            return MsgCommitUnknown;
+        }
+        return String();
+    }
+    static bool StoredAfter(TCommitLoss loss) {
+        return loss == TCommitLoss::AnswerLost || loss == TCommitLoss::NotLookedUp;
+    }
+    // The boxes the save's click showed.
+    static void ExpectTold(TCommitLoss loss, const std::vector<std::pair<String, int>>& boxes) {
+        const String told = TellsOf(loss);
+        if (told.empty()) {
+            EXPECT_TRUE(boxes.empty()) << boxes.front().first;
+            return;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].second, 3);
+        EXPECT_EQ(boxes[0].first.rfind(told, 0), 0u) << boxes[0].first;
+    }
+};
+
+const TCommitLoss AllLosses[] = {TCommitLoss::AnswerLost, TCommitLoss::Dropped, TCommitLoss::HeldUp,
+                                 TCommitLoss::NotLookedUp};
+
+const char* LossName(TCommitLoss loss) {
+    switch (loss) {
+    case TCommitLoss::AnswerLost:
+        return "the answer lost";
+    case TCommitLoss::Dropped:
+        return "the COMMIT dropped";
+    case TCommitLoss::HeldUp:
+        return "the COMMIT held up";
+    case TCommitLoss::NotLookedUp:
+        return "not looked up";
+    }
+    return "";
+}
+
+// A deposit of 50.00 for 1-0102 (a row added), then the deposit edited to 80.00 (a row changed):
+// each told saved (the dialog closes, the list shows it) or not saved (the dialog stays open with
+// what was typed) as the server holds it.
+TEST_F(RegistersServerAway, ADepositOrAnEditWhoseCommitIsLostIsToldAsTheServerHoldsIt) {
+    for (const TCommitLoss loss : AllLosses) {
+        SCOPED_TRACE(LossName(loss));
+        Held("delete from T_YSKrec");
+        auto list = OpenRegister();
+        Messages.clear();
+        bool closed = false;
+        Play<TfrmWYyskEdit>([&](TfrmWYyskEdit* dialog) {
+            dialog->CheckBox1->SetChecked(false);
+            dialog->edtFZcode->SetText("1-0102");
+            dialog->LookUpRoomCode();
+            dialog->cePrice->SetValue(50);
+            LoseNextCommit(loss);
+            dialog->Button1->Click();
+            closed = dialog->ModalResult() == mrOk;
+            if (!closed) {
+                EXPECT_EQ(dialog->edtFZname->Text(), "王二") << "what was typed stays";
+                EXPECT_EQ(MoneyOf(dialog->cePrice), Currency::FromInt(50));
+                dialog->Button2->Click();
+            }
+        });
+        list->NewClick();
+        AwaitLateCommit(loss);
+        ExpectTold(loss, Messages);
+        EXPECT_EQ(closed, TellsOf(loss).empty());
+        EXPECT_EQ(Held("select F_mainID, F_price, F_OperFlag from T_YSKrec"),
+                  StoredAfter(loss) ? IntToStr(House102) + "|50.0000|1" : String());
+        if (closed) {
+            EXPECT_EQ(list->QryTable->FieldByName("F_price")->AsCurrency(), Currency::FromInt(50));
+        }
+    }
+
+    for (const TCommitLoss loss : AllLosses) {
+        SCOPED_TRACE(String("an edit, ") + LossName(loss));
+        Held("delete from T_YSKrec");
+        Held("insert into T_YSKrec (F_mainID, F_XQname, F_FZcode, F_FZname, F_SFdate, F_price, F_OperFlag) "
+             "values (" +
+             IntToStr(House102) + ", '绿园', '1-0102', '王二', '2027-04-01', 50, 1)");
+        auto list = OpenRegister();
+        ASSERT_EQ(list->QryTable->RecordCount(), 1);
+        Messages.clear();
+        bool closed = false;
+        Play<TfrmWYyskEdit>([&](TfrmWYyskEdit* dialog) {
+            dialog->cePrice->SetValue(80);
+            LoseNextCommit(loss);
+            dialog->Button1->Click();
+            closed = dialog->ModalResult() == mrOk;
+            if (!closed) dialog->Button2->Click();
+        });
+        list->EditClick();
+        AwaitLateCommit(loss);
+        ExpectTold(loss, Messages);
+        EXPECT_EQ(closed, TellsOf(loss).empty());
+        EXPECT_EQ(Held("select F_price from T_YSKrec"), StoredAfter(loss) ? "80.0000" : "50.0000");
+    }
+}
+
+// An edit that changes no value of its row cannot be told saved or not from the row: the user is
+// told that it may have been saved, never that it was not.
+TEST_F(RegistersServerAway, AnEditChangingNothingWhoseAnswerIsLostMayHaveBeenSaved) {
+    Held("delete from T_YSKrec");
+    auto list = OpenRegister();
+    Play<TfrmWYyskEdit>([&](TfrmWYyskEdit* dialog) {
+        dialog->CheckBox1->SetChecked(false);
+        dialog->edtFZcode->SetText("1-0102");
+        dialog->LookUpRoomCode();
+        dialog->cePrice->SetValue(50);
+        dialog->Button1->Click();
+    });
+    list->NewClick();
+    ASSERT_EQ(list->QryTable->RecordCount(), 1);
+    Messages.clear();
+    Play<TfrmWYyskEdit>([&](TfrmWYyskEdit* dialog) {
+        Relay->LoseNextCommitAnswer();
+        dialog->Button1->Click();
+        EXPECT_NE(dialog->ModalResult(), mrOk);
+        dialog->Button2->Click();
+    });
+    list->EditClick();
+    EXPECT_EQ(Relay->AnswersLost(), 1);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].first.rfind(MsgCommitUnknown, 0), 0u) << Messages[0].first;
+}
+
+// The meter register's dialog saves its meter and its households in a transaction of its own
+// shape (the households' batch last): looked up as every register dialog's save is.
+TEST_F(RegistersServerAway, AMeterWhoseCommitIsLostIsToldAsTheServerHoldsIt) {
+    for (const TCommitLoss loss : AllLosses) {
+        SCOPED_TRACE(LossName(loss));
+        Held("delete from t_GTinfo");
+        auto reg = Open<TfrmGTFYinfoGL>();
+        Messages.clear();
+        bool saved = false;
+        std::vector<std::pair<String, int>> told;
+        User.Form([&](TCustomForm* form) {
+            auto* dialog = dynamic_cast<TfrmGTFYinfoEdit*>(form);
+            EXPECT_NE(dialog, nullptr);
+            if (!dialog) return static_cast<int>(mrCancel);
+            dialog->CheckBox1->SetChecked(false);
+            dialog->edtCode->SetText("M1");
+            dialog->edtName->SetText("一号楼水表");
+            dialog->cbbType->SetText("水费");
+            LoseNextCommit(loss);
+            saved = dialog->SaveMeter();
+            told = Messages;
+            AwaitLateCommit(loss); // the list reads its households again as the dialog closes
+            return static_cast<int>(saved ? mrOk : mrCancel);
+        });
+        reg->NewClick();
+        ExpectTold(loss, told);
+        EXPECT_EQ(saved, TellsOf(loss).empty());
+        EXPECT_EQ(Held("select F_code, F_name from t_GTinfo"),
+                  StoredAfter(loss) ? "M1|一号楼水表" : String());
+    }
+}
+
+// ---- one box per click while the server cannot be reached ----------------------------------------
+
+TEST_F(RegistersServerAway, OpeningTheWindowsAndNewTellOneBoxEach) {
+    CutOff();
+    const String opening = "打开失败：" + MsgCauseServerDown;
+    Messages.clear();
+    {
+        auto query = Open<TfrmJFSKbillTJ>();
+        ASSERT_EQ(Messages.size(), 1u) << "交费收款单查询";
+        EXPECT_EQ(Messages[0].first.rfind(opening, 0), 0u) << Messages[0].first;
+    }
+    Messages.clear();
+    auto list = OpenRegister();
+    ASSERT_EQ(Messages.size(), 1u) << "预收款管理";
+    EXPECT_EQ(Messages[0].first.rfind(opening, 0), 0u) << Messages[0].first;
+    EXPECT_EQ(list->StatusBar->Panels(2)->Text(), "记录数：" + MsgListUnread)
+        << "the list says it was not read";
+    // 新增: the dialog cannot read what it opens with; it does not open, and nothing escapes.
+    Messages.clear();
+    EXPECT_NO_THROW(list->NewClick());
+    ASSERT_EQ(Messages.size(), 1u) << "新增";
+    EXPECT_EQ(Messages[0].first.rfind(opening, 0), 0u) << Messages[0].first;
+    for (const TInteractionRequest& request : User.Requests())
+        EXPECT_NE(request.Kind, TInteractionKind::ModalForm) << request.FormClass;
+    // Once the server can be reached, 新增 opens the dialog.
+    Relay->SetRefusing(false);
+    bool opened = false;
+    Play<TfrmWYyskEdit>([&](TfrmWYyskEdit* dialog) {
+        opened = true;
+        dialog->Button2->Click();
+    });
+    list->NewClick();
+    EXPECT_TRUE(opened);
+}
+
+// 确定 of a deposit once the server went away: a room typed and not looked up yet tells that it
+// could not be looked up, and nothing about an empty room; a room looked up before tells that the
+// save failed. Once the server is back, 确定 saves.
+TEST_F(RegistersServerAway, ADepositsOkWhileTheServerIsAwayTellsOneBox) {
+    auto list = OpenRegister();
+    struct TCase {
+        bool LookedUp; // the room looked up before the server went away
+        String Told;
+    };
+    for (const TCase& c :
+         {TCase{false, "打开失败：" + MsgCauseServerDown}, TCase{true, "保存失败：" + MsgCauseServerDown}}) {
+        SCOPED_TRACE(c.LookedUp ? "looked up" : "typed");
+        Play<TfrmWYyskEdit>([&](TfrmWYyskEdit* dialog) {
+            dialog->CheckBox1->SetChecked(false);
+            dialog->edtFZcode->SetText("1-0102");
+            if (c.LookedUp) dialog->LookUpRoomCode();
+            dialog->cePrice->SetValue(50);
+            CutOff();
+            Messages.clear();
+            dialog->Button1->Click();
+            EXPECT_NE(dialog->ModalResult(), mrOk);
+            ASSERT_EQ(Messages.size(), 1u);
+            EXPECT_EQ(Messages[0].first.rfind(c.Told, 0), 0u) << Messages[0].first;
+            Relay->SetRefusing(false);
+            Messages.clear();
+            dialog->Button1->Click();
+            EXPECT_EQ(dialog->ModalResult(), mrOk);
+            EXPECT_TRUE(Messages.empty()) << Messages.front().first;
+        });
+        list->NewClick();
+    }
+    EXPECT_EQ(Held("select count(*) from T_YSKrec where F_mainID = " + IntToStr(House102)), "2");
+}
+
+} // namespace
