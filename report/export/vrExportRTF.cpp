@@ -290,7 +290,7 @@ namespace {
 class TRTFDocument {
 public:
     TRTFDocument(const TvrRTFExport& filter, TvrIEMatrix& matrix, const std::vector<TvrRTFPagePlaces>& places)
-        : FFilter(filter), FMatrix(matrix), FPlaces(places),
+        : FFilter(filter), FMatrix(matrix), FPagePlaces(places),
           FKeptCells(static_cast<size_t>(std::max<Integer>(matrix.ColumnCount, 0))) {}
 
     void Write(TStream& stream);
@@ -316,7 +316,7 @@ private:
 
     const TvrRTFExport& FFilter;
     TvrIEMatrix& FMatrix;
-    const std::vector<TvrRTFPagePlaces>& FPlaces;
+    const std::vector<TvrRTFPagePlaces>& FPagePlaces; // by page
     std::vector<String> FFonts;
     std::vector<Integer> FCharsets;
     std::vector<TColorRef> FColors;
@@ -890,8 +890,9 @@ TRTFDocument::TSectionRows TRTFDocument::PageRows(Integer page, const std::vecto
     s.BodyFrom = s.From;
     s.FooterFrom = s.To;
     if (s.From >= s.To) return s;
-    const TvrRTFPagePlaces places =
-        static_cast<size_t>(page) < FPlaces.size() ? FPlaces[static_cast<size_t>(page)] : TvrRTFPagePlaces();
+    const TvrRTFPagePlaces places = static_cast<size_t>(page) < FPagePlaces.size()
+                                        ? FPagePlaces[static_cast<size_t>(page)]
+                                        : TvrRTFPagePlaces();
     // A row edge's place on the paper: the page's highest object lies at its top in the matrix,
     // and the rows lie on the paper as they lie in the matrix (the rows removed are those between
     // pages).
