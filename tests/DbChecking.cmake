@@ -3,9 +3,9 @@
 # as the plain road describes it, and the statement stops where the two give other columns. The
 # translation's arithmetic and money passes (platform/db/JetSqlArithmetic.cpp, JetSqlMoney.cpp)
 # run their plain roads beside them on every statement of up to 1,000 tokens (a plain road takes the
-# cube of a run's length) and stop where the tokens differ; a run of amounts the server adds at once
-# has its exact road beside it in the statement (JetSqlServerRuns.cpp), which stops the statement
-# where the two give other sums; and the file's orv_addrun takes the steps of a run one by one
+# cube of a run's length) and stop where the tokens differ; a run of amounts or of whole numbers the
+# server adds at once has its exact road beside it in the statement (JetSqlServerRuns.cpp), which
+# stops the statement where the two give other sums; and the file's orv_addrun takes the steps of a run one by one
 # beside its stretches of amounts (platform/db/JetFunctionsArithmetic.cpp) and stops where the two
 # differ.
 # The checked copies take the place of the database library's files, each of which stays an object

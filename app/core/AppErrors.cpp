@@ -26,6 +26,7 @@ const TCauseText DatabaseCauses[] = {
     {TDatabaseFailure::KeyViolation, &MsgCauseDuplicate},
     {TDatabaseFailure::RowChanged, &MsgRecordChanged},
     {TDatabaseFailure::InUse, &MsgCauseInUse},
+    {TDatabaseFailure::TooComplex, &MsgCauseTooComplex},
 };
 
 // Whether the text is written in the program's language: it holds Chinese characters (or the

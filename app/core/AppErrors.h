@@ -37,6 +37,9 @@ inline const String MsgCauseFileMoved = "数据库文件已被移动、改名或
 inline const String MsgCauseInUse = "数据库正被其他程序使用，请关闭其他使用该数据库的程序后重试！";
 inline const String MsgCauseBadValue = "输入的数据格式不正确，请检查输入！";
 inline const String MsgCauseNumberTooLarge = "数值太大，超出了允许的范围！";
+// Jet's "Query is too complex.": a statement nested deeper, or with a longer run of terms, than the
+// database takes.
+inline const String MsgCauseTooComplex = "查询语句太复杂（表达式嵌套太深或项太多），数据库不能执行！";
 // The database server went away (restarted, stopped, the station's session ended). The program
 // connects again by itself at the next operation once the server is back.
 //   it cannot be reached yet: nothing of the operation was done
@@ -56,8 +59,8 @@ inline const String MsgCauseServerAway =
 // another program, a read-only file (a server that lets the station only read), a role on the
 // server without the rights, a full disk, a damaged file, a text too long for its field,
 // a text holding the character 0 (naming its field, TextNulCause.h), an amount too large,
-// another rule of the table, a duplicate value, a row another station
-// changed, a database in use; a value typed in the wrong form or a number too large. "" when the
+// another rule of the table, a duplicate value, a row another station changed, a database in use,
+// a statement too complex; a value typed in the wrong form or a number too large. "" when the
 // error tells none of these (a failed connection is no cause of this list: FailureText).
 String FailureCause(const std::exception& error);
 // The message, then the cause on a line of its own when there is one.

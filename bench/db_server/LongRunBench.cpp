@@ -1,14 +1,16 @@
-// Long runs of + and - over money on the server, planned and run over 20,000 rows, beside their
-// anchor in the same run: the same terms joined by the server's own + and - (numeric arithmetic,
-// no Jet rules), sent bare through libpq. Each entry times the run as the engine translates it and
-// the anchor one after the other, on one connection with the engine's session settings (no
-// compiling of expressions), with the simple query protocol (parsed, planned and run anew each
-// time), and gives both and their ratio as counters; both give the same total, which the entry
-// checks. The runs, 50 to 4,000 terms, "-" before every fifth term:
+// Long runs of + and - over money and over whole numbers on the server, planned and run over
+// 20,000 rows, beside their anchor in the same run: the same terms joined by the server's own + and
+// - (numeric or integer arithmetic, no Jet rules), sent bare through libpq. Each entry times the
+// run as the engine translates it and the anchor one after the other, on one connection with the
+// engine's session settings (no compiling of expressions), with the simple query protocol (parsed,
+// planned and run anew each time), and gives both and their ratio as counters; both give the same
+// total, which the entry checks. The runs, 50 to 4,000 terms, "-" before every fifth term:
 //   money        F_m1 + F_m2 - ... over 20 money columns in turn (a layout's total of many columns)
 //   alternating  F_m1 + F_n1 + F_m2 ... money and whole-number columns by turns
 //   negated      -F_m1 + -F_m2 ... every term a negated amount
 //   iif          IIf(F_n1 > 3, F_m1, 0) + ... every term a choice between an amount and 0
+//   whole        F_n1 + 1 + F_n2 + 2 ... whole-number columns and whole numbers by turns
+//   whole iif    IIf(F_n1 = 1, F_n1, 0) + ... every term a choice between a whole number and 0
 // Goal: the run within twice its anchor.
 #include "BenchServer.h"
 #include "db/ADODB.h"
@@ -55,8 +57,8 @@ TRunDatabase& Db() {
     return db;
 }
 
-enum TShape { kMoney, kAlternating, kNegated, kIif };
-const char* const kShapeNames[] = {"money", "alternating", "negated", "iif"};
+enum TShape { kMoney, kAlternating, kNegated, kIif, kWhole, kWholeIif };
+const char* const kShapeNames[] = {"money", "alternating", "negated", "iif", "whole", "whole iif"};
 
 // Term i of a run of the shape, in Jet (F_m1) or as the server names the columns (f_m1).
 String Term(TShape shape, int i, bool server) {
@@ -71,6 +73,10 @@ String Term(TShape shape, int i, bool server) {
         return "-" + m + k;
     case kIif:
         return String(server ? "iif(" : "IIf(") + n + k + " > 3, " + m + k + ", 0)";
+    case kWhole:
+        return i % 2 ? IntToStr(i / 2 % 7 + 1) : n + IntToStr(i / 2 % kColumns + 1);
+    case kWholeIif:
+        return String(server ? "iif(" : "IIf(") + n + k + " = " + IntToStr(i % 11 - 5) + ", " + n + k + ", 0)";
     }
     return String();
 }
@@ -140,6 +146,24 @@ BENCHMARK(BM_MoneyRunOnServer)
     ->ArgNames({"shape", "terms"})
     ->ArgsProduct({{kMoney, kAlternating, kNegated, kIif}, {650, 2000, 4000}})
     ->Iterations(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same for whole numbers: the runs of the file's whole-number columns and numbers, which the
+// server adds with its own + and - in bigint where the columns' types show no sum can overflow.
+void BM_WholeRunOnServer(benchmark::State& state) {
+    BM_MoneyRunOnServer(state);
+}
+BENCHMARK(BM_WholeRunOnServer)
+    ->ArgNames({"shape", "terms"})
+    ->ArgsProduct({{kWhole, kWholeIif}, {50, 300}})
+    ->Iterations(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRunOnServer)
+    ->ArgNames({"shape", "terms"})
+    ->ArgsProduct({{kWhole, kWholeIif}, {650, 2000, 4000}})
+    ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -173,8 +173,9 @@ private:
     TServerLocaleFault FFault;
 };
 
-// The cause of a failed database operation, as the errors above tell it; Other for any other
-// error (a statement's own mistake, or no database error at all).
+// The cause of a failed database operation, as the errors above tell it (TooComplex: a statement
+// nested deeper, or with a longer run of terms, than the engines take, EJetSqlTooComplex); Other for
+// any other error (a statement's own mistake, or no database error at all).
 enum class TDatabaseFailure {
     Other,
     ConnectionLost,
@@ -191,7 +192,8 @@ enum class TDatabaseFailure {
     Constraint,
     KeyViolation,
     RowChanged,
-    InUse
+    InUse,
+    TooComplex
 };
 TDatabaseFailure DatabaseFailureOf(const std::exception& error);
 

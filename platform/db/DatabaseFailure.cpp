@@ -1,5 +1,7 @@
 #include "db/DB.h"
 
+#include "db/JetSql.h"
+
 TDatabaseFailure DatabaseFailureOf(const std::exception& error) {
     // The kinds of EDatabaseError that say why, most particular first.
     if (dynamic_cast<const EDatabaseFileMoved*>(&error)) return TDatabaseFailure::FileMoved;
@@ -17,6 +19,7 @@ TDatabaseFailure DatabaseFailureOf(const std::exception& error) {
     if (dynamic_cast<const EDatabaseKeyViolation*>(&error)) return TDatabaseFailure::KeyViolation;
     if (dynamic_cast<const EDatabaseRowChanged*>(&error)) return TDatabaseFailure::RowChanged;
     if (dynamic_cast<const EDatabaseInUse*>(&error)) return TDatabaseFailure::InUse;
+    if (dynamic_cast<const EJetSqlTooComplex*>(&error)) return TDatabaseFailure::TooComplex;
     return TDatabaseFailure::Other;
 }
 

@@ -193,5 +193,8 @@ struct TJetFunction {
 const std::vector<TJetFunction>& ArithmeticFunctions();
 // Registers the money aggregates orv_csum and orv_cavg on the connection.
 void RegisterMoneyAggregates(sqlite3* db);
+// Registers orv_steps, orv_keep and orv_kept, which the steps of an expression nested deeper than
+// the parser takes are worked out with (JetFunctionsSteps.cpp), on the connection.
+void RegisterStepFunctions(sqlite3* db);
 
 } // namespace jetfn

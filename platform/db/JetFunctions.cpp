@@ -738,4 +738,5 @@ void RegisterJetFunctions(void* sqliteHandle) {
     for (const jetfn::TJetFunction& f : jetfn::ArithmeticFunctions())
         add(f);
     jetfn::RegisterMoneyAggregates(db);
+    jetfn::RegisterStepFunctions(db);
 }

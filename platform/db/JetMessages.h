@@ -14,3 +14,5 @@ inline constexpr const char* kJetFieldTooSmall =
     "Try inserting or pasting less data.";
 // A value that does not read as what its place needs (a date, a number).
 inline constexpr const char* kJetTypeMismatch = "Data type mismatch in criteria expression.";
+// A statement nested deeper, or with a longer run of terms, than both engines take.
+inline constexpr const char* kJetQueryTooComplex = "Query is too complex.";

@@ -2,10 +2,12 @@
 // token keeps the blanks that stood before it, so a translated statement reads like the original.
 #include "db/JetSql.h"
 
+#include "db/JetSqlFileStack.h"
 #include "db/JetSqlRuns.h"
 #include "db/JetSqlTokens.h"
 
 #include "db/DateStorage.h"
+#include "db/JetMessages.h"
 #include "db/SqlDialect.h"
 #include "rtl/StrUtils.h"
 
@@ -1264,6 +1266,19 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
             t.pop_back();
         }
     if (!t.empty() && Is(t[0], "TRANSFORM")) throw EJetSqlError("TRANSFORM is not supported.");
+    // Nested deeper than both engines take: refused alike. The server takes what the file's parser
+    // would refuse; a statement nested deep enough that the file might is tried in the file's
+    // words too, and refused where the file refuses it.
+    RefuseDeepNesting(t);
+    if (dialect.SumRunSteps == 0 && FileStackDepths(t).back() >= kNestingTriedOnFile) {
+        try {
+            TranslateJetSql(jetSql, schema, SqliteDialect(), moneyParams);
+        } catch (const EJetSqlTooComplex&) {
+            throw;
+        } catch (const EJetSqlError&) {
+            // Refused on the file for another cause: the server's translation says its own.
+        }
+    }
     // DELETE * FROM t, DELETE t.* FROM t -> DELETE FROM t.
     if (t.size() > 2 && Is(t[0], "DELETE")) {
         if (IsOp(t[1], "*"))
@@ -1305,6 +1320,8 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
     if (dialect.SumRunSteps > 0) {
         FoldSumRuns(t, dialect.SumRunSteps);
         KeepNestingShallow(t);
+        KeepWithinFileParser(t);
+        if (!FileParserTakes(t)) throw EJetSqlTooComplex(kJetQueryTooComplex);
     } else if (dialect.ChainRunSteps > 0)
         SpellRunsForServer(t, schema.ColumnKind, dialect.ChainRunSteps);
     if (dialect.RespellsStatements) {

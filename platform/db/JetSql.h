@@ -100,6 +100,13 @@
 //                                                          a text or a parameter on one engine)
 //   a run of + and - of more than 4,000 terms           -> refused: "Query is too complex." (the
 //                                                          server reads no deeper chain)
+//   parentheses (calls, groups) nested over 200 deep    -> refused: "Query is too complex."
+//   an expression nested deeper than SQLite's parser    -> orv_steps(orv_keep(1, <inner>), ...,
+//   takes                                                  f(orv_kept(1))): the inner calls worked
+//                                                          out first, by steps (JetSqlFileSteps.cpp);
+//                                                          what cannot take steps (a subquery in a
+//                                                          subquery ...) refused: "Query is too
+//                                                          complex.", on both engines
 //   TRANSFORM ... PIVOT                                 -> refused: "TRANSFORM is not supported."
 //   text after the statement's ";"                      -> refused: "Characters found after end of
 //                                                          SQL statement."
@@ -176,6 +183,9 @@
 #include <vector>
 
 ORV_DECLARE_EXCEPTION(EJetSqlError, Exception)
+// A statement beyond what both engines take: nested too deep, or a run of too many terms. Its
+// message is Jet's (kJetQueryTooComplex).
+ORV_DECLARE_EXCEPTION(EJetSqlTooComplex, EJetSqlError)
 
 // What the translation learnt about a statement.
 struct TJetStatement {

@@ -30,6 +30,14 @@
 //      compared once each however often the run names them, so the bound costs a fraction of the
 //      run. In the checking build the exact road runs beside every sum taken so (orv__same_run),
 //      which stops the statement where the two differ.
+//   3.   (CAST(a AS int8) + b + 1 - c)
+//      A run of whole numbers alone (its steps orv_add and orv_sub): each term a whole-number column
+//      of at most 32 bits (a LONG, SHORT or yes/no column), a whole number, signed or in
+//      parentheses, IIf between such terms, or a run of such terms. Its columns' types alone show
+//      that no sum reaches 64 bits (4,000 places of 2^31 and the whole numbers' sizes stay far
+//      below), where the functions would raise the overflow, so the server's own + and - in bigint
+//      give each step's exact sum, a bigint as the functions' is, a Null the rest's Null. A run
+//      with a column of 64 bits takes the calls or the chain.
 // A run inside another run's operand is read once for each of the two roads: the exact road takes
 // the runs of its operands by the exact road too, so the pass stays in proportion to the
 // statement's length.
@@ -44,6 +52,8 @@ namespace {
 
 // What a money column holds: less than this either way.
 constexpr unsigned long long kMoneyBound = 100000000000ULL;
+// What a whole-number sum holds (bigint): less than this either way.
+constexpr unsigned long long kWholeBound = 9223372036854775808ULL;
 
 const char* FunctionOf(char code) {
     switch (code) {
@@ -93,6 +103,7 @@ struct TRunTerms {
     std::vector<std::pair<size_t, size_t>> Money, Whole; // the columns, each named once
     std::vector<String> MoneyNames, WholeNames;
     unsigned long long MoneyPlaces = 0, WholePlaces = 0, Fixed = 0;
+    unsigned long long WholeMost = 0; // the most the whole-number columns' places can add up to
 };
 
 class TServerRunFolder : public TRunFolder {
@@ -103,9 +114,12 @@ public:
 
 private:
     void FoldRun(const TSumRun& run) override {
-        if (Exact == 0 && KnowsColumns && AmountsAdded(run)) return;
+        if (Exact == 0 && KnowsColumns && (AmountsAdded(run) || WholesAdded(run))) return;
         ExactRoad(run, T[run.Begin].Lead);
     }
+
+    // The bound of the sums of the road at hand.
+    unsigned long long Limit() const { return Whole ? kWholeBound : kMoneyBound; }
 
     // The run as its calls or as a chain, by its length.
     void ExactRoad(const TSumRun& run, const String& lead) {
@@ -202,12 +216,47 @@ private:
         return true;
     }
 
+    // The run of whole numbers added at once where the types of its columns show it can (above):
+    // false, and nothing out, where they do not.
+    bool WholesAdded(const TSumRun& run) {
+        for (const TSumRun::TStep& step : run.Steps)
+            if (step.Code != '+' && step.Code != '-') return false;
+        TTokens before;
+        before.swap(Out);
+        TRunTerms terms;
+        Whole = true;
+        const bool added = Added(run, 1, terms) && terms.MoneyPlaces == 0 && terms.WholeMost < kWholeBound &&
+                           terms.Fixed < kWholeBound - terms.WholeMost;
+        Whole = false;
+        TTokens sum;
+        sum.swap(Out);
+        Out.swap(before);
+        if (!added) return false;
+        Out.push_back(Make(TTok::Op, "(", T[run.Begin].Lead));
+#if defined(ORV_CHECKING)
+        Out.push_back(Make(TTok::Ident, "orv__same_run", ""));
+        Out.push_back(Make(TTok::Op, "(", ""));
+#endif
+        const size_t first = Out.size();
+        Out.insert(Out.end(), sum.begin(), sum.end());
+        if (first < Out.size()) Out[first].Lead.clear();
+#if defined(ORV_CHECKING)
+        Out.push_back(Make(TTok::Op, ",", ""));
+        ++Exact;
+        ExactRoad(run, " ");
+        --Exact;
+        Out.push_back(Make(TTok::Op, ")", ""));
+#endif
+        Out.push_back(Make(TTok::Op, ")", ""));
+        return true;
+    }
+
     // The run with the server's + and -, its first operand numeric (whole numbers add beyond
-    // 32 bits): CAST(a AS numeric) + b - c.
+    // 32 bits; bigint for a run of whole numbers): CAST(a AS numeric) + b - c.
     bool Added(const TSumRun& run, unsigned long long times, TRunTerms& terms) {
         Cast(true);
         if (!Term(run.BaseBegin, run.BaseEnd, times, terms)) return false;
-        Cast(false, "numeric");
+        Cast(false, Whole ? "int8" : "numeric");
         for (const TSumRun::TStep& step : run.Steps) {
             Out.push_back(Make(TTok::Op, step.Code == '+' || step.Code == 'P' ? "+" : "-"));
             if (!Term(step.Begin, step.End, times, terms)) return false;
@@ -218,7 +267,7 @@ private:
     // One term [b, e) of a run of amounts, its value as the server's own arithmetic gives it, each
     // column and whole number counted `times` over into the terms. False for a term of another form.
     bool Term(size_t b, size_t e, unsigned long long times, TRunTerms& terms) {
-        if (b >= e || times >= kMoneyBound) return false;
+        if (b >= e || times >= Limit()) return false;
         const String lead = Out.empty() || IsMark(Out.back(), '(') ? String() : String(" ");
         if (IsMark(T[b], '(') && Match[b] == e - 1) {
             Out.push_back(Make(TTok::Op, "(", lead));
@@ -232,9 +281,9 @@ private:
         }
         unsigned long long size = 0;
         if (e == b + 1 && WholeNumber(T[b], size)) {
-            if (size >= kMoneyBound || (size > 0 && times >= kMoneyBound / size)) return false;
+            if (size >= Limit() || (size > 0 && times >= Limit() / size)) return false;
             terms.Fixed += size * times;
-            if (terms.Fixed >= kMoneyBound) return false;
+            if (terms.Fixed >= Limit()) return false;
             Out.push_back(Make(TTok::Num, T[b].Text, lead));
             return true;
         }
@@ -262,7 +311,7 @@ private:
             Out.push_back(Make(TTok::Op, ")", ""));
             return true;
         }
-        if (Is(T[b], "orv_cmul") && args.size() == 2) {
+        if (Is(T[b], "orv_cmul") && args.size() == 2 && !Whole) {
             // An amount times a whole number: exact, no rounding.
             size_t q = args[1].first;
             const bool negative = q + 1 < args[1].second && IsMark(T[q], '-');
@@ -279,6 +328,9 @@ private:
         }
         TSumRun run;
         if (!StepCode(T[b]) || !ReadSumRun(T, Match, b, run) || run.End != e) return false;
+        if (Whole)
+            for (const TSumRun::TStep& step : run.Steps)
+                if (step.Code != '+' && step.Code != '-') return false;
         Out.push_back(Make(TTok::Op, "(", lead));
         if (!Added(run, times, terms)) return false;
         Out.push_back(Make(TTok::Op, ")", ""));
@@ -301,12 +353,21 @@ private:
     bool Column(size_t b, size_t e, TJetColumnKind kind, unsigned long long times, TRunTerms& terms,
                 const String& lead) {
         const bool money = kind == TJetColumnKind::Currency;
-        if (!money && kind != TJetColumnKind::Integer && kind != TJetColumnKind::SmallInt &&
-            kind != TJetColumnKind::LargeInt && kind != TJetColumnKind::Boolean)
-            return false;
+        // The most a whole-number column of the kind holds either way (a yes/no column -1 or 0);
+        // a column of 64 bits none that bounds a sum of whole numbers.
+        const unsigned long long most = kind == TJetColumnKind::Integer    ? 2147483648ULL
+                                        : kind == TJetColumnKind::SmallInt ? 32768ULL
+                                        : kind == TJetColumnKind::Boolean  ? 1ULL
+                                                                           : 0ULL;
+        if (!money && most == 0 && kind != TJetColumnKind::LargeInt) return false;
+        if (Whole && (money || most == 0)) return false;
         unsigned long long& places = money ? terms.MoneyPlaces : terms.WholePlaces;
         places += times;
         if (places >= kMoneyBound) return false;
+        if (!money) {
+            if (most > 0 && times >= (kWholeBound - terms.WholeMost) / most) return false;
+            terms.WholeMost += most * times;
+        }
         const String name = LowerCase(Join(T, b, e));
         std::vector<String>& names = money ? terms.MoneyNames : terms.WholeNames;
         if (std::find(names.begin(), names.end(), name) == names.end()) {
@@ -361,7 +422,8 @@ private:
     const TStatementColumns Columns;
     const bool KnowsColumns;
     const size_t ChainSteps;
-    int Exact = 0; // within the exact road: runs go as chains
+    int Exact = 0;      // within the exact road: runs go as chains
+    bool Whole = false; // reading a run of whole numbers (WholesAdded)
 };
 
 } // namespace

@@ -17,6 +17,7 @@
 // (JetSqlServerRuns.cpp).
 #include "db/JetSqlRuns.h"
 
+#include "db/JetMessages.h"
 #include "rtl/StrUtils.h"
 
 #include <algorithm>
@@ -187,7 +188,7 @@ void TRunFolder::Fold(size_t b, size_t e) {
         if (StepCode(T[i]) && ReadSumRun(T, Match, i, run) && run.Steps.size() > 1) {
             // The server takes a chain of steps only so deep (a few thousand): a longer run is
             // refused on both engines, with Jet's word for a statement beyond what it takes.
-            if (run.Steps.size() >= kRunTermsAtMost) throw EJetSqlError("Query is too complex.");
+            if (run.Steps.size() >= kRunTermsAtMost) throw EJetSqlTooComplex(kJetQueryTooComplex);
             FoldRun(run);
             i = run.End;
         } else

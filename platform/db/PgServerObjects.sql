@@ -4,7 +4,7 @@
 -- SQLite connection give (JetFunctions.cpp). Run once into a new server database; running it
 -- again replaces the functions in place.
 --
--- Generation 4
+-- Generation 5
 -- The generation orders the versions of this text: raise it with every change, and record the new
 -- text's digest beside it in tests/platform/db/ServerObjectsUpdateTest.cpp. A program brings a
 -- database of an earlier generation up to date and leaves one of a later generation as it is (a
@@ -2667,9 +2667,18 @@ BEGIN
     END LOOP;
 END $$;
 
--- A run of amounts the server adds at once where its terms cannot reach the money bound stands
--- beside the run's exact road in the checking build: the sum where the two are the same.
+-- A run of amounts the server adds at once where its terms cannot reach the money bound, and a run
+-- of whole numbers it adds at once in bigint, stand beside the run's exact road in the checking
+-- build: the sum where the two are the same.
 CREATE OR REPLACE FUNCTION orv__same_run(sum orv_currency, exact orv_currency) RETURNS orv_currency
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+BEGIN
+    IF sum IS DISTINCT FROM exact THEN
+        RAISE EXCEPTION 'The sum of a run differs from its exact road''s: % and %.', sum, exact;
+    END IF;
+    RETURN sum;
+END $$;
+CREATE OR REPLACE FUNCTION orv__same_run(sum int8, exact int8) RETURNS int8
 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 BEGIN
     IF sum IS DISTINCT FROM exact THEN

@@ -193,6 +193,15 @@ void SettleMovedFile(sqlite3* db) {
     throw EDatabaseError(msg);
 }
 
+// A statement beyond SQLite's parser (its stack, the depth of its expressions), in Jet's words, not
+// SQLite's: the translation keeps statements within the parser and refuses the rest itself, and
+// this is the guard behind it.
+void RefuseBeyondParser(sqlite3* db) {
+    const String msg = sqlite3_errmsg(db);
+    if (msg == "parser stack overflow" || StartsStr("Expression tree is too large", msg))
+        throw EJetSqlTooComplex(kJetQueryTooComplex);
+}
+
 [[noreturn]] void Fail(sqlite3* db, const String& context = String()) {
     String msg = db ? sqlite3_errmsg(db) : "out of memory";
     if (!context.empty()) msg += " (" + context + ")";
@@ -994,8 +1003,10 @@ std::unique_ptr<TDbStatement> TSqliteDatabase::Prepare(const String& sql) {
         ++FImpl->Cache->Compiled;
         const char* tail = nullptr;
         if (sqlite3_prepare_v3(FImpl->Db, sql.c_str(), static_cast<int>(sql.size()),
-                               SQLITE_PREPARE_PERSISTENT, &st, &tail) != SQLITE_OK)
+                               SQLITE_PREPARE_PERSISTENT, &st, &tail) != SQLITE_OK) {
+            RefuseBeyondParser(FImpl->Db);
             Fail(FImpl->Db);
+        }
         if (!st) throw EDatabaseError("Invalid SQL statement: the statement is empty.");
         for (; tail && *tail; ++tail)
             if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';') {

@@ -9,6 +9,7 @@
 
 #include "controls/WnPageControl.h"
 #include "db/DB.h"
+#include "db/JetSql.h"
 #include "gui/ActnList.h"
 #include "gui/Bitmap.h"
 #include "gui/Buttons.h"
@@ -135,6 +136,8 @@ TEST(FailureText, ASaveNamesItsCauseAndBlamesTheConnectionOnlyWhenItFailed) {
         {"a cell in the program's words", [] { throw EConvertError("“2026-02-30”不是有效的日期，请检查输入！"); },
          "保存失败：“2026-02-30”不是有效的日期，请检查输入！"},
         {"a number too large", [] { throw EOverflow("Floating point overflow."); }, "保存失败：" + MsgCauseNumberTooLarge},
+        {"a statement too complex", [] { throw EJetSqlTooComplex("Query is too complex."); },
+         "保存失败：" + MsgCauseTooComplex},
         {"connection lost", [] { throw EDatabaseConnectionLost("disk I/O error"); },
          MsgSaveFailed + "\n\ndisk I/O error"},
         {"file moved away", [] { throw EDatabaseFileMoved("The database file was moved or deleted while it was open."); },

@@ -3,7 +3,8 @@
 // by one (an amount beyond what a money column holds on the way is the overflow, a Null makes the
 // rest Null). On the server a run of amounts is added with the server's own arithmetic where the
 // row's amounts cannot reach the money bound: the rows here hold small amounts, a Null, and amounts
-// near the bound, so both roads are taken. Also a double negation (--x), which both engines would
+// near the bound, so both roads are taken; a run of whole numbers alone always so (in bigint), the
+// smallest and largest LONG among its terms. Also a double negation (--x), which both engines would
 // read as a comment, and parentheses nested deeper than the file's parser takes calls.
 #include "EngineFixture.h"
 #include "rtl/Format.h"
@@ -60,8 +61,8 @@ const TRow kRows[] = {
     {{600000000000000, -600000000000000, 5000, 10000}, {21474836470000, -21474836480000}, -10000},
 };
 
-enum TShape { kMoney, kAlternating, kNegated, kChoice, kMixed };
-const char* const kShapeNames[] = {"money", "alternating", "negated", "choice", "mixed"};
+enum TShape { kMoney, kAlternating, kNegated, kChoice, kMixed, kWhole };
+const char* const kShapeNames[] = {"money", "alternating", "negated", "choice", "mixed", "whole"};
 
 // Term i of a run of the shape, and what it is in a row (nullopt for Null; an error's amount in
 // `failed`). "-" stands before every fifth term.
@@ -78,6 +79,10 @@ String Term(TShape shape, int i) {
         return "IIf(F_n1 > 4, " + m + ", 0)";
     case kMixed:
         return i % 3 == 0 ? m + " * 3" : i % 3 == 1 ? "(" + m + " - 1)" : String("F_y");
+    case kWhole: {
+        const char* const terms[] = {"F_n1", "F_y", "-F_n1", "(F_n2 - 1)", "IIf(F_n1 > 4, F_n2, 1)"};
+        return i % 10 == 9 ? IntToStr(i % 7) : String(terms[i % 5]);
+    }
     }
     return String();
 }
@@ -110,6 +115,11 @@ std::optional<Int64> TermValue(TShape shape, int i, const TRow& row, String& fai
         if (i % 3 == 1) return *m - 10000;
         if (*m * 3 >= kBound || *m * 3 <= -kBound) failed = Overflow(*m * 3);
         return *m * 3;
+    case kWhole: {
+        if (i % 10 == 9) return i % 7 * 10000;
+        const Int64 terms[] = {row.N[0], row.Yes, -row.N[0], row.N[1] - 10000, row.N[0] > 40000 ? row.N[1] : 10000};
+        return terms[i % 5];
+    }
     }
     return std::nullopt;
 }
@@ -126,7 +136,8 @@ String Expected(TShape shape, int terms, const TRow& row) {
             continue;
         }
         sum = i % 5 == 4 ? *sum - *term : *sum + *term;
-        if (*sum >= kBound || *sum <= -kBound) return Overflow(*sum);
+        // (Whole numbers add to 64 bits, which these never reach.)
+        if (shape != kWhole && (*sum >= kBound || *sum <= -kBound)) return Overflow(*sum);
     }
     if (!failed.empty()) return failed;
     return sum ? AmountText(*sum) : String("null");
@@ -144,7 +155,7 @@ String RunOf(TShape shape, int terms) {
 // server 3,000).
 TEST_P(LongRunTest, EveryLengthGivesTheAnswerOfTheStepsFromTheLeft) {
     for (int terms : {2, 3, 31, 41, 42, 126, 127, 650, 4000}) {
-        for (TShape shape : {kMoney, kAlternating, kNegated, kChoice, kMixed}) {
+        for (TShape shape : {kMoney, kAlternating, kNegated, kChoice, kMixed, kWhole}) {
             // (The server plans a call of a function of its own in SQL anew at each place: the
             // IIf and products of 4,000 terms would take many seconds, 650 show the same.)
             if (terms > 650 && (shape == kChoice || shape == kMixed)) continue;
@@ -196,6 +207,9 @@ TEST_P(LongRunTest, RunsGiveTheirAnswersWhereverTheyStand) {
          "most, either way)."},
         {"select F_m1 - F_m1 + F_m1 + F_m2 - F_m2 from T_run where F_ID = 3", "60000000000"},
         {"select F_n1 + F_n1 + F_n1 + F_m3 from T_run where F_ID = 3", "6442450941.5"},
+        // Whole numbers beyond 32 bits on the way, and the largest LONG negated.
+        {"select F_n1 + F_n1 - F_n2 - 1 + 2147483647, -F_n1 + F_n2 - 1, F_n2 + -(F_n1) - 3 from T_run where F_ID = 3",
+         "8589934588,-4294967296,-4294967298"},
         // x negated twice is x, not the start of a comment.
         {"select --F_n1, F_n1--1, -True, 2 * --F_n1, ---F_m3 from T_run where F_ID = 1", "3,4,1,6,7.0005"},
         {"select F_ID from T_run where F_n1 = --5 or F_n2 = - -6", "2"},

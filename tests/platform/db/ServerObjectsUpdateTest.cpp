@@ -188,6 +188,7 @@ TEST(ServerObjectsUpdate, EachTextOfTheScriptHasAGenerationOfItsOwn) {
         "2.376feec70b75bfe2",
         "3.939033a57491b5a4",
         "4.764ff3379eb3f7dd",
+        "5.00afcf63bb3e20ad",
     };
     EXPECT_STREQ(PgServerObjectsVersion(), recorded[std::size(recorded) - 1])
         << "PgServerObjects.sql changed: raise its \"-- Generation\" and record the new version here";
