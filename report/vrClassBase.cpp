@@ -566,10 +566,15 @@ void TvrComponent::AlignChildren() {
         TvrComponent* c = sorted[static_cast<size_t>(i)].Obj;
         const TvrBandAlign a = c->AlignKind();
         if (a != baRight && a != baWidth) continue;
+        // The neighbour on the right begins right of this one's left (those aligned to the right
+        // before it stand at the band's right edge, so they line up from there). An object at the
+        // same left, or further left, is beside it, not on its right: stopping at its left edge
+        // would put this one left of its own place, off the band.
         TvrComponent* neighbour = nullptr;
         for (int j = i + 1; j < n; ++j) {
             TvrComponent* o = sorted[static_cast<size_t>(j)].Obj;
             if (!overlapsVertically(c, o)) continue;
+            if (o->Left() <= c->Left() + 0.0001) continue;
             if (a == baWidth && o->Left() + o->Width() < c->Left() + c->Width()) continue;
             neighbour = o;
             break;
@@ -578,7 +583,7 @@ void TvrComponent::AlignChildren() {
         if (a == baRight)
             c->SetLeft(edge - c->Width());
         else
-            c->SetWidth(edge - c->Left());
+            c->SetWidth(std::max<Extended>(edge - c->Left(), 0));
     }
     for (TvrComponent* c : FChildren) {
         if (!c->TakesPartInAlignment()) continue;
@@ -598,6 +603,17 @@ void TvrComponent::AlignChildren() {
         default:
             break;
         }
+    }
+    // An object aligned across stays within its parent's width, whatever its neighbours left it:
+    // moved in from the edge it crossed (one wider than the parent begins at its left edge). A
+    // parent not laid out yet (no width) moves nothing.
+    if (Width() <= 0) return;
+    for (TvrComponent* c : FChildren) {
+        if (!c->TakesPartInAlignment()) continue;
+        const TvrBandAlign a = c->AlignKind();
+        if (a != baLeft && a != baRight && a != baWidth && a != baCenter) continue;
+        const Extended left = std::clamp<Extended>(c->Left(), 0, std::max<Extended>(Width() - c->Width(), 0));
+        if (left != c->Left()) c->SetLeft(left);
     }
 }
 

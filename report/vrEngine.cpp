@@ -159,6 +159,7 @@ void TvrEngine::ResetRunState() {
     FKeepHeader = FKeepFooter = false;
     FKeepStartY = 0;
     FFromPageStart = FFromPageEnd = FSuppressHeaders = FRepeating = false;
+    FHeaderAwaitingRow = FLoneKeptHeader = false;
     FColumnFooterPlaced = {};
     FTopHorizontal.clear();
     FTopVertical.clear();
@@ -459,7 +460,7 @@ void TvrEngine::OpenPage() {
     }
     CurY = 0;
     FFirstColumnY = 0;
-    FContentOnPage = false;
+    FContentOnPage = FLoneKeptHeader = false;
     const Extended savedX = CurX;
     const bool fromPageStart = FFromPageStart, repeating = FRepeating;
     const Integer page = Store()->CurPage;
@@ -557,12 +558,9 @@ void TvrEngine::CheckPageRoom() {
         if (b.Top < -same || b.Top + b.Height > bottom + same)
             OffThePage(page, b.Source, nullptr, {b.Left, b.Top, b.Left + b.Width, b.Top + b.Height}, right, bottom);
         for (const TvrPreviewPages::TPlacedBand::TBox& o : b.Objects) {
-            // An object aligned to a side of its band is placed across by the layout's alignment, not
-            // by the engine: aligned to the right it stops at its neighbour's left edge, which may
-            // lie left of its own width (an object at the same left counts as its right neighbour:
-            // a text of 40 beside another at 0 stands at -40..0). The engine holds the others.
-            const bool aligned = o.Source && o.Source->AlignKind() != baNone;
-            const bool across = !aligned && (o.Left < -same || o.Left + o.Width > right + same);
+            // Every object, those aligned to a side of their band too (the alignment keeps them
+            // within the band).
+            const bool across = o.Left < -same || o.Left + o.Width > right + same;
             if (o.Top < -same || o.Top + o.Height > bottom + same || across)
                 OffThePage(page, b.Source, o.Source, {o.Left, o.Top, o.Left + o.Width, o.Top + o.Height}, right,
                            bottom);
@@ -689,8 +687,12 @@ void TvrEngine::NewPage() {
         FAggregates->EndKeepAll();
         Store()->LastPaste = {};
         Store()->PasteCutObjects(0, CurY);
-        // A block that holds no band (a kept band that had not printed yet) is no content.
-        if (Store()->LastPaste.Count > 0) FContentOnPage = true;
+        // A block that holds no band (a kept band that had not printed yet) is no content; one that
+        // holds a kept header and nothing after it begins the column with the header alone.
+        if (Store()->LastPaste.Count > 0) {
+            FContentOnPage = true;
+            FLoneKeptHeader = FHeaderAwaitingRow;
+        }
         const Integer top = static_cast<Integer>(Round(CurY));
         Store()->ShiftAnchorTops(FKeepAnchorPosition, top);
         TvrOutline* outline = Store()->PagesOutline();
@@ -729,8 +731,12 @@ void TvrEngine::NewColumn() {
         FAggregates->EndKeepAll();
         Store()->LastPaste = {};
         Store()->PasteCutObjects(CurX, CurY);
-        // A block that holds no band (a kept band that had not printed yet) is no content.
-        if (Store()->LastPaste.Count > 0) FContentOnPage = true;
+        // A block that holds no band (a kept band that had not printed yet) is no content; one that
+        // holds a kept header and nothing after it begins the column with the header alone.
+        if (Store()->LastPaste.Count > 0) {
+            FContentOnPage = true;
+            FLoneKeptHeader = FHeaderAwaitingRow;
+        }
         CurY = PlaceBelowPastedBlock(reached);
         if (FKeepFooter && FKeepBand) FAggregates->AccumulateValue(FKeepBand, 0);
     }
@@ -741,7 +747,7 @@ void TvrEngine::NewColumn() {
 
 void TvrEngine::OpenColumn() {
     ++CurColumn;
-    FContentOnPage = false;
+    FContentOnPage = FLoneKeptHeader = false;
     FColumnMark = Store()->CurrentPosition();
     FColumnPage = Store()->CurPage;
     const Extended x = ColumnPosition(CurColumn);

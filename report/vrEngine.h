@@ -138,6 +138,11 @@ private:
     // --- output of one band (vrEngineBands) ---
     void PlaceBand(TvrBand* Band);
     void StretchBand(TvrBand* Band);
+    // An object of a cell's band that reaches past its column (the row's ColumnWidth) is kept
+    // inside it while it prints: cut at the column's right edge, or moved in to end there where it
+    // begins past the edge (cut at the column's left edge where still wider); one that begins left
+    // of the column is moved to its left edge. The report's error list names it.
+    void KeepInColumn(TvrComponent* Obj);
     void RestoreBand(TvrBand* Band);
     void ShiftBelow(TvrComponent* Obj, Extended Amount);
     void BuildShiftLinks(TvrBand* Band);
@@ -163,8 +168,9 @@ private:
     // next column or page, or cut there when even that leaves it no room. True when it was cut.
     bool PlaceWhereItFits(TvrBand* Band);
     // A band of a row of cells that does not fit below the row's top: the row printed so far goes
-    // to the next column or page, unless it begins at the top of one already. True when it moved.
-    bool MoveCellRow();
+    // to the next column or page, with the block kept together before it (a group's header) where
+    // block and band fit there, unless it begins at the top of one already. True when it moved.
+    bool MoveCellRow(TvrBand* Band);
     // The room the page footer takes at the page's bottom: its height, or the room the page leaves
     // below its header and column header when it is taller (it is cut to it).
     Extended PageFooterRoom();
@@ -184,6 +190,8 @@ private:
     // the place reached, where no block is kept): moving the block on leaves it that.
     bool ContentBeforeKeep(const TvrBand* Band) const;
     void StopKeep(TvrBand* Band);
+    // A band of the page's own printed in the column (not one every page repeats).
+    void NoteContent(const TvrBand* Band);
     // The band's subreports, from Top (the band's top, or its last part's).
     void RunSubreports(TvrBand* Band, Extended Top);
     // Whether subreports print beside the band (not on it).
@@ -194,8 +202,9 @@ private:
     void SetLineNumbers(TvrBand* Band);
 
     // --- data bands and groups (vrEngineData) ---
-    // The cells of a row of D that the page's width holds side by side (at least one; the
-    // layout's columns where they all fit): the row ends at the last of them.
+    // The cells of a row of D, each as wide as the layout's column, that the page's width holds
+    // side by side (at least one; the layout's columns where they all fit): the row ends at the
+    // last of them.
     Integer CellsAcross(TvrDataBand* D);
     void AdvanceBandColumn(TvrDataBand* D, TvrCellRow& Row);
     // Whether a band of a row of cells prints more under it than its cell (detail rows, a footer
@@ -236,6 +245,11 @@ private:
     bool FRepeating = false;
     // Whether the page (the column) holds a band of its own, besides what every page repeats.
     bool FContentOnPage = false;
+    // A group header kept together with its rows printed and no band of its own after it yet
+    // (FHeaderAwaitingRow); and that header begins the column's own bands (FLoneKeptHeader): a
+    // next column gives its first row no more room under it, so that row splits under it instead
+    // of leaving it alone at the page's foot.
+    bool FHeaderAwaitingRow = false, FLoneKeptHeader = false;
     // Where the bands of the column begin in the store (on page FColumnPage): its footer goes
     // under all of them, also under a band a subreport runs beside, whose rows break the column.
     Integer FColumnMark = 0, FColumnPage = -1;

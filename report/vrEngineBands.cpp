@@ -99,7 +99,7 @@ void TvrEngine::PlaceBand(TvrBand* Band) {
     bool split = false;
     if (cell) {
         if (Band->Visible() && FreeSpace() < Band->Height()) {
-            MoveCellRow();
+            MoveCellRow(Band);
             if (FreeSpace() < Band->Height() && FCellRow->Fresh) {
                 CutToRoom(Band, CurX + FCellRow->Band->Left());
                 split = true;
@@ -145,7 +145,7 @@ void TvrEngine::PlaceBand(TvrBand* Band) {
         }
         // A hidden band (a closed drill-down group, a script's choice) takes no room.
         if (!isNull && Band->Visible()) CurY += Band->Height();
-        if (Band->Visible() && !FRepeating) FContentOnPage = true;
+        if (Band->Visible() && !FRepeating) NoteContent(Band);
     }
     RestoreBand(Band);
     FAggregates->ResetBand(Band);
@@ -187,6 +187,7 @@ void TvrEngine::StretchBand(TvrBand* Band) {
         if (auto* s = dynamic_cast<TvrSubreport*>(obj); s && s->PrintOnParent) inline_ = true;
         r->CurrentObjectName = obj->Name();
         obj->BeforePrint();
+        KeepInColumn(obj);
         if (Band->Visible()) r->DoBeforePrint(obj);
         if (obj->Visible()) {
             r->SetSelfVariable(obj);
@@ -222,6 +223,21 @@ void TvrEngine::StretchBand(TvrBand* Band) {
     for (TvrComponent* c : Band->Children())
         if (auto* s = dynamic_cast<TvrStretcheable*>(c); s && s->StretchMode == smMaxHeight)
             s->SetHeight(bottom - s->Top() - (IsDMPMemoWithBottomLine(s) ? 17 : 0));
+}
+
+void TvrEngine::KeepInColumn(TvrComponent* Obj) {
+    // Only a cell's bands (the row's band and its child bands) stand in a column; what a subreport
+    // prints on its band is placed by the subreport.
+    if (!FCellRow || FOutputBand) return;
+    const Extended column = FCellRow->Band->ColumnWidth;
+    const Extended left = Obj->Left(), width = Obj->Width();
+    if (left >= -vrTolerance && left + width <= column + vrTolerance) return;
+    if (left < 0)
+        Obj->SetLeft(0);
+    else if (left >= column)
+        Obj->SetLeft(std::max<Extended>(column - width, 0));
+    Obj->SetWidth(std::max<Extended>(std::min(width, column - Obj->Left()), 0));
+    Report()->ErrorList()->Add(Format("%s 超出所在栏的宽度，已收在栏内", {Obj->Name()}));
 }
 
 void TvrEngine::ShiftBelow(TvrComponent* Obj, Extended Amount) {
@@ -347,13 +363,15 @@ bool TvrEngine::PlaceWhereItFits(TvrBand* Band) {
         // (they run from its last part, which the next column holds whole). A subreport's row
         // prints beside a band already placed, and goes on.
         const bool splitsUnder = Band->AllowSplit && Band->Parent() == FPage && !HasSubreportsBeside(Band);
-        if (FreeSpace() < Band->Height() && FContentOnPage && !splitsUnder) {
+        if (FreeSpace() < Band->Height() && FContentOnPage && !FLoneKeptHeader && !splitsUnder) {
             RecalcRepeatedValues(Band);
             NewColumn();
         }
     }
     if (FreeSpace() >= Band->Height()) return false;
-    if (Band->AllowSplit) {
+    // Under a kept header that begins the column, a band that may not split splits all the same:
+    // a next column gives it no more room, and the header is not left alone.
+    if (Band->AllowSplit || FLoneKeptHeader) {
         // (A block kept together ends at the band's first part: PlaceParts.)
         SplitBand(Band);
     } else {
@@ -362,13 +380,39 @@ bool TvrEngine::PlaceWhereItFits(TvrBand* Band) {
     return true;
 }
 
-bool TvrEngine::MoveCellRow() {
+bool TvrEngine::MoveCellRow(TvrBand* Band) {
     TvrCellRow& row = *FCellRow;
     if (row.Fresh || FPage->EndlessHeight) return false;
     TvrDataBand* D = row.Band;
     const Extended within = CurY - row.Top, x = CurX;
-    // A block kept together (a group's, or begun in the row) stays where it is: the row goes on
-    // its own.
+    // A block kept together that began before the row (a group's header) moves along with it
+    // where the column holds more than the block and the next column holds block and band (the
+    // next column's bands begin where this page's columns do, a next page's under its page header
+    // and column header); else it stays where it is and the row goes on on its own (a band taller
+    // than that is cut, and more of it prints in a column of its own).
+    const Extended nextTop = CurColumn < FPage->Columns() ? FFirstColumnY : TopBandsHeight();
+    if (FKeeping && FKeepPosition <= row.Mark && ContentBeforeKeep(D) &&
+        row.Top - FKeepStartY + within + Band->Height() <= RoomEnd() - nextTop + vrTolerance) {
+        // The next column takes the block, the row's cells in it, as it takes any kept block (the
+        // headers entered in the block print with it, not again above it); where its headers
+        // leave the block no room, the block goes back and the row goes on there on its own.
+        CurY = row.Top;
+        NewColumn();
+        if (Store()->LastPaste.Count == 0) {
+            row.Mark = Store()->CurrentPosition();
+            row.Top = CurY;
+            row.Fresh = true;
+            D->LowestBottom = CurY;
+            return true;
+        }
+        const Extended shift = Store()->LastPaste.DY;
+        row.Mark = Store()->LastPaste.Position;
+        D->LowestBottom = (D->LowestBottom >= row.Top ? D->LowestBottom : row.Top) + shift;
+        row.Top += shift;
+        row.Fresh = true;
+        CurY = row.Top + within;
+        return true;
+    }
     if (FKeeping) ResetKeeping();
     const Integer page = Store()->CurPage;
     Store()->CutFromPosition(row.Mark);
@@ -587,7 +631,7 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
             for (TvrComponent* c : all)
                 c->SetVisible(visible[c]);
             printedAny = true;
-            if (!FRepeating) FContentOnPage = true;
+            if (!FRepeating) NoteContent(Band);
         }
         CurY += partHeight;
         FCurBand = Band;
@@ -617,11 +661,13 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
 // --- keeping ---
 
 void TvrEngine::BeginKeep(TvrBand* Band, Integer Position) {
-    if (FKeeping || FFirstBand) return;
+    // (The report's first bands, at the top of its first page, gain nothing by moving.)
+    if (FKeeping || (FFirstBand && !FContentOnPage)) return;
     FKeepStartY = CurY;
     FKeeping = true;
     FKeepBand = Band;
-    FKeepContentBefore = FContentOnPage;
+    // (A kept header that begins the column with nothing after it is no content to move away from.)
+    FKeepContentBefore = FContentOnPage && !FLoneKeptHeader;
     FKeepPosition = Position ? Position : Store()->CurrentPosition();
     FKeepOutlineCount = Store()->PagesOutline()->CurItem()->ItemCount();
     FKeepAnchorPosition = Store()->AnchorPosition();
@@ -630,7 +676,15 @@ void TvrEngine::BeginKeep(TvrBand* Band, Integer Position) {
 
 bool TvrEngine::ContentBeforeKeep(const TvrBand* Band) const {
     // (A subreport's row prints beside a band already placed: the column holds that band.)
-    return FKeeping && Band->Parent() == FPage ? FKeepContentBefore : FContentOnPage;
+    return FKeeping && Band->Parent() == FPage ? FKeepContentBefore : FContentOnPage && !FLoneKeptHeader;
+}
+
+void TvrEngine::NoteContent(const TvrBand* Band) {
+    auto* group = dynamic_cast<const TvrGroupHeader*>(Band);
+    const bool keptHeader = group && group->KeepTogether;
+    FLoneKeptHeader = keptHeader && (!FContentOnPage || FLoneKeptHeader);
+    FHeaderAwaitingRow = keptHeader;
+    FContentOnPage = true;
 }
 
 void TvrEngine::StopKeep(TvrBand* Band) {

@@ -298,17 +298,11 @@ bool TvrEngine::PrintsUnderItsRow(TvrDataBand* D) {
 
 Integer TvrEngine::CellsAcross(TvrDataBand* D) {
     if (D->Columns < 2 || FPage->EndlessWidth) return D->Columns;
-    // A cell is as wide as its column, or as its objects and its child bands' reach.
-    Extended width = D->ColumnWidth;
-    for (TvrBand* b = D; b;) {
-        for (TvrComponent* c : b->Children())
-            if (c->Visible()) width = std::max(width, c->Left() + c->Width());
-        b = b->Child();
-        if (b == D) break;
-    }
+    // A cell is as wide as the layout's column: what of its objects reaches past it is kept inside
+    // it (KeepInColumn).
     Integer across = 1;
     while (across < D->Columns &&
-           CurX + across * (D->ColumnWidth + D->ColumnGap) + width <= PageWidth + vrTolerance)
+           CurX + across * (D->ColumnWidth + D->ColumnGap) + D->ColumnWidth <= PageWidth + vrTolerance)
         ++across;
     return across;
 }

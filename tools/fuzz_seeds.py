@@ -239,3 +239,16 @@ put('bandlayout', 'subreport-rows-beside-a-row-kept-with-its-child.bin', bytes.f
 # under the block moved along, and the row lay over the group footer.
 put('bandlayout', 'subreport-rows-beside-a-split-row-kept-with-its-child.bin', bytes.fromhex(
     '5d7527f50e487870bcffc6c13fc980efe38cb521ba8c5848fc203ee51671a1eeacd4452fd79a10a430fd8550ba0a5ece66a66e3a35c43d8b6c102117791e88c9f62c39e04ef461c54f7dff1b9e58cd8ff8d3b28512fc76d03352684499218705542e1f36cc05f9326ff6d95773a2846aa2b2b023c0a2ab5f'))
+# A kept group header over rows of cells that do not fit under it: the row moved on alone and
+# left the header at the page's foot.
+put('bandlayout', 'kept-header-over-a-row-of-cells.bin', bytes.fromhex('79fe9bafc13f1f229d356ffb23b46aa97b3015500040d51cf19370bf9e420b91846943513a17421f2ba06f'))
+# A kept group header over rows that start pages: the header stood alone at a page's foot.
+put('bandlayout', 'kept-header-over-rows-starting-pages.bin', bytes.fromhex('9db74bc69094ad49e62d1fa692650367079c874c5b2d214288e32118235bdd35440fe1fe2602becae2f1bdab'))
+# A kept group header over a row with a subreport beside it: the header stood alone at a page's
+# foot.
+put('bandlayout', 'kept-header-over-a-row-with-a-subreport.bin', bytes.fromhex(
+    '753184b3f8d2825227eb80ede01791e11b5fe9a40285406c3b7b651efbbdd9df60a1796b2a1bf340669d9bd03a5a1e02b655308edd0528e1f51281c5cc9ef064c532071b87f613ee9ee6dfcb6e467fec8778261177d4cdf47b76795a8b58521964ee3b0b9d3626f3be8f2fcea4e584d49d9f0d8a7dae330377a200f3e0ca2f8cf40c'))
+# Rows of cells with a sum reaching past its column: the cells took the sum's width and fewer went
+# a row, and nothing said so.
+put('bandlayout', 'cells-with-a-sum-past-their-column.bin', bytes.fromhex(
+    'e8409e2ecb8124a0d6feb9044c27f88fd5d4bc56f577a363bb3a6080e20988aed8f8f67eb88c8da413c64bcbc7aea317b957535428395058566e8cbf660cf65c5bfa14'))

@@ -19,6 +19,7 @@
 #include "script/vs_iinterpreter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -186,6 +187,20 @@ String BuildLayout(TChoices& in) {
         page += Band(in, "TvrDetailData", "DetailData1", rowsTop + 100, "RowCount=\"" + IntToStr(detailRows) + "\"",
                      std::min(columnWidth, 300), count, "detail [Line#]");
     }
+    // A sum in the cells reaching 1 to 160 units past its column's right edge (wholly beyond it
+    // where that is more than its width), chosen after all the others for the same reason.
+    if (columns > 1 && in.Flag()) {
+        const int width = in.Range(20, 120);
+        const int past = in.Range(1, 160);
+        // As high as the row's band, at most a unit: it reaches over no band below.
+        const size_t rowsAt = page.find("<TvrMasterData Name=\"MasterData1\"");
+        const size_t heightAt = page.find(" Height=\"", rowsAt) + 9;
+        const int height = std::min(1, std::atoi(page.substr(heightAt, page.find('"', heightAt) - heightAt).c_str()));
+        page.insert(page.find("    </TvrMasterData>\n", rowsAt),
+                    "      <TvrMemoView Name=\"MasterData1Sum\" Left=\"" + IntToStr(columnWidth + past - width) +
+                        "\" Top=\"0\" Width=\"" + IntToStr(width) + "\" Height=\"" + IntToStr(height) +
+                        "\" HAlign=\"haRight\" Text=\"12.50\"/>\n");
+    }
     String text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TvrReport>\n"
                   "  <TvrReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"" +
                   IntToStr(paperHeight) + "\" PaperSize=\"256\" LeftMargin=\"10\" RightMargin=\"10\" TopMargin=\"10\" "
@@ -203,8 +218,11 @@ String BuildLayout(TChoices& in) {
     return text + "</TvrReport>\n";
 }
 
-// A text object of a prepared page as the store holds it, with its band, in the page's
-// coordinates.
+// Where a run stops: past these many printed objects or prepared pages a layout only repeats
+// what the pages before showed.
+constexpr int MostPrintedObjects = 400, MostPages = 12;
+
+// An object of a prepared page as the store holds it, with its band, in the page's coordinates.
 struct TTextBox {
     const TvrComponent* Band;
     String Text;
@@ -219,7 +237,29 @@ struct TTextBox {
     std::abort();
 }
 
-// Each text of each page within the page, a band's above the page footer, over no other band's.
+[[noreturn]] void BrokenRule(const String& what, const String& layout) {
+    std::fprintf(stderr, "%s\n%s\n", what.c_str(), layout.c_str());
+    std::abort();
+}
+
+// Whether the report's error list has a line that begins with the name and holds the words.
+bool Told(TvrReport& report, const String& name, const String& words) {
+    const TStringList& errors = *report.ErrorList();
+    for (int i = 0; i < errors.Count(); ++i)
+        if (StartsStr(name + " ", errors[i]) && ContainsStr(errors[i], words)) return true;
+    return false;
+}
+
+// The number a row's text begins with ("row 7", its first line), or 0 for another text.
+int RowNumber(const String& text) {
+    if (!StartsStr("row ", text)) return 0;
+    return std::atoi(text.c_str() + 4);
+}
+
+// Each object of each page within the page, a band's above the page footer, a cell's within its
+// column (or cut to it and named in the error list), a text over no other band's text. A kept
+// group header is not the last band of a page whose next page goes on with its rows, and no row is
+// left out when a later row was printed: the rows are all alike.
 // The pages are read as the store holds them, without building their objects.
 void CheckPages(TvrReport& report, const String& layout) {
     auto* pages = dynamic_cast<TvrPreviewPages*>(report.PreparedPages());
@@ -231,25 +271,95 @@ void CheckPages(TvrReport& report, const String& layout) {
     const Extended height = (reportPage->PaperHeight() - reportPage->TopMargin - reportPage->BottomMargin) * 3.77953;
     const Extended width = (reportPage->PaperWidth() - reportPage->LeftMargin - reportPage->RightMargin) * 3.77953;
     constexpr Extended same = 0.01;
+    // The layout's bands (the store's bands are the pages' own copies of them: known by name).
+    auto* rows = dynamic_cast<TvrDataBand*>(report.FindObject("MasterData1"));
+    auto* group = dynamic_cast<TvrGroupHeader*>(report.FindObject("GroupHeader1"));
+    const bool cells = rows && rows->Columns > 1;
+    const auto is = [](const TvrComponent* band, const char* name) { return band && band->Name() == name; };
     std::vector<TTextBox> texts;
+    // The rows printed (by number), and the last band of the page before that is no footer.
+    std::vector<int> printedRows;
+    bool anyRow = false;
+    const TvrComponent* lastOfPage = nullptr;
+    TTextBox lastBox{};
+    Extended lastRoomEnd = 0;
+    int lastPage = -1;
     for (int p = 0; p < pages->GetPageCount(); ++p) {
         texts.clear();
         Extended footerTop = height;
-        for (const TvrPreviewPages::TPlacedBand& band : pages->PlacedBands(p)) {
-            if (dynamic_cast<TvrNullBand*>(band.Source) || dynamic_cast<TvrOverlay*>(band.Source)) continue;
+        const std::vector<TvrPreviewPages::TPlacedBand> placed = pages->PlacedBands(p);
+        for (const TvrPreviewPages::TPlacedBand& band : placed)
             if (dynamic_cast<TvrPageFooter*>(band.Source)) footerTop = std::min(footerTop, band.Top);
-            for (const TvrPreviewPages::TPlacedBand::TBox& o : band.Objects)
+        // Where the room of the page's own bands ends: at its column footer or page footer.
+        Extended roomEnd = footerTop;
+        for (const TvrPreviewPages::TPlacedBand& band : placed)
+            if (is(band.Source, "ColumnFooter1")) roomEnd = std::min(roomEnd, band.Top);
+        bool rowOnPage = false;
+        const TvrComponent* lowest = nullptr;
+        TTextBox lowestBox{};
+        for (const TvrPreviewPages::TPlacedBand& band : placed) {
+            if (dynamic_cast<TvrNullBand*>(band.Source) || dynamic_cast<TvrOverlay*>(band.Source)) continue;
+            const bool cell = cells && (is(band.Source, "MasterData1") || is(band.Source, "RowChild1"));
+            const Extended bottom = dynamic_cast<const TvrPageFooter*>(band.Source) ? height : footerTop;
+            for (const TvrPreviewPages::TPlacedBand::TBox& o : band.Objects) {
+                const TTextBox box{band.Source, o.Source ? o.Source->Name() : String(), o.Left, o.Top,
+                                   o.Left + o.Width, o.Top + o.Height};
+                if (box.Top < -same || box.Bottom > bottom + same)
+                    BrokenRule("an object below or above its room down the page (0.." + FloatToStr(bottom) + ")", p,
+                               box, layout);
+                if (box.Left < -same || box.Right > width + same)
+                    BrokenRule("an object off the page's width (0.." + FloatToStr(width) + ")", p, box, layout);
+                if (cell && (box.Left < band.Left - same || box.Right > band.Left + rows->ColumnWidth + same))
+                    BrokenRule("an object of a cell off its column (" + FloatToStr(band.Left) + ".." +
+                                   FloatToStr(band.Left + rows->ColumnWidth) + ")",
+                               p, box, layout);
                 if (dynamic_cast<TvrCustomMemoView*>(o.Source))
-                    texts.push_back({band.Source, Trim(o.Text), o.Left, o.Top, o.Left + o.Width, o.Top + o.Height});
+                    texts.push_back({band.Source, Trim(o.Text), box.Left, box.Top, box.Right, box.Bottom});
+            }
+            if (is(band.Source, "MasterData1")) rowOnPage = anyRow = true;
+            // (The pages where a run stopped midway may leave headers out.)
+            if (is(band.Source, "MasterData1") && !(report.Terminated && p >= MostPages - 1))
+                for (const TvrPreviewPages::TPlacedBand::TBox& o : band.Objects)
+                    if (const int row = RowNumber(Trim(o.Text)); row > 0) printedRows.push_back(row);
+            // The last band down the page that is no footer (of two ending together, the later).
+            const bool footer = dynamic_cast<TvrPageFooter*>(band.Source) || dynamic_cast<TvrColumnFooter*>(band.Source);
+            if (!footer && (!lowest || band.Top + band.Height >= lowestBox.Bottom - same)) {
+                lowest = band.Source;
+                lowestBox = {band.Source, String(), band.Left, band.Top, band.Left + band.Width, band.Top + band.Height};
+            }
         }
+        // A kept group header at the foot of the page before, its rows going on on this one, unless
+        // the header and the row's first band (a cell) fit on no page together (down from where the
+        // row begins here to the column footer or page footer), or the header is cut or goes on
+        // over this page, taller than the page's room.
+        if (group && group->KeepTogether && is(lastOfPage, "GroupHeader1") && lastPage == p - 1 && rowOnPage &&
+            !Told(report, group->Name(), "高于页面的空间")) {
+            // (A row of cells goes with its child bands: its first cell is as high as they reach.)
+            Extended rowTop = 0, rowHeight = 0, rowLeft = 0;
+            bool found = false;
+            for (const TvrPreviewPages::TPlacedBand& band : placed) {
+                if (!found && is(band.Source, "MasterData1")) {
+                    rowTop = band.Top;
+                    rowLeft = band.Left;
+                    rowHeight = band.Height;
+                    found = true;
+                } else if (found && cells && is(band.Source, "RowChild1") && std::abs(band.Left - rowLeft) < same) {
+                    rowHeight = std::max(rowHeight, band.Top + band.Height - rowTop);
+                }
+            }
+            // (A row that fills the room there is cut, taller than any: it had a page of its own. A
+            // header that fills its page's room to the end goes on over the next.)
+            if (lastBox.Bottom - lastBox.Top + rowHeight <= roomEnd - rowTop + same && rowHeight < roomEnd - rowTop - same &&
+                lastBox.Bottom < lastRoomEnd - same)
+                BrokenRule("a kept group header alone at the page's foot, its row on the next page", p - 1, lastBox,
+                           layout);
+        }
+        lastOfPage = lowest;
+        lastBox = lowestBox;
+        lastRoomEnd = roomEnd;
+        lastPage = p;
         for (size_t i = 0; i < texts.size(); ++i) {
             const TTextBox& a = texts[i];
-            const Extended bottom = dynamic_cast<const TvrPageFooter*>(a.Band) ? height : footerTop;
-            if (a.Top < -same || a.Bottom > bottom + same)
-                BrokenRule("a text below or above its room down the page (0.." + FloatToStr(bottom) + ")", p, a,
-                           layout);
-            if (a.Left < -same || a.Right > width + same)
-                BrokenRule("a text off the page's width (0.." + FloatToStr(width) + ")", p, a, layout);
             for (size_t k = i + 1; k < texts.size(); ++k) {
                 const TTextBox& b = texts[k];
                 if (a.Band == b.Band || a.Text.empty() || b.Text.empty()) continue;
@@ -259,6 +369,20 @@ void CheckPages(TvrReport& report, const String& layout) {
             }
         }
     }
+    // A sum reaching past its column is named in the error list once a row printed.
+    if (TvrComponent* sum = report.FindObject("MasterData1Sum");
+        sum && cells && anyRow && sum->Left() + sum->Width() > rows->ColumnWidth + same && !Told(report, sum->Name(), "栏"))
+        BrokenRule("MasterData1Sum reaches past its column and the error list does not say so: " +
+                       report.ErrorList()->Text(),
+                   layout);
+    // No row left out before a row that printed.
+    std::sort(printedRows.begin(), printedRows.end());
+    printedRows.erase(std::unique(printedRows.begin(), printedRows.end()), printedRows.end());
+    for (size_t i = 0; i < printedRows.size(); ++i)
+        if (printedRows[i] != static_cast<int>(i) + 1)
+            BrokenRule("row " + IntToStr(static_cast<int>(i) + 1) + " left out, row " + IntToStr(printedRows[i]) +
+                           " printed: " + report.ErrorList()->Text(),
+                       layout);
 }
 
 // One report for every run: making one (its script's bindings) takes longer than most runs. A run
@@ -269,9 +393,6 @@ TvrReport& SharedReport() {
     return *report;
 }
 
-// Where a run stops: past these many printed objects or prepared pages a layout only repeats
-// what the pages before showed.
-constexpr int MostPrintedObjects = 400, MostPages = 12;
 int PrintedObjects = 0;
 
 } // namespace

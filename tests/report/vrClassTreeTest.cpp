@@ -157,6 +157,18 @@ TEST_F(Tree, AlignChildrenCases) {
         {"right view to the parent's edge", {{baRight, 10, 0, 20, 10}}, {{180, 20}}},
         {"center", {{baCenter, 0, 0, 50, 10}}, {{75, 50}}},
         {"client", {{baClient, 5, 5, 5, 5}}, {{0, 200}}},
+        // An object at a right view's own left is beside it, not its neighbour on the right (the
+        // view went to -40 once, off the band).
+        {"right view beside one at its own left", {{baNone, 0, 0, 100, 10}, {baRight, 0, 0, 40, 10}},
+         {{0, 100}, {160, 40}}},
+        {"right views line up from the edge", {{baRight, 0, 0, 40, 10}, {baRight, 0, 0, 30, 10}}, {{160, 40}, {130, 30}}},
+        {"right view stops at a view on its right", {{baRight, 0, 0, 40, 10}, {baNone, 100, 0, 50, 10}},
+         {{60, 40}, {100, 50}}},
+        {"right view before a neighbour too close", {{baRight, 0, 0, 40, 10}, {baNone, 20, 0, 50, 10}},
+         {{0, 40}, {20, 50}}},
+        {"left view after a wide one stays on the band", {{baNone, 0, 0, 190, 10}, {baLeft, 50, 0, 40, 10}},
+         {{0, 190}, {160, 40}}},
+        {"center view wider than the band", {{baCenter, 0, 0, 300, 10}}, {{0, 300}}},
     };
     for (const TAlignCase& c : cases) {
         TTestBand band(nullptr);

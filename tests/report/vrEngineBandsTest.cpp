@@ -198,30 +198,69 @@ TEST_F(EngineTest, HeadersThatFillThePageStillEndTheRun) {
     EXPECT_TRUE(Texts(0, "MasterData").empty());
 }
 
-// Cells fill a row across, as many as the layout asks, and as many as the page's width holds: cells
-// of 200 with texts of 200 go three a row, texts of 300 (wider than their column) two, the third's
-// text would reach 720 on a page 718 wide.
+// Cells fill a row across, as many as the layout asks and the page's width holds, each as wide as
+// the layout's column: an object reaching past its column is kept inside it while it prints (cut at
+// the column's edge, or moved in where it begins past it, or from left of it) and named in the
+// error list; the cells stay where the layout puts them. (Cells once took the width of their
+// widest object: texts of 300 in columns of 200 went two a row.)
 TEST_F(EngineTest, BandColumnsFillRowsAcross) {
     const struct {
-        const char* Memo;
-        std::vector<String> Cells;
+        const char* Memo;  // the text object's place across in its band
+        Extended Left, Width; // where it prints in its cell
+        bool Told;
     } cases[] = {
-        {" Width=\"300\"", {"1@0,0", "2@210,0", "3@0,20", "4@210,20", "5@0,40", "6@210,40", "7@0,60"}},
-        {" Width=\"200\"", {"1@0,0", "2@210,0", "3@420,0", "4@0,20", "5@210,20", "6@420,20", "7@0,40"}},
+        {" Left=\"0\" Width=\"200\"", 0, 200, false},
+        {" Left=\"0\" Width=\"300\"", 0, 200, true},
+        {" Left=\"150\" Width=\"51\"", 150, 50, true},
+        {" Left=\"250\" Width=\"40\"", 160, 40, true},
+        {" Left=\"-10\" Width=\"50\"", 0, 50, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Memo);
         Report = std::make_unique<TvrReport>(nullptr);
         String layout = LayoutText(BandXml("TvrMasterData", "MasterData1", 100, 20, "[Line#]",
                                            RowCountAttr(7) + " Columns=\"3\" ColumnWidth=\"200\" ColumnGap=\"10\""));
-        layout = StringReplace(layout, " Width=\"300\"", c.Memo, TReplaceFlags{rfReplaceAll});
+        layout = StringReplace(layout, " Left=\"0\" Top=\"0\" Width=\"300\"", String(c.Memo) + " Top=\"0\"",
+                               TReplaceFlags{rfReplaceAll});
         LoadLayout(layout);
-        ASSERT_TRUE(Prepare()) << Report->ErrorList()->Text();
+        EXPECT_EQ(Prepare(), !c.Told);
+        EXPECT_EQ(Report->ErrorList()->Text(), c.Told ? "MasterData1Memo 超出所在栏的宽度，已收在栏内\r\n" : "");
         std::vector<String> cells;
         for (const TPreparedBand& b : BandsOf(0))
             cells.push_back(b.Text + "@" + FloatToStr(b.Left) + "," + FloatToStr(b.Top));
-        EXPECT_EQ(cells, c.Cells);
+        EXPECT_EQ(cells, (std::vector<String>{"1@0,0", "2@210,0", "3@420,0", "4@0,20", "5@210,20", "6@420,20",
+                                              "7@0,40"}));
+        for (TvrComponent* band : Pages()->GetPreparedPage(0)->Children())
+            for (TvrComponent* o : band->Children()) {
+                EXPECT_NEAR(o->Left(), c.Left, 0.001) << band->Left();
+                EXPECT_NEAR(o->Width(), c.Width, 0.001) << band->Left();
+            }
+        // The layout keeps what the user made.
+        TvrComponent* memo = Report->FindObject("MasterData1Memo");
+        ASSERT_TRUE(memo);
+        EXPECT_EQ(String(c.Memo), " Left=\"" + FloatToStr(memo->Left()) + "\" Width=\"" + FloatToStr(memo->Width()) + "\"");
     }
+}
+
+// Two columns of 359 on a page 718.11 wide, a sum one unit wider than its column: the rows go two a
+// row (they all went into the first column, on half again as many pages), the sum is cut at its
+// column's edge and named.
+TEST_F(EngineTest, ASumPastItsColumnKeepsTheColumns) {
+    LoadLayout(LayoutText(
+        "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"100\" Width=\"718\" Height=\"20\" "
+        "RowCount=\"4\" Columns=\"2\" ColumnWidth=\"359\">\n"
+        "      <TvrMemoView Name=\"Code\" Left=\"0\" Top=\"0\" Width=\"200\" Height=\"20\" Text=\"[Line#]\"/>\n"
+        "      <TvrMemoView Name=\"Sum\" Left=\"200\" Top=\"0\" Width=\"160\" Height=\"20\" HAlign=\"haRight\" "
+        "Text=\"12.50\"/>\n    </TvrMasterData>\n"));
+    EXPECT_FALSE(Prepare());
+    EXPECT_EQ(Report->ErrorList()->Text(), "Sum 超出所在栏的宽度，已收在栏内\r\n");
+    std::vector<String> cells;
+    for (const TPreparedBand& b : BandsOf(0))
+        cells.push_back(b.Text + "@" + FloatToStr(b.Left) + "," + FloatToStr(b.Top));
+    EXPECT_EQ(cells, (std::vector<String>{"1|12.50@0,0", "2|12.50@359,0", "3|12.50@0,20", "4|12.50@359,20"}));
+    for (TvrComponent* band : Pages()->GetPreparedPage(0)->Children())
+        EXPECT_NEAR(band->Left() + band->Children().back()->Left() + band->Children().back()->Width(),
+                    band->Left() + 359, 0.001);
 }
 
 TEST_F(EngineTest, ATallTextObjectSplitsOverPages) {

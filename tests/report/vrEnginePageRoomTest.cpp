@@ -351,4 +351,24 @@ TEST_F(EnginePageRoom, ACellsChildBandStaysUnderItsCell) {
     }
 }
 
+// A text aligned to the right of its band beside a text at its own left prints at the band's right
+// edge, on the page (it stood at -40..0), and the checking build holds it there as any other.
+TEST_F(EnginePageRoom, ATextAlignedRightLiesOnThePage) {
+    // The band's own text is 300 wide at 0.
+    String layout = LayoutText(BandXml("TvrMasterData", "MasterData1", 100, 20, "第[Line#]行", "RowCount=\"2\""));
+    layout.insert(layout.find("    </TvrMasterData>"),
+                  "      <TvrMemoView Name=\"Sum\" Left=\"0\" Top=\"0\" Width=\"40\" Height=\"20\" Align=\"baRight\" "
+                  "Text=\"12.50\"/>\n");
+    LoadLayout(layout);
+    ASSERT_TRUE(Prepare()) << Report->ErrorList()->Text();
+    std::vector<TPlacedText> sums;
+    for (const TPlacedText& t : PlacedTexts(0))
+        if (t.Text == "12.50") sums.push_back(t);
+    ASSERT_EQ(sums.size(), 2u);
+    for (const TPlacedText& t : sums) {
+        EXPECT_NEAR(t.Left, PrintableWidth - 40, 0.001);
+        EXPECT_NEAR(t.Right, PrintableWidth, 0.001);
+    }
+}
+
 } // namespace

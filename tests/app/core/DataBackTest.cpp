@@ -461,8 +461,8 @@ TEST_F(DataBack, TheWindowShowsAndSavesTheFolderAndTheScheduleOnlyWhenStored) {
     ASSERT_TRUE(Dm->RunSQL("drop table SysInfo"));
     User.Texts.clear();
     window.btnOkClick();
-    EXPECT_EQ(User.Texts,
-              (std::vector<String>{QuestionCreate(Prog() + "kept"), "操作失败！\n\nno such table: sysInfo"}));
+    EXPECT_EQ(User.Texts, (std::vector<String>{QuestionCreate(Prog() + "kept"), "操作失败！"}));
+    EXPECT_EQ(User.Requests.back().Details, "no such table: sysInfo");
     EXPECT_EQ(window.ModalResult(), mrNone);
     EXPECT_EQ(AutoBackupMode, 3);
     EXPECT_EQ(ReadAutoBackupMode(*IniFile), 3);

@@ -219,8 +219,11 @@ TEST_F(ServerReconnect, AConnectionLostInsideATransactionIsToldAndNothingOfItIsK
                 else
                     station->Execute("insert into T_rec (F_code) values ('lost2')");
                 ADD_FAILURE() << "went on";
+            } catch (const EDatabaseTransactionLost& e) {
+                // The server ended the session, and said so or closed the connection.
+                EXPECT_EQ(e.Cause(), TConnectionCause::ServerClosed) << e.Message();
             } catch (const EDatabaseError& e) {
-                EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::TransactionLost) << e.Message();
+                ADD_FAILURE() << "not told as a lost transaction: " << e.Message();
             }
             if (!commit) {
                 EXPECT_NO_THROW(station->RollbackTrans());
@@ -245,11 +248,14 @@ TEST_F(ServerReconnect, WhileTheServerIsDownEachStatementSaysSoAndTheFirstAfterI
         try {
             statement();
             ADD_FAILURE() << "done without the server";
-        } catch (const EDatabaseError& e) {
-            EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::ServerDown) << e.Message();
+        } catch (const EDatabaseServerDown& e) {
+            // Nothing listens at the server's port: the server is not running.
+            EXPECT_EQ(e.Cause(), TConnectionCause::ServerNotRunning) << e.Message();
             // The server's (or libpq's) words alone: the station knows its server.
             EXPECT_EQ(e.Message().find("Cannot connect"), String::npos) << e.Message();
             EXPECT_EQ(e.Message().find("dbname="), String::npos) << e.Message();
+        } catch (const EDatabaseError& e) {
+            ADD_FAILURE() << "not told as a server down: " << e.Message();
         }
         EXPECT_TRUE(Cnn->Connected());
         EXPECT_FALSE(Cnn->InTransaction());
@@ -276,8 +282,11 @@ TEST_F(ServerReconnect, ACommitWhoseAnswerIsLostIsToldAsUnknown) {
     try {
         station->CommitTrans();
         ADD_FAILURE() << "told as committed";
+    } catch (const EDatabaseCommitUnknown& e) {
+        // The server's end of the connection closed without a word.
+        EXPECT_EQ(e.Cause(), TConnectionCause::ServerClosed) << e.Message();
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::CommitUnknown) << e.Message();
+        ADD_FAILURE() << "not told as unknown: " << e.Message();
     }
     EXPECT_EQ(relay.AnswersLost(), 1);
     EXPECT_FALSE(station->InTransaction());
