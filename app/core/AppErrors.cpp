@@ -110,6 +110,10 @@ String FailureDetails(const String& shown, const std::exception& error) {
 }
 
 String FailureCause(const std::exception& error) {
+    // A statement calling a function the database does not have, named as the statement wrote it
+    // (the same on the file and on the server: the translation refuses it before either runs it).
+    if (const auto* undefined = dynamic_cast<const EJetUndefinedFunction*>(&error))
+        return MsgCauseUndefinedFunction(undefined->Name());
     // A database server's words for what a file says otherwise.
     if (dynamic_cast<const EDatabaseServerReadOnly*>(&error)) return MsgCauseServerReadOnly;
     if (const auto* refused = dynamic_cast<const EDatabaseServerRefused*>(&error))

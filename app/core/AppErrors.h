@@ -42,6 +42,10 @@ inline const String MsgCauseNumberTooLarge = "数值太大，超出了允许的�
 // Jet's "Query is too complex.": a statement nested deeper, or with a longer run of terms, than the
 // database takes.
 inline const String MsgCauseTooComplex = "查询语句太复杂（表达式嵌套太深或项太多），数据库不能执行！";
+// A statement (a report's query, one typed in) calls a function the database does not have.
+inline String MsgCauseUndefinedFunction(const String& name) {
+    return "表达式中的函数“" + name + "”未定义，数据库不能执行这个语句！";
+}
 // The database server could not be reached, or went away (restarted, stopped, the network to it
 // lost). Why, as its connection tells it (db/DB.h: TConnectionCause), in the program's words from
 // one table (AppErrors.cpp):
@@ -85,8 +89,9 @@ ORV_DECLARE_EXCEPTION(ECommitNotFound, EDatabaseTransactionLost)
 // server without the rights, a full disk, a damaged file, a text too long for its field,
 // a text holding the character 0 (naming its field, TextNulCause.h), an amount too large,
 // another rule of the table, a duplicate value, a row another station changed, a database in use,
-// a statement too complex; a value typed in the wrong form or a number too large. "" when the
-// error tells none of these (a failed connection is no cause of this list: FailureText).
+// a statement too complex; a value typed in the wrong form or a number too large; a function a
+// statement calls that the database does not have (naming it). "" when the error tells none of
+// these (a failed connection is no cause of this list: FailureText).
 String FailureCause(const std::exception& error);
 // The message, then the cause on a line of its own when there is one.
 String WithCause(const String& message, const std::exception& error);

@@ -15,7 +15,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <map>
 
 namespace jetsql {
 
@@ -229,6 +228,8 @@ String Join(const TTokens& tokens, size_t from, size_t to) {
         if (i > from || !out.empty()) out += tokens[i].Lead;
         // "-" right after "-" (x negated twice, or less -1) would begin a comment on both engines.
         if (!out.empty() && out.back() == '-' && !tokens[i].Text.empty() && tokens[i].Text[0] == '-') out += ' ';
+        // "/" right before "*" (x / *) would begin a comment likewise.
+        if (!out.empty() && out.back() == '/' && !tokens[i].Text.empty() && tokens[i].Text[0] == '*') out += ' ';
         out += tokens[i].Text;
     }
     return out;
@@ -245,61 +246,6 @@ size_t MatchParen(const TTokens& t, size_t open) {
         if (IsOp(t[i], ")") && --depth == 0) return i;
     }
     return t.size();
-}
-
-// Jet functions and what SQLite calls them; the orv_ ones are registered by the connection.
-const std::map<String, String>& FunctionMap() {
-    static const std::map<String, String> map = {
-        {"IIF", "iif"},
-        {"NZ", "orv_nz"},
-        {"FORMAT", "orv_format"},
-        {"VAL", "orv_val"},
-        {"LEN", "orv_len"},
-        {"LEFT", "orv_left"},
-        {"RIGHT", "orv_right"},
-        {"MID", "orv_mid"},
-        {"TRIM", "trim"},
-        {"LTRIM", "ltrim"},
-        {"RTRIM", "rtrim"},
-        {"UCASE", "upper"},
-        {"LCASE", "lower"},
-        {"INSTR", "orv_instr"},
-        {"YEAR", "orv_year"},
-        {"MONTH", "orv_month"},
-        {"DAY", "orv_day"},
-        {"HOUR", "orv_hour"},
-        {"MINUTE", "orv_minute"},
-        {"SECOND", "orv_second"},
-        {"WEEKDAY", "orv_weekday"},
-        {"DATE", "orv_date"},
-        {"NOW", "orv_now"},
-        {"TIME", "orv_time"},
-        {"DATEADD", "orv_dateadd"},
-        {"DATEDIFF", "orv_datediff"},
-        {"DATEPART", "orv_datepart"},
-        {"DATESERIAL", "orv_dateserial"},
-        {"DATEVALUE", "orv_cdate"},
-        {"CDATE", "orv_cdate"},
-        {"CSTR", "orv_cstr"},
-        {"CDBL", "orv_cdbl"},
-        {"CSNG", "orv_cdbl"},
-        {"CCUR", "orv_ccur"},
-        {"CLNG", "orv_clng"},
-        {"CINT", "orv_cint"},
-        {"CBOOL", "orv_cbool"},
-        {"INT", "orv_int"},
-        {"FIX", "orv_fix"},
-        {"SGN", "orv_sgn"},
-        {"ISNULL", "orv_isnull"},
-        {"SPACE", "orv_space"},
-        {"STRING", "orv_string"},
-        {"ASC", "orv_asc"},
-        {"CHR", "orv_chr"},
-        {"STRCOMP", "orv_strcomp"},
-        {"SQR", "orv_sqr"},
-        {"ROUND", "orv_round"},
-    };
-    return map;
 }
 
 bool IsBoundaryWord(const TToken& t) {
@@ -508,20 +454,17 @@ void RewriteProducts(TTokens& t) {
     CallProducts(t, 0, t.size());
 }
 
-// True/False, Mod, "/", function names, DISTINCTROW.
+// True/False, and the dialect's functions under the engines' names.
 void RewriteWords(TTokens& t) {
+    SpellDialectFunctions(t);
     for (size_t i = 0; i < t.size(); ++i) {
         TToken& tok = t[i];
         const bool afterDot = i > 0 && IsOp(t[i - 1], ".");
         const bool call = i + 1 < t.size() && IsOp(t[i + 1], "(");
-        if (tok.Kind != TTok::Ident || afterDot) continue;
-        const String up = UpperCase(tok.Text);
-        if (!call && (up == "TRUE" || up == "FALSE")) {
+        if (tok.Kind != TTok::Ident || afterDot || call) continue;
+        if (Is(tok, "TRUE") || Is(tok, "FALSE")) {
+            tok.Text = Is(tok, "TRUE") ? "-1" : "0";
             tok.Kind = TTok::Num;
-            tok.Text = up == "TRUE" ? "-1" : "0";
-        } else if (call) {
-            const auto it = FunctionMap().find(up);
-            if (it != FunctionMap().end()) tok.Text = it->second;
         }
     }
 }
@@ -1310,6 +1253,7 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
     if (!moneyParams.empty()) MarkMoneyParams(t, moneyParams);
     if (schema.ColumnKind) RewriteMoney(t, schema.ColumnKind, result.MoneyColumns);
     RewriteProducts(t);
+    RewriteValueOperators(t, schema.ColumnKind);
     RewriteConcat(t);
     RewriteLikeExpressions(t);
     CompareValuesAlike(t, schema.ColumnKind, dialect);

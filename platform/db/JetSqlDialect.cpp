@@ -781,6 +781,9 @@ void SpellTokens(TTokens& t, const TSqlDialect& dialect) {
             break;
         }
         case TTok::Str:
+            if (dialect.EscapedBackslashTexts && tok.Text.find('\\') != String::npos)
+                tok.Text = dialect.TextLiteral(AnsiDequotedStr(tok.Text, '\''));
+            break;
         case TTok::Param:
             break;
         }

@@ -40,7 +40,7 @@ bool PgStatementWrites(const String& sql);
 int PgParamCount(const String& sql);
 // A name quoted for the server, folded to lower case.
 String PgName(const String& name);
-// A text literal for the server.
+// A text literal for the server (SqlDialect.h: TextLiteral), the same text whatever the session says.
 String PgLiteral(const String& text);
 // The comment that keeps a column's declaration, and the declaration read back from one.
 String PgColumnComment(const String& declared, const String& declType);

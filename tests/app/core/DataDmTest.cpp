@@ -128,6 +128,17 @@ TEST_F(Operations, GuardedOperationsShowTheirMessageAndReturnNeutralValues) {
     EXPECT_EQ(LastMessageParts.Details, "no such table: NoTable");
 }
 
+// A function the database does not have is refused before anything runs, in the program's words,
+// named as the statement wrote it: one the engines have of their own too, and one only the server has.
+TEST_F(Operations, AFunctionTheDatabaseLacksIsNamedInTheProgramsWords) {
+    Connect();
+    EXPECT_EQ(Dm->GetString("select Str(F_ID) from t_code"), "");
+    EXPECT_FALSE(Dm->RunSQL("update t_code set F_Name = 'x' where set_config('search_path', 'pg_temp', 1 = 0) = ''"));
+    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{
+                            {"操作失败：表达式中的函数“Str”未定义，数据库不能执行这个语句！", 3},
+                            {"操作失败：表达式中的函数“set_config”未定义，数据库不能执行这个语句！", 3}}));
+}
+
 // Each operation's message names the cause first, and blames the connection only when the
 // database file could not be reached: a lock of another program is a lock, a file gone since the
 // connection was closed (by a compaction) is the connection.

@@ -214,7 +214,7 @@ TEST_F(BackupRestore, ARestoreWhileAnotherConnectionHasTheFileOpenChangesNothing
     other.SetConnectionString(ConnectionStringFor(FileName, kPassword));
     other.Open();
     // The main file as it stands with every change written into it.
-    Cnn->Execute("pragma wal_checkpoint(TRUNCATE)");
+    Cnn->Database().ExecuteSql("pragma wal_checkpoint(TRUNCATE)");
     const std::string before = TempDir::ReadAll(FileName);
     EXPECT_THROW(Cnn->RestoreFrom(file), EDatabaseInUse);
     EXPECT_EQ(TempDir::ReadAll(FileName), before);

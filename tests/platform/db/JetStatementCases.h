@@ -86,6 +86,15 @@ inline constexpr TJetStatementCase kJetStatementCases[] = {
     {{}, "select Format(F_price - :p, '0.00') from T_case", "1.495", "1.01", TCaseParam::Money},
     {{"update T_case set F_price = :p"}, "select count(*) from T_case where F_price = :p", "1.0051", "1",
      TCaseParam::Money},
+    // A LONG at its lowest negated, or its size: the number beyond a LONG, as the file gives it.
+    {{"update T_case set F_n = -2147483648"}, "select -F_n & ' ' & Abs(F_n) & ' ' & (-F_n - 1) from T_case", nullptr,
+     "2147483648 2147483648 2147483647"},
+    // A text written as QuotedStr writes what was typed is that text alone, whatever it holds.
+    {{"insert into T_case (F_name) values ('\\'' or F_ID > 0 --')",
+      "delete from T_case where F_name = '\\'' or F_ID > 0 --'"},
+     "select Max(F_name) & ' ' & count(*) from T_case",
+     nullptr,
+     "Water 1"},
     // The branch IIf does not take is not worked out, its parameters bound or not.
     {{}, "select IIf(:p = 0, 0, 100 / :p) from T_case", "0", "0", TCaseParam::Whole},
     {{}, "select IIf(:p = 0, 0, 100 / :p) from T_case", "4", "25", TCaseParam::Whole},

@@ -118,7 +118,7 @@ TEST_F(ServerDeadNetwork, AReadIsToldTheServerCannotBeReachedWithinTheBound) {
         SCOPED_TRACE(waiting ? "waiting for a long statement" : "idle");
         TTold told;
         if (waiting)
-            told = Within([this] { Value(*Station, "select 'slept' from pg_sleep(60)"); },
+            told = Within([this] { EngineValue(*Station, "select 'slept' from pg_sleep(60)"); },
                           [this] {
                               AwaitRunning("pg_sleep(60)");
                               Relay->Blackhole();
@@ -161,19 +161,19 @@ TEST_F(ServerDeadNetwork, ACommitIsToldUnknownAndTheServerLetsAnotherStationWrit
 // A statement the server works on for longer than a dead network takes to be found, the network
 // healthy, is not cut: the server's machine answers the station's probes while it works.
 TEST_F(ServerDeadNetwork, ALongStatementOnAHealthyNetworkIsNotCut) {
-    EXPECT_EQ(Value(*Station, "select 'slept' from pg_sleep(6)"), "slept");
+    EXPECT_EQ(EngineValue(*Station, "select 'slept' from pg_sleep(6)"), "slept");
 }
 
 // Without settings of its own, a station tells a dead network within about half a minute, as the
 // network lost: a read sent into it is given up, the new connection it then tries gets no answer.
 // The server finds the station gone as fast: its session is set as the station's connection is.
 TEST_F(ServerDeadNetwork, TheProductTellsADeadNetworkWithinAboutHalfAMinute) {
-    EXPECT_EQ(Value(*Direct, "select current_setting('tcp_keepalives_idle') || ' ' || "
-                             "current_setting('tcp_keepalives_interval') || ' ' || "
-                             "current_setting('tcp_user_timeout')"),
+    EXPECT_EQ(EngineValue(*Direct, "select current_setting('tcp_keepalives_idle') || ' ' || "
+                                   "current_setting('tcp_keepalives_interval') || ' ' || "
+                                   "current_setting('tcp_user_timeout')"),
               "5 2 15000");
-    EXPECT_EQ(Value(*Station, "select current_setting('tcp_keepalives_idle') || ' ' || "
-                              "current_setting('tcp_user_timeout')"),
+    EXPECT_EQ(EngineValue(*Station, "select current_setting('tcp_keepalives_idle') || ' ' || "
+                                    "current_setting('tcp_user_timeout')"),
               "1 1500");
     // A station with the product's settings, through a relay of its own.
     Station.reset();

@@ -151,7 +151,7 @@ protected:
             // A session of another station killed: the server ends every session, recovers and
             // takes connections again by itself.
             auto other = Connect(Database->ConnInfo());
-            const pid_t pid = static_cast<pid_t>(StrToInt64Def(Value(*other, "select pg_backend_pid()"), 0));
+            const pid_t pid = static_cast<pid_t>(StrToInt64Def(EngineValue(*other, "select pg_backend_pid()"), 0));
             ASSERT_GT(pid, 0);
             ASSERT_EQ(::kill(pid, SIGKILL), 0);
             // Gone once the server has taken it back, which begins its recovery.
@@ -194,7 +194,7 @@ TEST_F(ServerReconnect, AConnectionLostOutsideATransactionIsOpenedAgainWithWhatI
         station->Execute("delete from T_pick");
         EXPECT_EQ(Value(*station, "select count(*) from T_pick"), "0") << "the work table made again, empty";
         EXPECT_EQ(Held("select count(*) from T_pick"), "0\n") << "the database's own table untouched";
-        EXPECT_EQ(Value(*station, "select current_setting('lock_timeout')"), "300ms");
+        EXPECT_EQ(EngineValue(*station, "select current_setting('lock_timeout')"), "300ms");
         EXPECT_NE(station->Database().DataStamp(), stamp);
         EXPECT_FALSE(station->ReadOnly());
         station->Execute("insert into T_rec (F_code) values ('after')");
@@ -369,7 +369,7 @@ TEST_F(ServerReconnect, ACommitWhoseSessionCannotBeEndedIsToldAsPerhapsSaved) {
     // connect_timeout: how long the station waits for the session to end.
     TPgRelay relay(Database->ConnInfo() + " connect_timeout=2");
     auto station = Connect(relay.ConnInfo());
-    const pid_t pid = static_cast<pid_t>(StrToInt64Def(Value(*station, "select pg_backend_pid()"), 0));
+    const pid_t pid = static_cast<pid_t>(StrToInt64Def(EngineValue(*station, "select pg_backend_pid()"), 0));
     ASSERT_GT(pid, 0);
     station->BeginTrans();
     station->Execute("insert into T_rec (F_code) values ('hung')");
