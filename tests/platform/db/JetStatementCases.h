@@ -56,6 +56,22 @@ inline constexpr TJetStatementCase kJetStatementCases[] = {
     {{}, "select count(*) from T_case where F_day = :p", "2026-3-1", "1"},
     {{}, "select count(*) from T_case where F_day between :p and #2026-12-31#", "2026/3/1", "1"},
     {{}, "select count(*) from T_case where F_day > :p", "abc", "error: Data type mismatch in criteria expression."},
+    // Only the statements Jet has: any other kind is one engine's own, refused alike before either
+    // engine runs it (the row stays).
+    {{"truncate table T_case"}, "select count(*) from T_case", nullptr, "error: Invalid SQL statement"},
+    {{"set search_path = pg_temp"}, "select count(*) from T_case", nullptr, "error: Invalid SQL statement"},
+    {{"delete from T_case", "create trigger t_keep before insert on T_case for each row execute function f()"},
+     "select count(*) from T_case",
+     nullptr,
+     "error: Invalid SQL statement"},
+    {{"create temp table T_other (F_x long)"}, "select count(*) from T_case", nullptr, "error: Invalid SQL statement"},
+    {{"drop sequence t_case_f_id_seq"}, "select count(*) from T_case", nullptr, "error: Invalid SQL statement"},
+    {{}, "pragma table_info(T_case)", nullptr, "error: Invalid SQL statement"},
+    {{}, "show search_path", nullptr, "error: Invalid SQL statement"},
+    {{}, "with a as (select F_n from T_case) select F_n from a", nullptr, "error: Invalid SQL statement"},
+    {{}, "values (1)", nullptr, "error: Invalid SQL statement"},
+    {{"vacuum"}, "select count(*) from T_case", nullptr, "error: Invalid SQL statement"},
+    {{"begin"}, "select count(*) from T_case", nullptr, "error: Invalid SQL statement"},
     // Money stays money through what gives back its argument (Nz, IIf, Round, Abs, Int, Max, a
     // sign) and through a parameter bound as money: exact, where the file's double of 1.005 lies
     // below the half.
