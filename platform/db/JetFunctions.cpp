@@ -427,6 +427,9 @@ void FnSgn(sqlite3_context* ctx, int, TArgs argv) {
     sqlite3_result_int(ctx, d > 0 ? 1 : (d < 0 ? -1 : 0));
 }
 
+// The least Long has no Long of its opposite: its sign turned over, or its Abs, is "Overflow".
+constexpr sqlite3_int64 kLeastLong = -2147483648LL;
+
 // Abs: the size of a number (whole numbers stay whole, to 64 bits), of a text that reads as one;
 // a date or any other text is a type mismatch, as in Jet's arithmetic.
 void FnAbs(sqlite3_context* ctx, int, TArgs argv) {
@@ -435,7 +438,7 @@ void FnAbs(sqlite3_context* ctx, int, TArgs argv) {
         return sqlite3_result_null(ctx);
     case SQLITE_INTEGER: {
         const sqlite3_int64 w = sqlite3_value_int64(argv[0]);
-        if (w == INT64_MIN) return Overflow(ctx);
+        if (w == INT64_MIN || w == kLeastLong) return Overflow(ctx);
         return sqlite3_result_int64(ctx, w < 0 ? -w : w);
     }
     default: {
@@ -455,7 +458,7 @@ void FnNeg(sqlite3_context* ctx, int, TArgs argv) {
         return sqlite3_result_null(ctx);
     case SQLITE_INTEGER: {
         const sqlite3_int64 w = sqlite3_value_int64(argv[0]);
-        if (w == INT64_MIN) return Overflow(ctx);
+        if (w == INT64_MIN || w == kLeastLong) return Overflow(ctx);
         return sqlite3_result_int64(ctx, -w);
     }
     default: {

@@ -1218,13 +1218,14 @@ BEGIN
     RETURN upper(to_hex(v::int4));
 END $$;
 
--- Abs by the kind of its argument: whole numbers stay whole (to 64 bits, "Overflow" beyond),
+-- Abs by the kind of its argument: whole numbers stay whole (to 64 bits, "Overflow" beyond, and
+-- at the least Long, which has no Long of its opposite),
 -- numerics exact (money stays money); a text takes part as the number it reads as; a date is a
 -- type mismatch.
 CREATE OR REPLACE FUNCTION orv__abs_i(v int8) RETURNS int8
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
 BEGIN
-    IF v = -9223372036854775808 THEN
+    IF v = -9223372036854775808 OR v = -2147483648 THEN
         PERFORM orv__overflow();
     END IF;
     RETURN abs(v);
@@ -1244,7 +1245,7 @@ LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT orv__num(v) $$;
 CREATE OR REPLACE FUNCTION orv__neg_i(v int8) RETURNS int8
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
 BEGIN
-    IF v = -9223372036854775808 THEN
+    IF v = -9223372036854775808 OR v = -2147483648 THEN
         PERFORM orv__overflow();
     END IF;
     RETURN -v;

@@ -204,6 +204,17 @@ inline constexpr TJetFunctionCase kJetFunctionCases[] = {
     {"F_none Or -1", "-1"},
     {"F_none And 5", "null"},
     {"F_n > 2 And F_n < 5", "-1"},
+    {"Null Or True", "-1"},
+    {"Null And False", "0"},
+    {"Null Or False", "null"},
+    {"Null And True", "null"},
+    // A truth compared with a value is Yes or No too.
+    {"(2 > 1) = -1", "-1"},
+    {"(2 > 1) + 0", "-1"},
+    {"-1 = (F_n > 2 And F_n < 5)", "-1"},
+    {"(F_n > 5) = 0", "-1"},
+    {"(F_none > 1) = 0", "null"},
+    {"(select count(*) from T_case where (F_n > 2) = True and F_flag = (F_n > 2))", "1"},
     {"'x' Or 1", "error: Data type mismatch in criteria expression."},
     {"F_n > 2", "-1"},
     {"Nz(F_none > 2, F_n > 2)", "-1"},
@@ -216,6 +227,15 @@ inline constexpr TJetFunctionCase kJetFunctionCases[] = {
     {"(select count(*) from T_case where F_flag And F_n > 2 and (1 And 2 Or F_n))", "1"},
     {"(select count(*) from T_case where IIf(F_n = 0, False, 10 / F_n > 1))", "1"},
     {"(select count(*) from T_case where IIf(F_none = 0, False, 10 / F_none > 1))", "0"},
+    // Jet takes every operand of a condition: a conversion of a Null is "Invalid use of Null" on a
+    // row another operand excludes as well.
+    {"(select count(*) from T_case where CStr(F_none) <> F_name and F_n > 5)", "error: Invalid use of Null"},
+    {"(select count(*) from T_case where F_none > 0 and CStr(F_none) <> F_name)", "error: Invalid use of Null"},
+    {"(select count(*) from T_case where F_n > 2 or CLng(F_none) > 1)", "error: Invalid use of Null"},
+    {"(select count(*) from T_case where CStr(F_n) = '3' and F_n > 2)", "1"},
+    {"(select count(*) from T_case where CStr(F_n) = '3' and (F_n > 5 or F_flag))", "1"},
+    {"(select count(*) from T_case where CStr(F_n) = '3' and F_n > 5)", "0"},
+    {"(select count(*) from T_case where CStr(F_n) = '3' and F_none > 5)", "0"},
     // A sign: whole numbers stay whole, a text that reads as a number is negated, other text and
     // dates are a type mismatch; Abs alike.
     {"-F_n", "-3"},

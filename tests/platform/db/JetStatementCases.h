@@ -102,9 +102,24 @@ inline constexpr TJetStatementCase kJetStatementCases[] = {
     {{}, "select Format(F_price - :p, '0.00') from T_case", "1.495", "1.01", TCaseParam::Money},
     {{"update T_case set F_price = :p"}, "select count(*) from T_case where F_price = :p", "1.0051", "1",
      TCaseParam::Money},
-    // A LONG at its lowest negated, or its size: the number beyond a LONG, as the file gives it.
-    {{"update T_case set F_n = -2147483648"}, "select -F_n & ' ' & Abs(F_n) & ' ' & (-F_n - 1) from T_case", nullptr,
-     "2147483648 2147483648 2147483647"},
+    // A condition with a Null to convert on one row and the other row excluded by another operand.
+    {{"insert into T_case (F_name) values ('Gas')"},
+     "select count(*) from T_case where CStr(F_n) <> F_name and F_n > 0",
+     nullptr,
+     "error: Invalid use of Null"},
+    // IIf takes the branch its condition chooses: no division by the 0 it excludes.
+    {{"update T_case set F_n = 0"}, "select count(*) from T_case where IIf(F_n = 0, False, 10 / F_n > 1)", nullptr,
+     "0"},
+    {{"update T_case set F_n = 0"}, "select IIf(F_n = 0, False, 10 / F_n > 1) from T_case", nullptr, "0"},
+    // A LONG at its lowest negated, or its size: no LONG holds it, Jet's "Overflow"; next to it,
+    // and as a double, the number.
+    {{"update T_case set F_n = -2147483648"}, "select -F_n from T_case", nullptr, "error: Overflow"},
+    {{"update T_case set F_n = -2147483648"}, "select Abs(F_n) from T_case", nullptr, "error: Overflow"},
+    {{"update T_case set F_n = -2147483648"}, "select -F_n - 1 from T_case", nullptr, "error: Overflow"},
+    {{"update T_case set F_n = -2147483647, F_amount = -2147483648"},
+     "select -F_n & ' ' & Abs(F_n - 1 + 1 + 1) & ' ' & -F_amount & ' ' & Abs(F_amount) from T_case",
+     nullptr,
+     "2147483647 2147483646 2147483648 2147483648"},
     // A text written as QuotedStr writes what was typed is that text alone, whatever it holds.
     {{"insert into T_case (F_name) values ('\\'' or F_ID > 0 --')",
       "delete from T_case where F_name = '\\'' or F_ID > 0 --'"},
