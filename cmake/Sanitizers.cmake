@@ -8,13 +8,16 @@ set(ORV_SANITIZE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=all 
 # The run-time options of every sanitized test entry (these executables' and the checking builds',
 # tests/ExportChecking.cmake and tests/DbChecking.cmake). Leaks are looked for at exit, the first
 # fault stops the program (abort_on_error; -fno-sanitize-recover makes every
-# UndefinedBehaviorSanitizer finding one), and every check is made as by default. What the options change is how many fresh pages a process
+# UndefinedBehaviorSanitizer finding one), and every kind of check is made. What the options change is how many fresh pages a process
 # touches: a page's first touch costs about 30 us on a virtual machine, and page faults were a
-# third of these processes' time.
+# third of these processes' time. One check is made shallower for it: a freed block is watched
+# for use while 16 MB more are freed instead of the default 256 MB (below).
 # - quarantine_size_mb=16: a freed block waits until 16 MB more have been freed (256 MB by
 #   default) before the allocator hands its memory out again, so that a process reuses pages it
 #   has touched instead of taking fresh ones for nearly every block. A use of a block after its
-#   free is reported at least while it waits, so always right after the free (tests/sanitized).
+#   free is reported at least while it waits, so always right after the free (tests/sanitized);
+#   a use after 16 MB (not 256 MB) more were freed may find the memory handed out again and go
+#   unreported.
 # - allocator_release_to_os_interval_ms=-1: the pages of freed small blocks stay with the process
 #   instead of going back to the system every few seconds, to be touched afresh when used again.
 # - no_huge_pages_for_shadow=0: the shadow (a byte for every eight of the program's, read at every

@@ -62,9 +62,10 @@ target_link_libraries(test_export_checking PRIVATE orv_test_export_cases orv_tes
 # them, so the checking build leaves them out instead of starting the same readers again on the
 # same files (some 50 of its 130 CPU seconds). Their exports still run here in the other tests.
 # So do the RTF documents whose pages LibreOffice counts and whose pages' headers and footers it
-# lays out (the document's header and footer modes are exported in the other RTF tests here).
+# lays out, the shipped layouts' among them (the document's header and footer modes and the
+# sections' set-up are exported in the other RTF tests here).
 # The longest suite: run as four shards.
 orv_add_test(test_export_checking test_export_checking SHARDS 4
-             ARGS --gtest_filter=-vrRTFExport.ReadBackByLibreOfficeAndUnrtf:vrRTFExport.OpensInAWordProcessorWithAsManyPagesAsTheReport:vrRTFExport.AHeaderAndFooterOfTheDocumentKeepTheReportsPages:vrRTFExport.EachPageShowsItsOwnHeaderAndFooter:vrExportReadBack.*
+             ARGS --gtest_filter=-vrRTFExport.ReadBackByLibreOfficeAndUnrtf:vrRTFExport.OpensInAWordProcessorWithAsManyPagesAsTheReport:vrRTFExport.AHeaderAndFooterOfTheDocumentKeepTheReportsPages:vrRTFExport.EachPageShowsItsOwnHeaderAndFooter:vrRTFExport.APageFilledToItsFooterIsOnePageInAWordProcessor:RtfShippedLayouts.*:vrExportReadBack.*
              ENVIRONMENT QT_QPA_PLATFORM=offscreen ${ORV_SANITIZER_ENVIRONMENT}
                          LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp)

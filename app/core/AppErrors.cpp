@@ -29,6 +29,20 @@ const TCauseText DatabaseCauses[] = {
     {TDatabaseFailure::TooComplex, &MsgCauseTooComplex},
 };
 
+// Why the server could not be reached or went away, by the cause its connection tells: the one
+// table of those lines.
+struct TServerWhy {
+    TConnectionCause Cause;
+    const String* Text;
+};
+const TServerWhy ServerWhys[] = {
+    {TConnectionCause::NetworkLost, &MsgServerWhyNetworkLost},
+    {TConnectionCause::ServerNotRunning, &MsgServerWhyNotRunning},
+    {TConnectionCause::ServerClosed, &MsgServerWhyClosed},
+    {TConnectionCause::ServerStarting, &MsgServerWhyStarting},
+    {TConnectionCause::ServerFull, &MsgServerWhyFull},
+};
+
 // Whether the text is written in the program's language: it holds Chinese characters (or the
 // full-width punctuation that goes with them).
 bool InProgramsWords(const String& text) {
@@ -44,11 +58,6 @@ bool InProgramsWords(const String& text) {
 
 bool IsDatabaseError(const std::exception& error) {
     return dynamic_cast<const EDatabaseError*>(&error) || dynamic_cast<const EJetSqlError*>(&error);
-}
-
-String WithDetail(const String& message, const std::exception& error) {
-    const String detail = error.what();
-    return detail.empty() ? message : message + "\n\n" + detail;
 }
 
 TFailureTaker& Taker() {
@@ -77,7 +86,34 @@ bool ServerWentAway(const std::exception& error) {
            failure == TDatabaseFailure::CommitUnknown;
 }
 
+String ServerFailureWhy(const std::exception& error) {
+    const auto* lost = dynamic_cast<const EDatabaseConnectionLost*>(&error);
+    if (!lost) return String();
+    for (const TServerWhy& why : ServerWhys)
+        if (why.Cause == lost->Cause()) return *why.Text;
+    // A server's connection that tells no cause: one not made, or one that broke off.
+    if (dynamic_cast<const EDatabaseServerNotReached*>(&error)) return MsgServerWhyUnreached;
+    switch (DatabaseFailureOf(error)) {
+    case TDatabaseFailure::ServerDown:
+        return MsgServerWhyUnreached;
+    case TDatabaseFailure::TransactionLost:
+    case TDatabaseFailure::CommitUnknown:
+        return MsgServerWhyBroken;
+    default:
+        return String();
+    }
+}
+
+String FailureDetails(const String& shown, const std::exception& error) {
+    const String own = error.what();
+    return shown.find(own) == String::npos ? own : String();
+}
+
 String FailureCause(const std::exception& error) {
+    // A statement calling a function the database does not have, named as the statement wrote it
+    // (the same on the file and on the server: the translation refuses it before either runs it).
+    if (const auto* undefined = dynamic_cast<const EJetUndefinedFunction*>(&error))
+        return MsgCauseUndefinedFunction(undefined->Name());
     // A database server's words for what a file says otherwise.
     if (dynamic_cast<const EDatabaseServerReadOnly*>(&error)) return MsgCauseServerReadOnly;
     if (const auto* refused = dynamic_cast<const EDatabaseServerRefused*>(&error))
@@ -101,52 +137,64 @@ String WithCause(const String& message, const std::exception& error) {
 
 String FailureText(const TFailedOperation& what, const std::exception& error) {
     const TDatabaseFailure failure = DatabaseFailureOf(error);
+    const String why = ServerFailureWhy(error);
     if (failure == TDatabaseFailure::FileMoved) return what.Heading + "：" + MsgCauseFileMoved;
-    if (failure == TDatabaseFailure::ServerDown) return WithDetail(what.Heading + "：" + MsgCauseServerDown, error);
-    if (failure == TDatabaseFailure::TransactionLost) return WithDetail(what.Heading + "：" + MsgCauseServerLost, error);
-    if (failure == TDatabaseFailure::CommitUnknown) return WithDetail(what.CommitUnknown, error);
-    if (failure == TDatabaseFailure::ConnectionLost) return WithDetail(what.ConnectionFailed, error);
+    if (failure == TDatabaseFailure::ServerDown)
+        return what.Heading + "：" + why + "。\n" + MsgServerDownNotDone;
+    if (dynamic_cast<const ECommitNotFound*>(&error))
+        return what.Heading + "：" + why + "。\n" + MsgCommitNotFound;
+    if (failure == TDatabaseFailure::TransactionLost)
+        return what.Heading + "：" + why + "。\n" + MsgServerLostNotSaved;
+    if (failure == TDatabaseFailure::CommitUnknown) return what.CommitUnknown + "\n" + why + "。";
+    if (failure == TDatabaseFailure::ConnectionLost)
+        return why.empty() ? what.ConnectionFailed : what.ConnectionFailed + "\n" + why + "。";
     // An error in the program's own words names its cause itself.
     if (!IsDatabaseError(error) && InProgramsWords(error.what())) return what.Heading + "：" + error.what();
     const String cause = FailureCause(error);
     if (!cause.empty()) return what.Heading + "：" + cause;
-    return WithDetail(what.Heading + "！", error);
+    return what.Heading + "！";
 }
 
 String UserErrorText(const std::exception& error) {
     if (IsDatabaseError(error)) return FailureText(OperationFailure, error);
     if (dynamic_cast<const EStreamError*>(&error) || dynamic_cast<const EInOutError*>(&error) ||
         dynamic_cast<const EIniFileException*>(&error) || dynamic_cast<const EOSError*>(&error))
-        return WithDetail(WithCause(MsgFileFailed, error), error);
+        return WithCause(MsgFileFailed, error);
     // An error raised in the program's own words (the grid's "…不是有效的日期，请检查输入！" for
     // a typed text) tells the user all there is: the error box shows it as it is.
     if (InProgramsWords(error.what())) return error.what();
-    return WithDetail(MsgProgramError, error);
+    return MsgProgramError;
 }
 
 String ReadFailureText(const std::exception& error) {
     const TDatabaseFailure failure = DatabaseFailureOf(error);
     if (failure == TDatabaseFailure::FileMoved) return MsgCauseFileMoved;
-    if (ServerWentAway(error) || failure == TDatabaseFailure::ConnectionLost)
-        return WithDetail(MsgCauseServerAway, error);
+    if (ServerWentAway(error) || failure == TDatabaseFailure::ConnectionLost) {
+        const String why = ServerFailureWhy(error);
+        return (why.empty() ? MsgServerWhyUnreached : why) + "。" + MsgServerAwayReconnects;
+    }
     if (!IsDatabaseError(error) && InProgramsWords(error.what())) return error.what();
     const String cause = FailureCause(error);
     if (!cause.empty()) return cause;
-    return WithDetail(MsgOperationFailed, error);
+    return MsgOperationFailed;
 }
 
 void TellFailure(const TFailedOperation& what, const std::exception& error) {
     if (Taken(error)) return;
+    const String text = FailureText(what, error);
+    const TMessParts parts{String(), FailureDetails(text, error)};
     if (ServerWentAway(error))
-        ShowServerGoneMess(FailureText(what, error));
+        ShowServerGoneMess(text, parts);
     else
-        ShowMess(FailureText(what, error), 3);
+        ShowMess(text, 3, parts);
 }
 
 void ShowAppException(const std::exception& error) {
     if (Taken(error)) return;
+    const String text = UserErrorText(error);
+    const TMessParts parts{String(), FailureDetails(text, error)};
     if (ServerWentAway(error))
-        ShowServerGoneMess(UserErrorText(error));
+        ShowServerGoneMess(text, parts);
     else
-        ShowMess(UserErrorText(error), 3);
+        ShowMess(text, 3, parts);
 }

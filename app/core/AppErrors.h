@@ -1,8 +1,10 @@
-// The errors that reach the user: a platform error text (English, from the database, the file
-// system or the runtime) is shown inside the program's own Chinese message, so the user reads
-// what went wrong in the program's language and the detail stays for whoever helps.
+// The errors that reach the user: the program's own Chinese message says what went wrong and why,
+// so the user reads it in the program's language; the platform's error text (English, from the
+// database, the file system or the runtime) stays for whoever helps, behind the box's 详细信息
+// button (FailureDetails).
 #pragma once
 
+#include "db/DB.h"
 #include "rtl/Types.h"
 
 #include <exception>
@@ -40,28 +42,56 @@ inline const String MsgCauseNumberTooLarge = "数值太大，超出了允许的�
 // Jet's "Query is too complex.": a statement nested deeper, or with a longer run of terms, than the
 // database takes.
 inline const String MsgCauseTooComplex = "查询语句太复杂（表达式嵌套太深或项太多），数据库不能执行！";
-// The database server went away (restarted, stopped, the station's session ended). The program
-// connects again by itself at the next operation once the server is back.
-//   it cannot be reached yet: nothing of the operation was done
-inline const String MsgCauseServerDown =
-    "数据库服务器暂时连接不上（可能正在重新启动），本次操作没有完成。请稍后再试，服务器恢复后程序会自动重新连接，"
-    "不必重新启动程序。";
+// A statement (a report's query, one typed in) calls a function the database does not have.
+inline String MsgCauseUndefinedFunction(const String& name) {
+    return "表达式中的函数“" + name + "”未定义，数据库不能执行这个语句！";
+}
+// The database server could not be reached, or went away (restarted, stopped, the network to it
+// lost). Why, as its connection tells it (db/DB.h: TConnectionCause), in the program's words from
+// one table (AppErrors.cpp):
+inline const String MsgServerWhyNetworkLost =
+    "与数据库服务器之间的网络断了（服务器所在的计算机没有应答），请检查网线和网络设备";
+inline const String MsgServerWhyNotRunning =
+    "数据库服务器没有运行（服务器所在的计算机拒绝了连接），请检查服务器上的数据库服务";
+inline const String MsgServerWhyClosed = "数据库服务器断开了连接（服务器可能重新启动过或被停止）";
+inline const String MsgServerWhyStarting = "数据库服务器正在启动或停止，暂时不接受连接";
+inline const String MsgServerWhyFull = "连接数据库服务器的工作站太多，服务器暂时不接受新的连接";
+//   none known: it could not be reached, or the connection broke off
+inline const String MsgServerWhyUnreached = "数据库服务器暂时连接不上";
+inline const String MsgServerWhyBroken = "与数据库服务器的连接中断了";
+// What became of the operation. The program connects again by itself at the next operation once
+// the server can be reached.
+//   it could not be reached: nothing of the operation was done
+inline const String MsgServerDownNotDone =
+    "本次操作没有完成。服务器恢复后程序会自动重新连接，不必重新启动程序，请稍后再试。";
 //   it went away in the middle of the operation, which it rolled back
-inline const String MsgCauseServerLost =
-    "与数据库服务器的连接中断了（服务器可能重新启动过），本次操作的内容都没有保存。请重新操作，程序会自动重新连接。";
+inline const String MsgServerLostNotSaved = "本次操作的内容都没有保存。请重新操作，程序会自动重新连接。";
 //   it went away after the save was sent and before it confirmed it: the save may be there
 inline const String MsgCommitUnknown = "服务器在确认前断开，本次操作可能已保存，请核对后再操作。";
+//   of those, looked up once the server could be reached again and not found: nothing was saved
+inline const String MsgCommitNotFound =
+    "服务器在确认前断开，重新连接后查过：本次操作的内容不在数据库中，没有保存。请重新操作。";
 //   it could not be reached for a reading (which changes nothing: no operation is left undone)
-inline const String MsgCauseServerAway =
-    "数据库服务器暂时连接不上（可能正在重新启动），服务器恢复后程序会自动重新连接。";
+inline const String MsgServerAwayReconnects = "服务器恢复后程序会自动重新连接。";
+
+// Why the database server could not be reached or went away, as its line of the table above:
+// "" for an error that is not a failure of the server's connection (a file's connection, or no
+// connection failure).
+String ServerFailureWhy(const std::exception& error);
+
+// A save whose commit the server did not confirm (EDatabaseCommitUnknown), looked up once the
+// server could be reached again and not found there: nothing of it was saved. Told as a save the
+// server went away in, that was looked up (MsgCommitNotFound); its cause is the loss's.
+ORV_DECLARE_EXCEPTION(ECommitNotFound, EDatabaseTransactionLost)
 
 // The cause of a failure in the program's words, from one table (AppErrors.cpp): a lock of
 // another program, a read-only file (a server that lets the station only read), a role on the
 // server without the rights, a full disk, a damaged file, a text too long for its field,
 // a text holding the character 0 (naming its field, TextNulCause.h), an amount too large,
 // another rule of the table, a duplicate value, a row another station changed, a database in use,
-// a statement too complex; a value typed in the wrong form or a number too large. "" when the
-// error tells none of these (a failed connection is no cause of this list: FailureText).
+// a statement too complex; a value typed in the wrong form or a number too large; a function a
+// statement calls that the database does not have (naming it). "" when the error tells none of
+// these (a failed connection is no cause of this list: FailureText).
 String FailureCause(const std::exception& error);
 // The message, then the cause on a line of its own when there is one.
 String WithCause(const String& message, const std::exception& error);
@@ -86,21 +116,29 @@ inline const TFailedOperation ClearFailure{MsgRolledBackFailed, "清除数据失
 inline const TFailedOperation RestoreFailure{"恢复失败！", "恢复失败"};
 
 // The message of a failed operation, naming its cause first; the connection is blamed only when
-// it failed:
+// it failed. `why` is ServerFailureWhy:
 //   the file moved away (EDatabaseFileMoved)           what.Heading + "：" + MsgCauseFileMoved
-//   the server cannot be reached (EDatabaseServerDown) what.Heading + "：" + MsgCauseServerDown, a blank
-//                                                      line, the error's text
-//   the server went away inside the operation          what.Heading + "：" + MsgCauseServerLost, a blank
-//   (EDatabaseTransactionLost)                         line, the error's text
-//   it went away before it confirmed a save            what.CommitUnknown, a blank line, the error's text
+//   the server cannot be reached (EDatabaseServerDown) what.Heading + "：" + why + "。", a line break,
+//                                                      MsgServerDownNotDone
+//   the server went away inside the operation          what.Heading + "：" + why + "。", a line break,
+//   (EDatabaseTransactionLost)                         MsgServerLostNotSaved
+//     and it was looked up and not found               what.Heading + "：" + why + "。", a line break,
+//     (ECommitNotFound)                                MsgCommitNotFound
+//   it went away before it confirmed a save            what.CommitUnknown, a line break, why + "。"
 //   (EDatabaseCommitUnknown)
-//   the connection failed (EDatabaseConnectionLost)   what.ConnectionFailed, a blank line, the error's text
+//   the connection failed (EDatabaseConnectionLost)   what.ConnectionFailed; on a server, a line
+//                                                      break and why + "。"
 //   a cause FailureCause knows                        what.Heading + "：" + the cause
 //   an error raised in the program's own words        what.Heading + "：" + its text
-//   any other error                                   what.Heading + "！", a blank line, the error's text
+//   any other error                                   what.Heading + "！"
+// The error's own text is never part of it: it is the box's details (FailureDetails).
 String FailureText(const TFailedOperation& what, const std::exception& error);
+// The details of a box that tells the error with the text shown: the error's own text, unless
+// the text shows it already (an error raised in the program's own words); "" then.
+String FailureDetails(const String& shown, const std::exception& error);
 
-// Shows FailureText in the error box (ShowMess kind 3); while a step that follows an action runs
+// Shows FailureText in the error box (ShowMess kind 3), with FailureDetails behind its 详细信息
+// button; while a step that follows an action runs
 // (FollowingSteps.h), the failure is the step's and is told with the action's one box. When the
 // database server went away
 // (EDatabaseServerDown, EDatabaseTransactionLost, EDatabaseCommitUnknown), that is told once an
@@ -119,22 +157,24 @@ TFailureTaker SetFailureTaker(TFailureTaker taker);
 // EDatabaseTransactionLost, EDatabaseCommitUnknown), told once an action.
 bool ServerWentAway(const std::exception& error);
 // The cause of a failed reading (a list opened again after a save, the saved receipt read back to
-// print it), in words that say nothing of an operation not done:
+// print it), in words that say nothing of an operation not done, on one line:
 //   the file moved away                       MsgCauseFileMoved
-//   the server went away, the connection      MsgCauseServerAway, a blank line, the error's text
-//   failed
+//   the server went away, the connection      why (ServerFailureWhy, MsgServerWhyUnreached for a
+//   failed                                    file's connection) + "。" + MsgServerAwayReconnects
 //   a cause FailureCause knows                the cause
 //   an error in the program's own words       its text
-//   any other error                           MsgOperationFailed, a blank line, the error's text
+//   any other error                           MsgOperationFailed
+// The error's own text is the box's details, as of FailureText.
 String ReadFailureText(const std::exception& error);
 
 // The program's message for an error no window caught: a database error as FailureText of
-// OperationFailure; a file error under MsgFileFailed (with its cause), a blank line, its text;
-// an error raised in the program's own (Chinese) words as its text alone, as the platform's error
-// box shows an error; any other under MsgProgramError, a blank line, its text.
+// OperationFailure; a file error as MsgFileFailed (with its cause); an error raised in the
+// program's own (Chinese) words as its text alone, as the platform's error box shows an error; any
+// other as MsgProgramError. The error's own text is the box's details, as of FailureText.
 String UserErrorText(const std::exception& error);
 
-// Shows the error being handled as UserErrorText in the error box (ShowMess kind 3); the
+// Shows the error being handled as UserErrorText in the error box (ShowMess kind 3), with
+// FailureDetails behind its 详细信息 button; the
 // application's handler of the errors no window caught (one escaping a following step is the
 // step's, as TellFailure takes it). A failure of the server escaping is told as TellFailure tells
 // it, once an action.

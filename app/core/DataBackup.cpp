@@ -77,7 +77,8 @@ bool CompactTold(const String& database) {
         CompactDatabase(database);
         return true;
     } catch (const Exception& error) {
-        ShowMess(FailureText(CompactFailure, error), 3);
+        const String text = FailureText(CompactFailure, error);
+        ShowMess(text, 3, TMessParts{String(), FailureDetails(text, error)});
         return false;
     }
 }

@@ -61,22 +61,34 @@ const TRefusalHeading RefusalHeadings[] = {
     {TServerRefusal::OutdatedFunctions, &MsgServerFunctionsOutdated},
 };
 
-// The heading of a server's database that did not open, and what the server said (its words, where
-// the error names the server besides them).
-const String& ServerFailureHeading(const std::exception& error) {
-    if (const auto* refused = dynamic_cast<const EDatabaseServerRefused*>(&error))
+// What the start tells of a server's database that did not open: its heading; why, in the
+// program's words, where the heading does not say it; what follows the question (what to do);
+// and the box's parts: commands to run, and what the server said (its words, where the error
+// names the server besides them).
+struct TServerFailureTold {
+    String Heading, Why, After;
+    TMessParts Parts;
+};
+TServerFailureTold ServerFailureTold(const Exception& error) {
+    TServerFailureTold told;
+    told.Heading = MsgServerNotOpened;
+    told.Parts.Details = error.Message();
+    if (const auto* refused = dynamic_cast<const EDatabaseServerRefused*>(&error)) {
         for (const TRefusalHeading& refusal : RefusalHeadings)
-            if (refusal.Why == refused->Why()) return *refusal.Heading;
-    if (DatabaseFailureOf(error) == TDatabaseFailure::ConnectionLost) return MsgServerNotReached;
-    if (dynamic_cast<const EDatabaseServerLocale*>(&error)) return MsgServerLocale;
-    return MsgServerNotOpened;
-}
-String ServerWords(const Exception& error) {
-    if (const auto* refused = dynamic_cast<const EDatabaseServerRefused*>(&error)) return refused->Words();
-    if (const auto* notReached = dynamic_cast<const EDatabaseServerNotReached*>(&error))
-        return notReached->Words();
-    if (const auto* locale = dynamic_cast<const EDatabaseServerLocale*>(&error)) return ServerLocaleAdvice(locale->Fault());
-    return error.Message();
+            if (refusal.Why == refused->Why()) told.Heading = *refusal.Heading;
+        told.Parts.Details = refused->Words();
+    } else if (const auto* locale = dynamic_cast<const EDatabaseServerLocale*>(&error)) {
+        // Its own words are the advice's, which the box gives in the program's.
+        const TServerLocaleAdvice advice = ServerLocaleAdvice(locale->Fault());
+        told = {advice.Heading, advice.Cause, advice.Steps, {advice.Commands, String()}};
+    } else if (DatabaseFailureOf(error) == TDatabaseFailure::ConnectionLost) {
+        told.Heading = MsgServerNotReached;
+        told.Why = ServerFailureWhy(error);
+        if (!told.Why.empty()) told.Why += "。";
+        if (const auto* notReached = dynamic_cast<const EDatabaseServerNotReached*>(&error))
+            told.Parts.Details = notReached->Words();
+    }
+    return told;
 }
 
 // Reads every table of the program in one statement that gives no row: the server refuses it
@@ -147,16 +159,18 @@ void TdmData::ShowStatus(const String& text) {
 
 TdmData::TServerOpening TdmData::OpenServer(const String& server, bool& passwordTold) {
     FConnected = false;
-    const auto askWhatNext = [](const String& heading, const String& place, const String& detail) {
-        const String text = heading + "\n" + place + (detail.empty() ? String() : "\n\n" + detail) + "\n\n" +
-                            MsgServerRetryQuestion;
-        return ShowMess(text, 1) == 1 ? TServerOpening::Retry : TServerOpening::Elsewhere;
+    const auto askWhatNext = [](const String& place, const TServerFailureTold& told) {
+        const String text = told.Heading + "\n" + place + (told.Why.empty() ? String() : "\n" + told.Why) +
+                            "\n\n" + MsgServerRetryQuestion +
+                            (told.After.empty() ? String() : "\n\n" + told.After);
+        return ShowMess(text, 1, told.Parts) == 1 ? TServerOpening::Retry : TServerOpening::Elsewhere;
     };
     TServerConnInfo info;
     try {
         info = ReadServerConnInfo(server);
     } catch (const Exception& error) {
-        return askWhatNext(MsgServerKeyInvalid, ConfigFilePath(), error.Message());
+        return askWhatNext(ConfigFilePath(),
+                           {MsgServerKeyInvalid, String(), String(), {String(), error.Message()}});
     }
     const String place = info.Place.empty() ? info.WithoutPassword : info.Place;
     if (info.HadPassword && !passwordTold) {
@@ -172,12 +186,12 @@ TdmData::TServerOpening TdmData::OpenServer(const String& server, bool& password
         for (const String& table : DefaultDatabaseTables())
             if (tables.IndexOf(table) < 0) {
                 FADOcnn->Close();
-                return askWhatNext(MsgServerNotProgramDatabase, place, String());
+                return askWhatNext(place, {MsgServerNotProgramDatabase, String(), String(), {}});
             }
         ReadEveryTable(*FADOcnn);
     } catch (const Exception& error) {
         FADOcnn->Close();
-        return askWhatNext(ServerFailureHeading(error), place, ServerWords(error));
+        return askWhatNext(place, ServerFailureTold(error));
     }
     FConnected = true;
     if (FADOcnn->ReadOnly()) ShowMess(MsgServerReadOnly + "\n" + place, 2);
@@ -236,7 +250,8 @@ bool TdmData::DataModuleCreate() {
                 }
                 // The user learns why the file was refused before choosing again.
                 if (FileExists(file))
-                    ShowMess(WithCause(MsgNotValidDatabase + "\n" + file, error) + "\n\n" + error.Message(), 2);
+                    ShowMess(WithCause(MsgNotValidDatabase + "\n" + file, error), 2,
+                             TMessParts{String(), error.Message()});
                 else if (picked)
                     ShowMess(MsgNoDatabaseInFolder + "\n" + ExcludeTrailingPathDelimiter(folder), 2);
             }
@@ -259,7 +274,7 @@ void TdmData::WarnOfDamage(const String& file) {
     } catch (const Exception& error) {
         damage = error.Message();
     }
-    if (!damage.empty()) ShowMess(MsgDatabaseDamaged + "\n" + file + "\n\n" + damage, 2);
+    if (!damage.empty()) ShowMess(MsgDatabaseDamaged + "\n" + file, 2, TMessParts{String(), damage});
 }
 
 void TdmData::EnsureConnected() {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "app/core/AppErrors.h"
+#include "app/core/ServerDatabase.h"
 #include "classes/Component.h"
 #include "rtl/Types.h"
 
@@ -60,9 +61,6 @@ inline const String MsgServerNoRights =
 inline const String MsgServerFunctionsOutdated =
     "数据库服务器上本程序的函数是旧版本程序建立的，这个工作站的用户不能更新它们：请先用办公室的用户（拥有这些函数的用户）"
     "启动一次本程序，由它更新服务器上的函数，再打开这个工作站！";
-// A server database made with another locale or encoding than the program needs, or whose columns
-// sort by another collation (EDatabaseServerLocale: its cause and the commands follow, ServerDatabase.h).
-inline const String MsgServerLocale = "数据库服务器上的数据库的区域设置（locale）与本程序不符，不能使用！";
 // A server's database that did not open for another reason once the server let the station in.
 inline const String MsgServerNotOpened = "数据库服务器上的数据库打开失败！";
 inline const String MsgServerReadOnly =
@@ -103,14 +101,16 @@ public:
     // file: the folder of the answer is written to ds and everything is tried again; an empty
     // answer (the dialog cancelled) gives up. Before the dialog the user is told why (a warning):
     // a database folder that cannot be written (MsgFolderNotWritable and the folder), a database
-    // file that does not open (MsgNotValidDatabase, the file, the cause, the error's own text),
+    // file that does not open (MsgNotValidDatabase, the file, the cause; the error's own text the
+    // box's details),
     // and, once a file was picked, a folder without the database file (MsgNoDatabaseInFolder, the
     // folder). A database that is simply not there at the first try goes straight to the dialog.
     // A database that another program holds locked, or that lies on a full disk, is the right
     // file: MsgDatabaseNotOpened, the file and the cause, asking MsgRetryQuestion; 1 tries again,
     // anything else gives up without the dialog. A database file the user may not write opens for
     // reading and is told (MsgDatabaseReadOnly, the file), once. A database that opens but whose
-    // check finds a damaged page is told (MsgDatabaseDamaged, the file, what the check found) and
+    // check finds a damaged page is told (MsgDatabaseDamaged, the file; what the check found the
+    // box's details) and
     // used. Status
     // receives the splash window's progress texts.
     //
@@ -121,11 +121,13 @@ public:
     // (MsgServerNoDatabase), whose role may not connect to the database or read the program's
     // tables (MsgServerNoRights), whose functions of the program an earlier program made and the
     // role may not bring up to date (MsgServerFunctionsOutdated), that holds no database of the
-    // program (MsgServerNotProgramDatabase), whose database was made with another locale
-    // (MsgServerLocale, with the cause and the commands in Chinese: ServerLocaleAdvice), or whose
-    // database fails to open otherwise (MsgServerNotOpened) is told once: the heading, the server
-    // it names (host, port, database, role), the server's own words (a key libpq cannot read, MsgServerKeyInvalid,
-    // with config.ini and libpq's words), asking MsgServerRetryQuestion:
+    // program (MsgServerNotProgramDatabase), whose database was made with another encoding or
+    // locale (ServerLocaleAdvice: its heading, its cause, the question, what to do, and the
+    // commands shown whole below the text), or whose database fails to open otherwise
+    // (MsgServerNotOpened) is told once: the heading, the server it names (host, port, database,
+    // role), for a server not reached why (ServerFailureWhy), asking MsgServerRetryQuestion, with
+    // the server's own words behind the box's 详细信息 button (a key libpq cannot read,
+    // MsgServerKeyInvalid, with config.ini, libpq's words the details):
     // 1 tries again; otherwise AskDatabaseFile is asked for a local file, which is used until the
     // program ends and whose folder is written to ds. `server` is kept: the office's shared
     // database is what the next start tries first, so a station that once lost the network does

@@ -11,6 +11,7 @@ namespace {
 struct TStepFailure {
     bool Failed = false;
     String Text;             // ReadFailureText of the failure
+    String Details;          // the failure's own text (FailureDetails)
     bool ServerGone = false; // the database server went away
 };
 
@@ -18,6 +19,7 @@ void Take(TStepFailure& step, const std::exception& error) {
     if (step.Failed) return;
     step.Failed = true;
     step.Text = ReadFailureText(error);
+    step.Details = FailureDetails(step.Text, error);
     step.ServerGone = ServerWentAway(error);
 }
 
@@ -53,7 +55,8 @@ void FollowSaved(const String& saved, const std::vector<TFollowingStep>& steps) 
         if (!first.Failed) first = failure;
     }
     if (notDone.empty()) return;
-    ShowMessBesideServerGone(saved + "\n" + Joined(notDone, "，") + "：" + first.Text, 2, first.ServerGone);
+    ShowMessBesideServerGone(saved + "\n" + Joined(notDone, "，") + "：" + first.Text, 2, first.ServerGone,
+                             TMessParts{String(), first.Details});
 }
 
 void FollowTold(const std::function<void()>& run) {

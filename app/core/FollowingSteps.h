@@ -27,7 +27,8 @@ struct TFollowingStep {
 
 // Runs the steps after a save that was committed, each to its end (a later step runs when an
 // earlier one failed). When any failed, one box (kind 2): saved, then a line with the NotDone of
-// those that failed joined by "，", "：" and the cause of the first failure (ReadFailureText).
+// those that failed joined by "，", "：" and the cause of the first failure (ReadFailureText),
+// whose own text is the box's details.
 // That box is shown even where the server's going away was told earlier in the action; when the
 // server went away, it tells that for the action.
 void FollowSaved(const String& saved, const std::vector<TFollowingStep>& steps);

@@ -66,35 +66,41 @@ std::vector<String> TableColumns(TADOConnection& connection, const String& table
 
 } // namespace
 
-String ServerLocaleAdvice(const TServerLocaleFault& fault) {
-    String cause;
-    if (!fault.Encoding.empty()) cause = "字符编码 " + fault.Encoding + "（不能保存中文）";
-    if (!fault.Encoding.empty() && fault.Locale.empty()) cause += " ";
-    if (!fault.Locale.empty())
-        cause += (cause.empty() ? "" : "和") + ((fault.IcuLocale ? "ICU 区域设置 " : "区域设置 ") + fault.Locale + " ");
-    String text;
-    const bool remade = !cause.empty();
-    if (remade)
-        text = "原因：服务器上的数据库 " + fault.Database + " 是用" + cause +
-               "建立的，服务器会按它比较和排列文字（é 会找到 É，列表的顺序也与本机数据库文件不同）。本程序需要用 UTF-8 "
-               "编码、C 区域设置建立的数据库。";
+TServerLocaleAdvice ServerLocaleAdvice(const TServerLocaleFault& fault) {
+    TServerLocaleAdvice advice;
+    const bool encoding = !fault.Encoding.empty(), locale = !fault.Locale.empty(),
+               remade = encoding || locale;
+    advice.Heading = encoding ? (locale ? MsgServerEncodingAndLocale : MsgServerEncoding) : MsgServerLocale;
+    const String named = (fault.IcuLocale ? "ICU 区域设置 " : "区域设置 ") + fault.Locale;
+    // The encoding keeps no Chinese text; the locale compares and sorts it otherwise.
+    const String otherwise = "服务器会按它比较和排列文字（é 会找到 É，列表的顺序也与本机数据库文件不同）";
+    if (encoding)
+        advice.Cause = "原因：服务器上的数据库 " + fault.Database + " 是用字符编码 " + fault.Encoding +
+                       " 建立的，这种编码不能保存中文" +
+                       (locale ? "；它的" + named + "也不符，" + otherwise : String()) + "。";
+    else if (locale)
+        advice.Cause =
+            "原因：服务器上的数据库 " + fault.Database + " 是用" + named + " 建立的，" + otherwise + "。";
+    if (remade) advice.Cause += "本程序需要用 UTF-8 编码、C 区域设置建立的数据库。";
     if (!fault.Columns.empty()) {
         String names;
         for (const String& column : fault.Columns)
             names += (names.empty() ? "" : "、") + column;
-        text += String(text.empty() ? "原因：" : "\n另外，") + "数据库 " + fault.Database + " 中以下字段设置了其他排序规则：" +
-                names + "，它们的列表会按那种语言的顺序（如拼音）排列，与本程序不同。";
+        advice.Cause += String(advice.Cause.empty() ? "原因：" : "\n另外，") + "数据库 " + fault.Database +
+                        " 中以下字段设置了其他排序规则：" + names +
+                        "，它们的列表会按那种语言的顺序（如拼音）排列，与本程序不同。";
     }
-    text += "\n\n请先关闭各工作站上的本程序，再在数据库服务器上以 root 身份执行以下命令";
+    advice.Steps = "要改正，请先关闭各工作站上的本程序，再在数据库服务器上以 root 身份执行下面的命令";
     if (remade && fault.HoldsTables)
-        text += "（删除数据库会删掉其中的数据，所以第一条命令先把数据备份到文件 " + fault.Database +
-                ".dump，最后一条再把数据放回新建的数据库）";
-    text += "：";
-    for (const String& command : fault.Commands)
-        text += "\n" + command;
+        advice.Steps += "（删除数据库会删掉其中的数据，所以第一条命令先把数据备份到文件 " + fault.Database +
+                        ".dump，最后一条再把数据放回新建的数据库）";
     if (remade && !fault.HoldsTables)
-        text += "\n\n然后用 orvanta-newdb --server 在新数据库中建立本程序的数据库（或加 --from 迁移数据库文件）。";
-    return text;
+        advice.Steps +=
+            "，然后用 orvanta-newdb --server 在新数据库中建立本程序的数据库（或加 --from 迁移数据库文件）";
+    advice.Steps += "：";
+    for (const String& command : fault.Commands)
+        advice.Commands += (advice.Commands.empty() ? "" : "\n") + command;
+    return advice;
 }
 
 void CreateServerDatabase(const String& connInfo) {

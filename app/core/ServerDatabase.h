@@ -9,10 +9,23 @@
 
 struct TServerLocaleFault;
 
-// A server database refused for its locale (EDatabaseServerLocale), told to the station's user:
-// what it was made with (its encoding, its locale, columns of another collation) as the cause,
-// what follows from it, and the commands that mend it in the server's set-up, one a line.
-String ServerLocaleAdvice(const TServerLocaleFault& fault);
+// The headings of a server database refused for its locale (EDatabaseServerLocale): made with an
+// encoding that is not UTF-8 (it cannot keep Chinese text), with that and another locale, or with
+// another locale (or holding columns of another collation).
+inline const String MsgServerEncoding = "数据库服务器上的数据库的字符编码与本程序不符，不能使用！";
+inline const String MsgServerEncodingAndLocale =
+    "数据库服务器上的数据库的字符编码和区域设置（locale）与本程序不符，不能使用！";
+inline const String MsgServerLocale = "数据库服务器上的数据库的区域设置（locale）与本程序不符，不能使用！";
+
+// Such a database, told to the station's user in the program's words:
+struct TServerLocaleAdvice {
+    String Heading;  // MsgServerEncoding, MsgServerEncodingAndLocale or MsgServerLocale
+    String Cause;    // "原因：" what it was made with (its encoding, its locale, columns of another
+                     // collation) and what follows from it
+    String Steps;    // what to do, ending where the commands follow
+    String Commands; // the commands that mend it in the server's set-up, one a line, each whole
+};
+TServerLocaleAdvice ServerLocaleAdvice(const TServerLocaleFault& fault);
 
 // Makes the program's database in the empty database the libpq connection string names: the
 // server's functions (db/PgServerObjects.h), then the built-in schema's tables and rows, as on a

@@ -7,11 +7,11 @@
 
 namespace {
 
-int ShowMessageBox(const String& text, int kind) {
+int ShowMessageBox(const String& text, int kind, const TMessParts& parts) {
     static const Cardinal flags[] = {MB_OK | MB_ICONINFORMATION, MB_YESNO | MB_ICONQUESTION,
                                      MB_OK | MB_ICONWARNING, MB_OK | MB_ICONERROR};
     const Cardinal f = kind >= 0 && kind <= 3 ? flags[kind] : MB_OK;
-    const int result = Application()->MessageBox(text, "系统提示", f);
+    const int result = Application()->MessageBox(text, "系统提示", f, parts.Commands, parts.Details);
     if (kind == 1) return result == IDYES ? 1 : 2;
     return 1;
 }

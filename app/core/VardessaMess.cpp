@@ -39,16 +39,16 @@ bool FollowsServerGone(int kind) {
 
 } // namespace
 
-void ShowServerGoneMess(const String& text) {
+void ShowServerGoneMess(const String& text, const TMessParts& parts) {
     if (ServerGoneToldInThisAction()) return;
-    ShowMessBesideServerGone(text, 3, true);
+    ShowMessBesideServerGone(text, 3, true, parts);
 }
 
-void ShowMessBesideServerGone(const String& text, int kind, bool serverGone) {
+void ShowMessBesideServerGone(const String& text, int kind, bool serverGone, const TMessParts& parts) {
     if (serverGone) ServerGoneToldIn() = UserActionNumber();
     TellingServerGone() = true;
     const TScopeExit told([] { TellingServerGone() = false; });
-    ShowMess(text, kind);
+    ShowMess(text, kind, parts);
 }
 
 TShowMessHandler SetShowMessHandler(TShowMessHandler handler) {
@@ -57,11 +57,23 @@ TShowMessHandler SetShowMessHandler(TShowMessHandler handler) {
     return previous;
 }
 
-int ShowMess(const String& text, int kind) {
+TShowMessHandler SetShowMessHandler(std::function<int(const String& text, int kind)> handler) {
+    if (!handler) return SetShowMessHandler(TShowMessHandler());
+    return SetShowMessHandler(
+        [handler = std::move(handler)](const String& text, int kind, const TMessParts&) {
+            return handler(text, kind);
+        });
+}
+
+int ShowMess(const String& text, int kind, const TMessParts& parts) {
     // What follows, in the same action of the user, from the database server's going away told
     // a moment ago is not told again.
     if (FollowsServerGone(kind)) return 1;
-    if (Handler()) return Handler()(text, kind);
-    std::fprintf(stderr, "%s\n", text.c_str());
+    if (Handler()) return Handler()(text, kind, parts);
+    // Without windows, on the standard error stream: the commands and the details after the text.
+    String all = text;
+    for (const String* part : {&parts.Commands, &parts.Details})
+        if (!part->empty()) all += "\n\n" + *part;
+    std::fprintf(stderr, "%s\n", all.c_str());
     return kind == 1 ? 2 : 1;
 }

@@ -42,8 +42,11 @@ bool CommitFoundSaved(const EDatabaseCommitUnknown& lost, const TFailedOperation
         }
         if (there) return true;
         // The server went away before it committed: nothing of the save is there.
-        TellFailure(failure, EDatabaseTransactionLost("What the save wrote is not in the database, looked up once "
-                                                      "the server could be reached again: it was not committed."));
+        TellFailure(failure,
+                    ECommitNotFound(lost.Message() + "\nWhat the save wrote is not in the database, looked "
+                                                     "up once the server could be reached again: it was not "
+                                                     "committed.",
+                                    lost.Cause()));
         return false;
     }
     TellFailure(failure, lost);

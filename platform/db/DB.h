@@ -86,8 +86,33 @@ private:
     Int64 FCharacter;
 };
 //   the file can no longer be reached: moved or deleted while open, its folder or share gone,
-//   an input/output error reading or writing it; the database server can no longer be reached
-ORV_DECLARE_EXCEPTION(EDatabaseConnectionLost, EDatabaseError)
+//   an input/output error reading or writing it; the database server can no longer be reached.
+//   Cause() says why the server could not be reached, or went away, where its connection tells:
+//     NetworkLost       the server's machine gave no answer in time (a cable pulled, a switch or
+//                       the machine off): to a new connection, or to a connection's data or probes
+//     ServerNotRunning  the server's machine refused the connection: no server listens there
+//     ServerClosed      the server ended the connection (stopped, restarted, the session ended by
+//                       an administrator, its machine restarted)
+//     ServerStarting    the server is starting up, shutting down or recovering, and lets no one in
+//     ServerFull        the server lets no more stations in (too many connections)
+//     Unknown           none of these is known (a file, or a failure the connection does not tell)
+enum class TConnectionCause {
+    Unknown,
+    NetworkLost,
+    ServerNotRunning,
+    ServerClosed,
+    ServerStarting,
+    ServerFull
+};
+class EDatabaseConnectionLost : public EDatabaseError {
+public:
+    explicit EDatabaseConnectionLost(String message, TConnectionCause cause = TConnectionCause::Unknown)
+        : EDatabaseError(std::move(message)), FCause(cause) {}
+    TConnectionCause Cause() const { return FCause; }
+
+private:
+    TConnectionCause FCause;
+};
 //   of those, the file renamed, moved or deleted while open (a later commit would reach no file)
 ORV_DECLARE_EXCEPTION(EDatabaseFileMoved, EDatabaseConnectionLost)
 //   the server that ended the connection (restarted, stopped, the session ended) cannot be
@@ -107,8 +132,9 @@ ORV_DECLARE_EXCEPTION(EDatabaseCommitUnknown, EDatabaseConnectionLost)
 //   add to is gone; the action is to be run again from the start (Tables() names them)
 class EDatabaseWorkTablesLost : public EDatabaseTransactionLost {
 public:
-    EDatabaseWorkTablesLost(String message, std::vector<String> tables)
-        : EDatabaseTransactionLost(std::move(message)), FTables(std::move(tables)) {}
+    EDatabaseWorkTablesLost(String message, std::vector<String> tables,
+                            TConnectionCause cause = TConnectionCause::Unknown)
+        : EDatabaseTransactionLost(std::move(message), cause), FTables(std::move(tables)) {}
     const std::vector<String>& Tables() const { return FTables; }
 
 private:
@@ -122,8 +148,9 @@ private:
 //   or busy with too many stations
 class EDatabaseServerNotReached : public EDatabaseConnectionLost {
 public:
-    EDatabaseServerNotReached(String message, String words)
-        : EDatabaseConnectionLost(std::move(message)), FWords(std::move(words)) {}
+    EDatabaseServerNotReached(String message, String words,
+                              TConnectionCause cause = TConnectionCause::Unknown)
+        : EDatabaseConnectionLost(std::move(message), cause), FWords(std::move(words)) {}
     const String& Words() const { return FWords; }
 
 private:

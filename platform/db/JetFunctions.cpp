@@ -7,7 +7,9 @@
 
 #include "db/DateStorage.h"
 #include "db/MoneyStorage.h"
+#include "db/PgServerObjects.h"
 #include "db/SqliteDatabase.h"
+#include "rtl/CodePage.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
@@ -16,8 +18,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace jetfn {
@@ -117,6 +122,83 @@ void FnYesNo(sqlite3_context* ctx, int, TArgs argv) {
 void FnLen(sqlite3_context* ctx, int, TArgs argv) {
     if (IsNullArg(argv[0])) return sqlite3_result_null(ctx);
     sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(Chars(TextOf(argv[0])).size()));
+}
+
+// The letters UCase and LCase change beyond A to Z, read once from the server's script, which
+// holds them for both engines (orv__lower_letters and orv__upper_letters: each letter of the
+// first the lower case of the one at its place in the second).
+struct TLetterCases {
+    std::unordered_map<char32_t, char32_t> Upper, Lower;
+};
+
+// The letters of one of the script's tables: the texts after its "$$ SELECT", one after another.
+std::u32string ScriptLetters(const std::string& sql, const char* function) {
+    std::u32string letters;
+    size_t at = sql.find(String("FUNCTION ") + function + "()");
+    if (at != String::npos) at = sql.find("$$ SELECT", at);
+    if (at == String::npos) return letters;
+    at += 9;
+    for (;;) {
+        while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at])))
+            ++at;
+        if (at >= sql.size() || sql[at] != '\'') break;
+        const size_t end = sql.find('\'', at + 1);
+        if (end == String::npos) break;
+        for (size_t i = at + 1; i < end;) {
+            char32_t cp = 0;
+            const size_t length = Utf8Decode(sql, i, cp);
+            if (length == 0) break;
+            letters.push_back(cp);
+            i += length;
+        }
+        at = end + 1;
+    }
+    return letters;
+}
+
+const TLetterCases& LetterCases() {
+    static const TLetterCases cases = [] {
+        TLetterCases c;
+        const std::string sql = PgServerObjectsSql();
+        const std::u32string lower = ScriptLetters(sql, "orv__lower_letters"),
+                             upper = ScriptLetters(sql, "orv__upper_letters");
+        for (size_t k = 0; k < lower.size() && k < upper.size(); ++k) {
+            c.Upper.emplace(lower[k], upper[k]);
+            c.Lower.emplace(upper[k], lower[k]);
+        }
+        return c;
+    }();
+    return cases;
+}
+
+// UCase and LCase: A to Z and the letters of the script's tables; every other character stays.
+template <bool ToUpper> void FnLetterCase(sqlite3_context* ctx, int, TArgs argv) {
+    if (IsNullArg(argv[0])) return sqlite3_result_null(ctx);
+    const String text = TextOf(argv[0]);
+    const auto& map = ToUpper ? LetterCases().Upper : LetterCases().Lower;
+    String out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            out += static_cast<char>(ToUpper ? (b >= 'a' && b <= 'z' ? b - 32 : b) : (b >= 'A' && b <= 'Z' ? b + 32 : b));
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        const size_t length = Utf8Decode(text, i, cp);
+        if (length == 0) {
+            out += text[i++];
+            continue;
+        }
+        const auto found = map.find(cp);
+        if (found == map.end())
+            out.append(text, i, length);
+        else
+            Utf8Append(out, found->second);
+        i += length;
+    }
+    ResultText(ctx, out);
 }
 
 void FnLeft(sqlite3_context* ctx, int, TArgs argv) {
@@ -345,11 +427,127 @@ void FnSgn(sqlite3_context* ctx, int, TArgs argv) {
     sqlite3_result_int(ctx, d > 0 ? 1 : (d < 0 ? -1 : 0));
 }
 
+// The least Long has no Long of its opposite: its sign turned over, or its Abs, is "Overflow".
+constexpr sqlite3_int64 kLeastLong = -2147483648LL;
+
+// Abs: the size of a number (whole numbers stay whole, to 64 bits), of a text that reads as one;
+// a date or any other text is a type mismatch, as in Jet's arithmetic.
+void FnAbs(sqlite3_context* ctx, int, TArgs argv) {
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        return sqlite3_result_null(ctx);
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 w = sqlite3_value_int64(argv[0]);
+        if (w == INT64_MIN || w == kLeastLong) return Overflow(ctx);
+        return sqlite3_result_int64(ctx, w < 0 ? -w : w);
+    }
+    default: {
+        double d = 0;
+        if (!NumberOf(argv[0], d)) return Mismatch(ctx);
+        ResultNumber(ctx, std::fabs(d));
+    }
+    }
+}
+
+// A sign before a value (the translation leaves the engine's own before a number and a money or
+// double column): whole numbers stay whole (to 64 bits), a text that reads as a number is negated,
+// a date or any other text is a type mismatch.
+void FnNeg(sqlite3_context* ctx, int, TArgs argv) {
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        return sqlite3_result_null(ctx);
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 w = sqlite3_value_int64(argv[0]);
+        if (w == INT64_MIN || w == kLeastLong) return Overflow(ctx);
+        return sqlite3_result_int64(ctx, -w);
+    }
+    default: {
+        double d = 0;
+        if (!NumberOf(argv[0], d)) return Mismatch(ctx);
+        ResultNumber(ctx, 0.0 - d);
+    }
+    }
+}
+
+// The operand of Not, And and Or taken as Jet takes it: the whole number a number (or a text that
+// reads as one) rounds to, a half to the even one, within a Long's range ("Overflow" beyond); Yes
+// and No are -1 and 0. False with the error given for anything else.
+bool BitsOf(sqlite3_context* ctx, sqlite3_value* v, int32_t& bits) {
+    double d = 0;
+    if (!NumberOf(v, d)) {
+        Mismatch(ctx);
+        return false;
+    }
+    d = std::nearbyint(d);
+    if (!(d >= -2147483648.0 && d <= 2147483647.0)) {
+        Overflow(ctx);
+        return false;
+    }
+    bits = static_cast<int32_t>(d);
+    return true;
+}
+
+// Not of a value: its bits turned over (Not 0 is -1, Not 5 is -6); Null stays Null.
+void FnNot(sqlite3_context* ctx, int, TArgs argv) {
+    int32_t x = 0;
+    if (IsNullArg(argv[0])) return sqlite3_result_null(ctx);
+    if (BitsOf(ctx, argv[0], x)) sqlite3_result_int(ctx, ~x);
+}
+
+// And and Or of values, on their bits (5 Or 3 is 7). With a Null: Null And 0 is 0, Null Or -1 is
+// -1, anything else Null.
+template <bool IsAnd> void FnBits(sqlite3_context* ctx, int, TArgs argv) {
+    int32_t a = 0, b = 0;
+    const bool nullA = IsNullArg(argv[0]), nullB = IsNullArg(argv[1]);
+    if ((!nullA && !BitsOf(ctx, argv[0], a)) || (!nullB && !BitsOf(ctx, argv[1], b))) return;
+    if (!nullA && !nullB) return sqlite3_result_int(ctx, IsAnd ? (a & b) : (a | b));
+    const int32_t known = nullA ? b : a, decides = IsAnd ? 0 : -1;
+    if (!(nullA && nullB) && known == decides) return sqlite3_result_int(ctx, decides);
+    sqlite3_result_null(ctx);
+}
+
 void FnSqr(sqlite3_context* ctx, int, TArgs argv) {
     if (IsNullArg(argv[0])) return sqlite3_result_null(ctx);
     double d = 0;
     if (!NumberOf(argv[0], d) || d < 0) return Mismatch(ctx);
     sqlite3_result_double(ctx, std::sqrt(d));
+}
+
+// Log is the natural logarithm, of a number above 0 alone; Exp its inverse, "Overflow" where the
+// result is beyond a double.
+void FnLog(sqlite3_context* ctx, int, TArgs argv) {
+    if (IsNullArg(argv[0])) return sqlite3_result_null(ctx);
+    double d = 0;
+    if (!NumberOf(argv[0], d)) return Mismatch(ctx);
+    if (!(d > 0)) return sqlite3_result_error(ctx, "Invalid procedure call or argument", -1);
+    ResultNumber(ctx, std::log(d));
+}
+
+// Exp, Sin, Cos and Tan of a number (angles in radians).
+template <double (*Fn)(double)> void FnOfNumber(sqlite3_context* ctx, int, TArgs argv) {
+    if (IsNullArg(argv[0])) return sqlite3_result_null(ctx);
+    double d = 0;
+    if (!NumberOf(argv[0], d)) return Mismatch(ctx);
+    ResultNumber(ctx, Fn(d));
+}
+
+double ExpOf(double d) { return std::exp(d); }
+double SinOf(double d) { return std::sin(d); }
+double CosOf(double d) { return std::cos(d); }
+double TanOf(double d) { return std::tan(d); }
+
+// Hex: the whole number a number rounds to (a half to the even one), within a Long's range
+// ("Overflow" beyond), in upper-case hexadecimal digits; a negative one as its 32 bits (-1 is
+// FFFFFFFF).
+void FnHex(sqlite3_context* ctx, int, TArgs argv) {
+    if (IsNullArg(argv[0])) return sqlite3_result_null(ctx);
+    double d = 0;
+    if (!NumberOf(argv[0], d)) return Mismatch(ctx);
+    d = std::nearbyint(d);
+    if (!(d >= -2147483648.0 && d <= 2147483647.0)) return Overflow(ctx);
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%X", static_cast<unsigned>(static_cast<int32_t>(d)));
+    ResultText(ctx, digits);
 }
 
 void FnIsNull(sqlite3_context* ctx, int, TArgs argv) {
@@ -659,6 +857,8 @@ const TJetFunction kFunctions[] = {
     {"orv_format", 2, FnFormat, true},
     {"orv_val", 1, FnVal, true},
     {"orv_len", 1, FnLen, true},
+    {"orv_ucase", 1, FnLetterCase<true>, true},
+    {"orv_lcase", 1, FnLetterCase<false>, true},
     {"orv_left", 2, FnLeft, true},
     {"orv_right", 2, FnRight, true},
     {"orv_mid", 2, FnMid, true},
@@ -703,6 +903,17 @@ const TJetFunction kFunctions[] = {
     {"orv_strcomp", 2, FnStrComp, true},
     {"orv_strcomp", 3, FnStrComp, true},
     {"orv_sqr", 1, FnSqr, true},
+    {"orv_log", 1, FnLog, true},
+    {"orv_exp", 1, FnOfNumber<ExpOf>, true},
+    {"orv_sin", 1, FnOfNumber<SinOf>, true},
+    {"orv_cos", 1, FnOfNumber<CosOf>, true},
+    {"orv_tan", 1, FnOfNumber<TanOf>, true},
+    {"orv_hex", 1, FnHex, true},
+    {"orv_abs", 1, FnAbs, true},
+    {"orv_neg", 1, FnNeg, true},
+    {"orv_not", 1, FnNot, true},
+    {"orv_and", 2, FnBits<true>, true},
+    {"orv_or", 2, FnBits<false>, true},
     {"orv_datekey", 1, FnDateKey, true},
     {"orv_yesno", 1, FnYesNo, true},
 };

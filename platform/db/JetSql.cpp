@@ -15,7 +15,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <map>
 
 namespace jetsql {
 
@@ -229,6 +228,8 @@ String Join(const TTokens& tokens, size_t from, size_t to) {
         if (i > from || !out.empty()) out += tokens[i].Lead;
         // "-" right after "-" (x negated twice, or less -1) would begin a comment on both engines.
         if (!out.empty() && out.back() == '-' && !tokens[i].Text.empty() && tokens[i].Text[0] == '-') out += ' ';
+        // "/" right before "*" (x / *) would begin a comment likewise.
+        if (!out.empty() && out.back() == '/' && !tokens[i].Text.empty() && tokens[i].Text[0] == '*') out += ' ';
         out += tokens[i].Text;
     }
     return out;
@@ -245,61 +246,6 @@ size_t MatchParen(const TTokens& t, size_t open) {
         if (IsOp(t[i], ")") && --depth == 0) return i;
     }
     return t.size();
-}
-
-// Jet functions and what SQLite calls them; the orv_ ones are registered by the connection.
-const std::map<String, String>& FunctionMap() {
-    static const std::map<String, String> map = {
-        {"IIF", "iif"},
-        {"NZ", "orv_nz"},
-        {"FORMAT", "orv_format"},
-        {"VAL", "orv_val"},
-        {"LEN", "orv_len"},
-        {"LEFT", "orv_left"},
-        {"RIGHT", "orv_right"},
-        {"MID", "orv_mid"},
-        {"TRIM", "trim"},
-        {"LTRIM", "ltrim"},
-        {"RTRIM", "rtrim"},
-        {"UCASE", "upper"},
-        {"LCASE", "lower"},
-        {"INSTR", "orv_instr"},
-        {"YEAR", "orv_year"},
-        {"MONTH", "orv_month"},
-        {"DAY", "orv_day"},
-        {"HOUR", "orv_hour"},
-        {"MINUTE", "orv_minute"},
-        {"SECOND", "orv_second"},
-        {"WEEKDAY", "orv_weekday"},
-        {"DATE", "orv_date"},
-        {"NOW", "orv_now"},
-        {"TIME", "orv_time"},
-        {"DATEADD", "orv_dateadd"},
-        {"DATEDIFF", "orv_datediff"},
-        {"DATEPART", "orv_datepart"},
-        {"DATESERIAL", "orv_dateserial"},
-        {"DATEVALUE", "orv_cdate"},
-        {"CDATE", "orv_cdate"},
-        {"CSTR", "orv_cstr"},
-        {"CDBL", "orv_cdbl"},
-        {"CSNG", "orv_cdbl"},
-        {"CCUR", "orv_ccur"},
-        {"CLNG", "orv_clng"},
-        {"CINT", "orv_cint"},
-        {"CBOOL", "orv_cbool"},
-        {"INT", "orv_int"},
-        {"FIX", "orv_fix"},
-        {"SGN", "orv_sgn"},
-        {"ISNULL", "orv_isnull"},
-        {"SPACE", "orv_space"},
-        {"STRING", "orv_string"},
-        {"ASC", "orv_asc"},
-        {"CHR", "orv_chr"},
-        {"STRCOMP", "orv_strcomp"},
-        {"SQR", "orv_sqr"},
-        {"ROUND", "orv_round"},
-    };
-    return map;
 }
 
 bool IsBoundaryWord(const TToken& t) {
@@ -508,20 +454,17 @@ void RewriteProducts(TTokens& t) {
     CallProducts(t, 0, t.size());
 }
 
-// True/False, Mod, "/", function names, DISTINCTROW.
+// True/False, and the dialect's functions under the engines' names.
 void RewriteWords(TTokens& t) {
+    SpellDialectFunctions(t);
     for (size_t i = 0; i < t.size(); ++i) {
         TToken& tok = t[i];
         const bool afterDot = i > 0 && IsOp(t[i - 1], ".");
         const bool call = i + 1 < t.size() && IsOp(t[i + 1], "(");
-        if (tok.Kind != TTok::Ident || afterDot) continue;
-        const String up = UpperCase(tok.Text);
-        if (!call && (up == "TRUE" || up == "FALSE")) {
+        if (tok.Kind != TTok::Ident || afterDot || call) continue;
+        if (Is(tok, "TRUE") || Is(tok, "FALSE")) {
+            tok.Text = Is(tok, "TRUE") ? "-1" : "0";
             tok.Kind = TTok::Num;
-            tok.Text = up == "TRUE" ? "-1" : "0";
-        } else if (call) {
-            const auto it = FunctionMap().find(up);
-            if (it != FunctionMap().end()) tok.Text = it->second;
         }
     }
 }
@@ -1250,6 +1193,36 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetColumnKindOf& colu
     return TranslateJetSql(jetSql, TJetSchema{columnKind, {}}, SqliteDialect());
 }
 
+namespace jetsql {
+namespace {
+
+// Only the statements Jet has: a query, the three changes, and the definitions of tables and
+// indexes. Any other kind (SET, PRAGMA, TRUNCATE, WITH, VACUUM, COPY, BEGIN ...) is one engine's
+// own, and would run there with its meaning (or change the session under the program); it is
+// refused alike, before either engine sees it. A query may stand in parentheses.
+void RefuseOtherStatementKinds(const TTokens& t) {
+    size_t first = 0;
+    while (first < t.size() && IsOp(t[first], "(")) ++first;
+    if (first == t.size()) return;
+    const TToken& w = t[first];
+    const auto next = [&](size_t k, const char* word) { return k < t.size() && Is(t[k], word); };
+    bool known = Is(w, "SELECT");
+    if (first == 0) {
+        known = known || Is(w, "INSERT") || Is(w, "UPDATE") || Is(w, "DELETE");
+        // CREATE TABLE, CREATE [UNIQUE] INDEX, ALTER TABLE, DROP TABLE, DROP INDEX: no trigger,
+        // function, sequence, temporary table or any other engine's object.
+        known = known || (Is(w, "CREATE") && (next(1, "TABLE") || next(1, "INDEX") ||
+                                              (next(1, "UNIQUE") && next(2, "INDEX"))));
+        known = known || (Is(w, "ALTER") && next(1, "TABLE"));
+        known = known || (Is(w, "DROP") && (next(1, "TABLE") || next(1, "INDEX")));
+    }
+    if (!known)
+        throw EJetSqlError("Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.");
+}
+
+} // namespace
+} // namespace jetsql
+
 TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, const TSqlDialect& dialect,
                               const std::vector<bool>& moneyParams) {
     // (Within the function: a directive at file scope would reach the files after this one in a
@@ -1266,6 +1239,7 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
             t.pop_back();
         }
     if (!t.empty() && Is(t[0], "TRANSFORM")) throw EJetSqlError("TRANSFORM is not supported.");
+    RefuseOtherStatementKinds(t);
     // Nested deeper than both engines take: refused alike. The server takes what the file's parser
     // would refuse; a statement nested deep enough that the file might is tried in the file's
     // words too, and refused where the file refuses it.
@@ -1310,6 +1284,7 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
     if (!moneyParams.empty()) MarkMoneyParams(t, moneyParams);
     if (schema.ColumnKind) RewriteMoney(t, schema.ColumnKind, result.MoneyColumns);
     RewriteProducts(t);
+    RewriteValueOperators(t, schema.ColumnKind);
     RewriteConcat(t);
     RewriteLikeExpressions(t);
     CompareValuesAlike(t, schema.ColumnKind, dialect);

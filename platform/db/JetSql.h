@@ -38,12 +38,41 @@
 //   --x (x negated twice), x--1                         -> - -x, x- -1: "--" would begin a comment
 //   [bracketed name], "text"                            -> "bracketed name", 'text'
 //   IIF Nz Format Round Val Len Left Right Mid InStr Year Month Day Date() Now() DateAdd DateDiff ...
-//                                                       -> functions the connection registers;
-//                                                          out-of-range results (CLng(1e30),
-//                                                          DateAdd('m', 1e9, d), DateSerial(99999,
-//                                                          1, 1), Val('1e99999')) raise "Overflow",
+//                                                       -> functions the connection registers, from
+//                                                          the one table of the dialect's functions
+//                                                          (JetSqlFunctions.cpp); out-of-range
+//                                                          results (CLng(1e30), DateAdd('m', 1e9,
+//                                                          d), DateSerial(99999, 1, 1),
+//                                                          Val('1e99999')) raise "Overflow",
 //                                                          Space/String beyond the longest text
 //                                                          "Out of string space"
+//   a call of any other function (Str, Choose, Log, set_config ...), one through a schema
+//   (pg_catalog.version()), a name in brackets called, a word the engines answer as a function
+//   (current_user), a name before a text (regclass 'x')
+//                                                       -> refused before either engine runs it:
+//                                                          "Undefined function 'X' in expression."
+//                                                          (EJetUndefinedFunction, the name as
+//                                                          written); a wrong number of arguments,
+//                                                          a syntax error
+//   a table of the engines' catalogs (pg_class, sqlite_master) or of a schema (main.T)
+//                                                       -> refused: "Cannot find the input table or
+//                                                          query 'X'. ..."
+//   Not x, a And b, a Or b with a value (not a truth) among the operands
+//                                                       -> orv_not, orv_and, orv_or: on the bits of
+//                                                          the whole numbers the values round to
+//                                                          (Not 5 is -6, 5 Or 3 is 7); a condition
+//                                                          keeps the engine's AND and OR, two values
+//                                                          of one And in one orv_and
+//                                                          (JetSqlValueOperators.cpp)
+//   -x (no number, no money, double or yes/no column), Abs(x)
+//                                                       -> orv_neg(x), orv_abs(x): whole numbers to
+//                                                          64 bits, a text read as a number, a date
+//                                                          a type mismatch
+//   a truth selected, given to a function or as IIf's branch
+//                                                       -> orv_yesno(truth): Jet's Yes or No, -1/0
+//   UCase, LCase                                        -> orv_ucase, orv_lcase: every letter with a
+//                                                          case (é and É), from the server script's
+//                                                          table
 //   Format(x, 'Fixed' 'Standard' 'Percent' 'Currency' 'General Number' 'Scientific' 'Yes/No'
 //          'True/False' 'On/Off' 'Short Date' 'Long Date' ...)
 //                                                       -> the named format, before any pattern
@@ -186,6 +215,17 @@ ORV_DECLARE_EXCEPTION(EJetSqlError, Exception)
 // A statement beyond what both engines take: nested too deep, or a run of too many terms. Its
 // message is Jet's (kJetQueryTooComplex).
 ORV_DECLARE_EXCEPTION(EJetSqlTooComplex, EJetSqlError)
+// A call of a function the dialect does not have (its table: JetSqlFunctions.cpp), refused before
+// it reaches either engine, with Jet's message; Name() is the name as the statement wrote it.
+class EJetUndefinedFunction : public EJetSqlError {
+public:
+    explicit EJetUndefinedFunction(const String& name)
+        : EJetSqlError("Undefined function '" + name + "' in expression."), FName(name) {}
+    const String& Name() const { return FName; }
+
+private:
+    String FName;
+};
 
 // What the translation learnt about a statement.
 struct TJetStatement {

@@ -323,7 +323,7 @@ private:
     // Whether a call of the function is money when its arguments are (CallKind).
     static bool KeepsArgumentKind(const String& function) {
         const String name = LowerCase(function);
-        for (const char* f : {"sum", "min", "max", "abs", "orv_nz", "iif", "orv_round", "orv_int", "orv_fix"})
+        for (const char* f : {"sum", "min", "max", "orv_abs", "orv_nz", "iif", "orv_round", "orv_int", "orv_fix"})
             if (name == f) return true;
         return false;
     }

@@ -52,6 +52,14 @@ void CompareValuesAlike(TTokens& t, const TJetColumnKindOf& columnKind, const st
 // (JetSqlNoCase.cpp), for an engine whose functions' texts compare by their bytes.
 void CollateGroupedTexts(TTokens& t, const struct TSqlDialect& dialect);
 
+// Jet's Not, And, Or and sign on values, and truths taken as values as Jet's Yes and No
+// (JetSqlValueOperators.cpp), once the arithmetic and money passes made their calls.
+void RewriteValueOperators(TTokens& t, const TJetColumnKindOf& columnKind);
+
+// The dialect's functions under the engines' names (JetSqlFunctions.cpp); EJetUndefinedFunction for
+// a call of any other, EJetSqlError for a table of the engines' catalogs or of another schema.
+void SpellDialectFunctions(TTokens& t);
+
 // The arithmetic pass (JetSqlArithmetic.cpp): +, -, /, \, Mod and ^ as calls of orv_add ... .
 void RewriteArithmetic(TTokens& t);
 // Each run of + and - that the arithmetic and money passes made nested calls of two becomes one

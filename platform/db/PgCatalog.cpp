@@ -83,7 +83,7 @@ String PgName(const String& name) {
 }
 
 String PgLiteral(const String& text) {
-    return QuotedStr(text);
+    return PostgreSqlDialect().TextLiteral(text);
 }
 
 String PgColumnComment(const String& declared, const String& declType) {

@@ -8,12 +8,15 @@
 // connection gives up with that address: a station names one server.
 //
 // A network that goes dead without a word (a cable pulled, a wireless link dropped: the server's
-// end neither answers nor closes) is found within about half a minute, unless the connection
-// string says otherwise: TCP keepalives probe a connection that waits for the server after 10
-// seconds of silence, and tcp_user_timeout ends it once 20 seconds pass without an answer from the
-// server's machine, to a probe or to data sent; a new connection waits at most 10 seconds
-// (connect_timeout). A server working on a long statement is not taken for lost: its machine
-// answers the probes while it works.
+// end neither answers nor closes) is told within about half a minute, unless the connection
+// string says otherwise. A statement sent into it is given up once 15 seconds pass without an
+// answer from the server's machine (tcp_user_timeout), to the data sent or to the TCP keepalives
+// that probe a connection waiting for the server after 5 seconds of silence, every 2 seconds; the
+// statement then tries a new connection once, which waits at most 10 seconds (connect_timeout), so
+// the user is told after 25 seconds, the probes' steps and the system's retransmissions adding a
+// second or two. A connection idle when the network died is found dead by its probes after 15
+// seconds as well, and the next statement waits for the new connection alone. A server working on
+// a long statement is not taken for lost: its machine answers the probes while it works.
 #include "db/PgInternal.h"
 
 #include <libpq-fe.h>
@@ -38,12 +41,14 @@ struct TConnDefault {
     const char* Value;
     const char* Environment; // the variable of libpq's environment that sets it instead, or nullptr
 };
+// keepalives_count gives up after 5 + 5 x 2 = 15 seconds too, where tcp_user_timeout is not
+// known (a system other than Linux).
 constexpr TConnDefault kConnDefaults[] = {{"connect_timeout", "10", "PGCONNECT_TIMEOUT"},
                                           {"keepalives", "1", nullptr},
-                                          {"keepalives_idle", "10", nullptr},
-                                          {"keepalives_interval", "5", nullptr},
-                                          {"keepalives_count", "3", nullptr},
-                                          {"tcp_user_timeout", "20000", nullptr}};
+                                          {"keepalives_idle", "5", nullptr},
+                                          {"keepalives_interval", "2", nullptr},
+                                          {"keepalives_count", "5", nullptr},
+                                          {"tcp_user_timeout", "15000", nullptr}};
 
 // The server and address being tried: the time limit starts again for each.
 String AddressTried(PGconn* conn) {
@@ -126,10 +131,15 @@ pg_conn* PgConnect(const String& connInfo) {
                                                             .count()));
         const int polled = ::poll(&ready, 1, wait);
         if (polled < 0 && errno == EINTR) continue;
-        if (polled < 0) RaisePgNotReached(connInfo, std::strerror(errno));
+        if (polled < 0) RaisePgNotReached(connInfo, std::strerror(errno), TConnectionCause::Unknown);
+        // No answer at all from the server's machine (the network's fault), or none from the
+        // server once its machine took the connection.
         if (polled == 0)
-            RaisePgNotReached(connInfo, "The server gave no answer within " + std::to_string(timeout) +
-                                            " seconds (connect_timeout).");
+            RaisePgNotReached(
+                connInfo,
+                "The server gave no answer within " + std::to_string(timeout) + " seconds (connect_timeout).",
+                ORV_PQ(PQstatus)(conn.get()) == CONNECTION_STARTED ? TConnectionCause::NetworkLost
+                                                                   : TConnectionCause::Unknown);
         step = ORV_PQ(PQconnectPoll)(conn.get());
     }
     if (ORV_PQ(PQstatus)(conn.get()) != CONNECTION_OK) RaisePgConnectFailure(conn.get(), connInfo);

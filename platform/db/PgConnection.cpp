@@ -227,10 +227,10 @@ void TPgConnection::Reopen() {
         // The station's user knows which server it works on: the server's (or libpq's) words
         // alone say why it cannot be reached now.
         DropConnection();
-        throw EDatabaseServerDown(error.Words());
+        throw EDatabaseServerDown(error.Words(), error.Cause());
     } catch (const EDatabaseConnectionLost& error) {
         DropConnection();
-        throw EDatabaseServerDown(error.Message());
+        throw EDatabaseServerDown(error.Message(), error.Cause());
     }
     ++FReopens;
     if (OnReopened) {
@@ -238,7 +238,7 @@ void TPgConnection::Reopen() {
             OnReopened();
         } catch (const EDatabaseConnectionLost& error) {
             DropConnection();
-            throw EDatabaseServerDown(error.Message());
+            throw EDatabaseServerDown(error.Message(), error.Cause());
         } catch (...) {
             DropConnection();
             throw;
@@ -327,24 +327,30 @@ void TPgConnection::RaiseLost(const PGresult* result, const String& sql, TLoss l
     // indents the lines that continue its message with a tab, which a message box shows as a wide
     // gap in mid-line: they start at the margin.
     String message;
+    // Why, as the failure tells it; a server that said it ends the session closed it.
+    TConnectionCause cause = TConnectionCause::Unknown;
     try {
         RaisePgFailure(FConn, result, sql);
     } catch (const EDatabaseError& error) {
         message = ReplaceStr(error.Message(), "\n\t", "\n");
+        if (const auto* lost = dynamic_cast<const EDatabaseConnectionLost*>(&error)) cause = lost->Cause();
     }
+    if (FServerEnding) cause = TConnectionCause::ServerClosed;
     switch (loss) {
     case TLoss::TransactionLost:
-        throw EDatabaseTransactionLost(message + "\nThe server rolled the transaction back.");
+        throw EDatabaseTransactionLost(message + "\nThe server rolled the transaction back.", cause);
     case TLoss::CommitUnknown:
         // The session may commit yet: the connection opened anew ends it before anything is
         // looked at.
         FLostSession = TLostSession{FPid, FSetUp, true, FTransactionId};
-        throw EDatabaseCommitUnknown(message + "\nThe commit was sent and the server did not confirm it: it may "
-                                               "have been committed.");
+        throw EDatabaseCommitUnknown(message +
+                                         "\nThe commit was sent and the server did not confirm it: it may "
+                                         "have been committed.",
+                                     cause);
     case TLoss::NotDone:
         break;
     }
-    throw EDatabaseServerDown(message);
+    throw EDatabaseServerDown(message, cause);
 }
 
 void TPgConnection::AfterLoss(const PGresult* failure, const String& sql, bool commitMayHaveLeft,

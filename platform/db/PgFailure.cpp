@@ -10,6 +10,7 @@
 #include <libpq-fe.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -43,7 +44,28 @@ String NamedAsWritten(const String& message, const String& sql) {
     return out + message.substr(from);
 }
 
+// Whether libpq's message quotes the system's words for one of the errors (in the locale's
+// language, as libpq quotes them).
+bool QuotesSystemError(const String& message, std::initializer_list<int> errors) {
+    for (const int error : errors)
+        if (message.find(std::strerror(error)) != String::npos) return true;
+    return false;
+}
+
 } // namespace
+
+TConnectionCause PgConnectionCause(const String& state, const String& message, bool wasOpen) {
+    if (IsOneOf(state, {"57P01", "57P02"})) return TConnectionCause::ServerClosed;
+    if (state == "57P03") return TConnectionCause::ServerStarting;
+    if (state == "53300") return TConnectionCause::ServerFull;
+    if (QuotesSystemError(message, {ETIMEDOUT, EHOSTUNREACH, ENETUNREACH, ENETDOWN}))
+        return TConnectionCause::NetworkLost;
+    // Nothing listens at the server's port, or at its socket's path on this machine.
+    if (!wasOpen && QuotesSystemError(message, {ECONNREFUSED, ENOENT}))
+        return TConnectionCause::ServerNotRunning;
+    // An open connection whose server's end closed it (or reset it) without a word.
+    return wasOpen ? TConnectionCause::ServerClosed : TConnectionCause::Unknown;
+}
 
 [[noreturn]] void RaisePgFailure(pg_conn* conn, const pg_result* result, const String& sql) {
     const char* stateField = result ? ORV_PQ(PQresultErrorField)(result, PG_DIAG_SQLSTATE) : nullptr;
@@ -55,7 +77,8 @@ String NamedAsWritten(const String& message, const String& sql) {
     // The connection itself is gone (no answer from the server, or it was stopped).
     if ((conn && ORV_PQ(PQstatus)(conn) == CONNECTION_BAD) || StartsWithState(state, "08") ||
         IsOneOf(state, {"57P01", "57P02", "57P03"}))
-        throw EDatabaseConnectionLost("The connection to the database server was lost: " + message);
+        throw EDatabaseConnectionLost("The connection to the database server was lost: " + message,
+                                      PgConnectionCause(state, message, true));
     // A parameter whose type the statement does not tell, or tells only at a later place than one
     // that took it untyped ($1 IS NULL before orv_div(100, $1)): sent again as a text.
     if (IsOneOf(state, {"42P18", "42P08"})) throw EPgUndeterminedType(message);
@@ -216,8 +239,8 @@ String ConnectFailureText(const String& connInfo, const String& words) {
 
 } // namespace
 
-[[noreturn]] void RaisePgNotReached(const String& connInfo, const String& words) {
-    throw EDatabaseServerNotReached(ConnectFailureText(connInfo, words), words);
+[[noreturn]] void RaisePgNotReached(const String& connInfo, const String& words, TConnectionCause cause) {
+    throw EDatabaseServerNotReached(ConnectFailureText(connInfo, words), words, cause);
 }
 
 [[noreturn]] void RaisePgConnectFailure(pg_conn* conn, const String& connInfo) {
@@ -234,5 +257,6 @@ String ConnectFailureText(const String& connInfo, const String& words) {
         throw EDatabaseServerRefused(message, TServerRefusal::NoDatabase, answer.Words);
     if (answer.State == "42501")
         throw EDatabaseServerRefused(message, TServerRefusal::NoRights, answer.Words);
-    throw EDatabaseServerNotReached(message, answer.Words);
+    throw EDatabaseServerNotReached(message, answer.Words,
+                                    PgConnectionCause(answer.State, answer.Words, false));
 }

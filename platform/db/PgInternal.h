@@ -40,7 +40,7 @@ bool PgStatementWrites(const String& sql);
 int PgParamCount(const String& sql);
 // A name quoted for the server, folded to lower case.
 String PgName(const String& name);
-// A text literal for the server.
+// A text literal for the server (SqlDialect.h: TextLiteral), the same text whatever the session says.
 String PgLiteral(const String& text);
 // The comment that keeps a column's declaration, and the declaration read back from one.
 String PgColumnComment(const String& declared, const String& declType);
@@ -85,5 +85,11 @@ int PgConnectTimeoutSeconds(pg_conn* conn);
 // (PgFailure.cpp): EDatabaseServerRefused (the login, the database, the role's rights) or
 // EDatabaseServerNotReached, each naming the server with the server's (or libpq's) words.
 [[noreturn]] void RaisePgConnectFailure(pg_conn* conn, const String& connInfo);
-// EDatabaseServerNotReached naming the server, with words of the engine's own.
-[[noreturn]] void RaisePgNotReached(const String& connInfo, const String& words);
+// EDatabaseServerNotReached naming the server, with words of the engine's own and the cause they
+// tell.
+[[noreturn]] void RaisePgNotReached(const String& connInfo, const String& words, TConnectionCause cause);
+// Why a connection went away (wasOpen) or was not made, by the server's SQLSTATE ("" for none) or
+// the system's error that libpq's message quotes (PgFailure.cpp): no answer in time from the
+// server's machine, a connection it refused, the server ending the session, starting or full. An
+// open connection that went away otherwise was closed at the server's end.
+TConnectionCause PgConnectionCause(const String& state, const String& message, bool wasOpen);

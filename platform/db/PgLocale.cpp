@@ -136,21 +136,23 @@ void RefuseForeignLocale(const String& answer, const String& database, int serve
     fault.Owner = parts[6];
     fault.HoldsTables = parts[7] != "0";
     const String& schema = parts[8];
+    // An encoding other than UTF-8 cannot keep Chinese text; a locale other than C compares and
+    // sorts it otherwise than the program.
     String because;
     if (!fault.Encoding.empty())
         because = "the encoding " + fault.Encoding + ", in which Chinese text cannot be kept";
     if (!fault.Locale.empty())
-        because += (because.empty() ? "" : " and ") +
+        because += (because.empty() ? "" : ", and with ") +
                    (icuProvider ? "the ICU locale " + fault.Locale
-                                : collate != ctype ? fault.Locale : "the locale " + fault.Locale);
+                                : collate != ctype ? fault.Locale : "the locale " + fault.Locale) +
+                   ", under which the server compares and sorts text otherwise than the program does: letters beyond "
+                   "A to Z (é and É, ａ and Ａ) would match their capitals, or text would sort by that language's "
+                   "rules, so lists would find other rows and come in another order than on a database file";
     String message;
     if (!because.empty()) {
         fault.Commands = RemakeCommands(fault, serverVersion);
         message = "The database \"" + database + "\" on the server was made with " + because +
-                  ", under which the server compares and sorts text otherwise than the program does: letters beyond "
-                  "A to Z (é and É, ａ and Ａ) would match their capitals, or text would sort by that language's "
-                  "rules, so lists would find other rows and come in another order than on a database file. The "
-                  "program needs a database made in UTF-8 with the C locale, owned by the role it works as (" +
+                  ". The program needs a database made in UTF-8 with the C locale, owned by the role it works as (" +
                   fault.Owner + "). As root on the server's machine, with the program ended on every station" +
                   (fault.HoldsTables ? ", dump the database first (dropping it deletes its data), then make it anew "
                                        "and put the data back:"

@@ -4,7 +4,7 @@
 -- SQLite connection give (JetFunctions.cpp). Run once into a new server database; running it
 -- again replaces the functions in place.
 --
--- Generation 5
+-- Generation 7
 -- The generation orders the versions of this text: raise it with every change, and record the new
 -- text's digest beside it in tests/platform/db/ServerObjectsUpdateTest.cpp. A program brings a
 -- database of an earlier generation up to date and leaves one of a later generation as it is (a
@@ -871,6 +871,69 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT orv__mid(s, start, NULL, false
 CREATE OR REPLACE FUNCTION orv__mid3(s text, start float8, n float8) RETURNS citext
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT orv__mid(s, start, n, true) $$;
 
+-- The letters UCase and LCase change beyond A to Z: each letter of the first text is the lower
+-- case of the one at its place in the second (the simple mappings of Unicode's Basic Multilingual
+-- Plane that go both ways: é and É, ａ and Ａ, the Greek and Cyrillic letters). The file's
+-- functions read the two texts from this script (JetFunctions.cpp), so both engines change the same
+-- letters and leave the others as they are.
+CREATE OR REPLACE FUNCTION orv__lower_letters() RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT
+    'àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿāăąćĉċčďđēĕėęěĝğġģĥħĩīĭįĳĵķĺļ'
+    'ľŀłńņňŋōŏőœŕŗřśŝşšţťŧũūŭůűųŵŷźżžƀƃƅƈƌƒƕƙƚƞơƣƥƨƭưƴƶƹƽƿǆǉǌǎǐǒǔ'
+    'ǖǘǚǜǝǟǡǣǥǧǩǫǭǯǳǵǹǻǽǿȁȃȅȇȉȋȍȏȑȓȕȗșțȝȟȣȥȧȩȫȭȯȱȳȼȿɀɂɇɉɋɍɏɐɑɒɓɔɖ'
+    'ɗəɛɜɠɡɣɥɦɨɩɪɫɬɯɱɲɵɽʀʂʃʇʈʉʊʋʌʒʝʞͱͳͷͻͼͽάέήίαβγδεζηθικλμνξοπρστ'
+    'υφχψωϊϋόύώϗϙϛϝϟϡϣϥϧϩϫϭϯϲϳϸϻабвгдежзийклмнопрстуфхцчшщъыьэюяѐ'
+    'ёђѓєѕіїјљњћќѝўџѡѣѥѧѩѫѭѯѱѳѵѷѹѻѽѿҁҋҍҏґғҕҗҙқҝҟҡңҥҧҩҫҭүұҳҵҷҹһҽҿӂ'
+    'ӄӆӈӊӌӎӏӑӓӕӗәӛӝӟӡӣӥӧөӫӭӯӱӳӵӷӹӻӽӿԁԃԅԇԉԋԍԏԑԓԕԗԙԛԝԟԡԣԥԧԩԫԭԯաբգդե'
+    'զէըթժիլխծկհձղճմյնշոչպջռսվտրցւփքօֆაბგდევზთიკლმნოპჟრსტუფქღყშჩც'
+    'ძწჭხჯჰჱჲჳჴჵჶჷჸჹჺჽჾჿᏸᏹᏺᏻᏼᏽᵹᵽᶎḁḃḅḇḉḋḍḏḑḓḕḗḙḛḝḟḡḣḥḧḩḫḭḯḱḳḵḷḹḻḽḿ'
+    'ṁṃṅṇṉṋṍṏṑṓṕṗṙṛṝṟṡṣṥṧṩṫṭṯṱṳṵṷṹṻṽṿẁẃẅẇẉẋẍẏẑẓẕạảấầẩẫậắằẳẵặẹẻẽếề'
+    'ểễệỉịọỏốồổỗộớờởỡợụủứừửữựỳỵỷỹỻỽỿἀἁἂἃἄἅἆἇἐἑἒἓἔἕἠἡἢἣἤἥἦἧἰἱἲἳἴἵἶ'
+    'ἷὀὁὂὃὄὅὑὓὕὗὠὡὢὣὤὥὦὧὰάὲέὴήὶίὸόὺύὼώᾰᾱῐῑῠῡῥⅎⅰⅱⅲⅳⅴⅵⅶⅷⅸⅹⅺⅻⅼⅽⅾⅿↄⓐⓑ'
+    'ⓒⓓⓔⓕⓖⓗⓘⓙⓚⓛⓜⓝⓞⓟⓠⓡⓢⓣⓤⓥⓦⓧⓨⓩⰰⰱⰲⰳⰴⰵⰶⰷⰸⰹⰺⰻⰼⰽⰾⰿⱀⱁⱂⱃⱄⱅⱆⱇⱈⱉⱊⱋⱌⱍⱎⱏⱐⱑⱒⱓ'
+    'ⱔⱕⱖⱗⱘⱙⱚⱛⱜⱝⱞⱟⱡⱥⱦⱨⱪⱬⱳⱶⲁⲃⲅⲇⲉⲋⲍⲏⲑⲓⲕⲗⲙⲛⲝⲟⲡⲣⲥⲧⲩⲫⲭⲯⲱⲳⲵⲷⲹⲻⲽⲿⳁⳃⳅⳇⳉⳋⳍⳏ'
+    'ⳑⳓⳕⳗⳙⳛⳝⳟⳡⳣⳬⳮⳳⴀⴁⴂⴃⴄⴅⴆⴇⴈⴉⴊⴋⴌⴍⴎⴏⴐⴑⴒⴓⴔⴕⴖⴗⴘⴙⴚⴛⴜⴝⴞⴟⴠⴡⴢⴣⴤⴥⴧⴭꙁꙃꙅꙇꙉꙋꙍ'
+    'ꙏꙑꙓꙕꙗꙙꙛꙝꙟꙡꙣꙥꙧꙩꙫꙭꚁꚃꚅꚇꚉꚋꚍꚏꚑꚓꚕꚗꚙꚛꜣꜥꜧꜩꜫꜭꜯꜳꜵꜷꜹꜻꜽꜿꝁꝃꝅꝇꝉꝋꝍꝏꝑꝓꝕꝗꝙꝛꝝꝟ'
+    'ꝡꝣꝥꝧꝩꝫꝭꝯꝺꝼꝿꞁꞃꞅꞇꞌꞑꞓꞔꞗꞙꞛꞝꞟꞡꞣꞥꞧꞩꞵꞷꞹꞻꞽꞿꟁꟃꟈꟊꟑꟗꟙꟶꭓꭰꭱꭲꭳꭴꭵꭶꭷꭸꭹꭺꭻꭼꭽꭾꭿ'
+    'ꮀꮁꮂꮃꮄꮅꮆꮇꮈꮉꮊꮋꮌꮍꮎꮏꮐꮑꮒꮓꮔꮕꮖꮗꮘꮙꮚꮛꮜꮝꮞꮟꮠꮡꮢꮣꮤꮥꮦꮧꮨꮩꮪꮫꮬꮭꮮꮯꮰꮱꮲꮳꮴꮵꮶꮷꮸꮹꮺꮻ'
+    'ꮼꮽꮾꮿａｂｃｄｅｆｇｈｉｊｋｌｍｎｏｐｑｒｓｔｕｖｗｘｙｚ'
+$$;
+CREATE OR REPLACE FUNCTION orv__upper_letters() RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT
+    'ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞŸĀĂĄĆĈĊČĎĐĒĔĖĘĚĜĞĠĢĤĦĨĪĬĮĲĴĶĹĻ'
+    'ĽĿŁŃŅŇŊŌŎŐŒŔŖŘŚŜŞŠŢŤŦŨŪŬŮŰŲŴŶŹŻŽɃƂƄƇƋƑǶƘȽȠƠƢƤƧƬƯƳƵƸƼǷǄǇǊǍǏǑǓ'
+    'ǕǗǙǛƎǞǠǢǤǦǨǪǬǮǱǴǸǺǼǾȀȂȄȆȈȊȌȎȐȒȔȖȘȚȜȞȢȤȦȨȪȬȮȰȲȻⱾⱿɁɆɈɊɌɎⱯⱭⱰƁƆƉ'
+    'ƊƏƐꞫƓꞬƔꞍꞪƗƖꞮⱢꞭƜⱮƝƟⱤƦꟅƩꞱƮɄƱƲɅƷꞲꞰͰͲͶϽϾϿΆΈΉΊΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤ'
+    'ΥΦΧΨΩΪΫΌΎΏϏϘϚϜϞϠϢϤϦϨϪϬϮϹͿϷϺАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯЀ'
+    'ЁЂЃЄЅІЇЈЉЊЋЌЍЎЏѠѢѤѦѨѪѬѮѰѲѴѶѸѺѼѾҀҊҌҎҐҒҔҖҘҚҜҞҠҢҤҦҨҪҬҮҰҲҴҶҸҺҼҾӁ'
+    'ӃӅӇӉӋӍӀӐӒӔӖӘӚӜӞӠӢӤӦӨӪӬӮӰӲӴӶӸӺӼӾԀԂԄԆԈԊԌԎԐԒԔԖԘԚԜԞԠԢԤԦԨԪԬԮԱԲԳԴԵ'
+    'ԶԷԸԹԺԻԼԽԾԿՀՁՂՃՄՅՆՇՈՉՊՋՌՍՎՏՐՑՒՓՔՕՖᲐᲑᲒᲓᲔᲕᲖᲗᲘᲙᲚᲛᲜᲝᲞᲟᲠᲡᲢᲣᲤᲥᲦᲧᲨᲩᲪ'
+    'ᲫᲬᲭᲮᲯᲰᲱᲲᲳᲴᲵᲶᲷᲸᲹᲺᲽᲾᲿᏰᏱᏲᏳᏴᏵꝽⱣꟆḀḂḄḆḈḊḌḎḐḒḔḖḘḚḜḞḠḢḤḦḨḪḬḮḰḲḴḶḸḺḼḾ'
+    'ṀṂṄṆṈṊṌṎṐṒṔṖṘṚṜṞṠṢṤṦṨṪṬṮṰṲṴṶṸṺṼṾẀẂẄẆẈẊẌẎẐẒẔẠẢẤẦẨẪẬẮẰẲẴẶẸẺẼẾỀ'
+    'ỂỄỆỈỊỌỎỐỒỔỖỘỚỜỞỠỢỤỦỨỪỬỮỰỲỴỶỸỺỼỾἈἉἊἋἌἍἎἏἘἙἚἛἜἝἨἩἪἫἬἭἮἯἸἹἺἻἼἽἾ'
+    'ἿὈὉὊὋὌὍὙὛὝὟὨὩὪὫὬὭὮὯᾺΆῈΈῊΉῚΊῸΌῪΎῺΏᾸᾹῘῙῨῩῬℲⅠⅡⅢⅣⅤⅥⅦⅧⅨⅩⅪⅫⅬⅭⅮⅯↃⒶⒷ'
+    'ⒸⒹⒺⒻⒼⒽⒾⒿⓀⓁⓂⓃⓄⓅⓆⓇⓈⓉⓊⓋⓌⓍⓎⓏⰀⰁⰂⰃⰄⰅⰆⰇⰈⰉⰊⰋⰌⰍⰎⰏⰐⰑⰒⰓⰔⰕⰖⰗⰘⰙⰚⰛⰜⰝⰞⰟⰠⰡⰢⰣ'
+    'ⰤⰥⰦⰧⰨⰩⰪⰫⰬⰭⰮⰯⱠȺȾⱧⱩⱫⱲⱵⲀⲂⲄⲆⲈⲊⲌⲎⲐⲒⲔⲖⲘⲚⲜⲞⲠⲢⲤⲦⲨⲪⲬⲮⲰⲲⲴⲶⲸⲺⲼⲾⳀⳂⳄⳆⳈⳊⳌⳎ'
+    'ⳐⳒⳔⳖⳘⳚⳜⳞⳠⳢⳫⳭⳲႠႡႢႣႤႥႦႧႨႩႪႫႬႭႮႯႰႱႲႳႴႵႶႷႸႹႺႻႼႽႾႿჀჁჂჃჄჅჇჍꙀꙂꙄꙆꙈꙊꙌ'
+    'ꙎꙐꙒꙔꙖꙘꙚꙜꙞꙠꙢꙤꙦꙨꙪꙬꚀꚂꚄꚆꚈꚊꚌꚎꚐꚒꚔꚖꚘꚚꜢꜤꜦꜨꜪꜬꜮꜲꜴꜶꜸꜺꜼꜾꝀꝂꝄꝆꝈꝊꝌꝎꝐꝒꝔꝖꝘꝚꝜꝞ'
+    'ꝠꝢꝤꝦꝨꝪꝬꝮꝹꝻꝾꞀꞂꞄꞆꞋꞐꞒꟄꞖꞘꞚꞜꞞꞠꞢꞤꞦꞨꞴꞶꞸꞺꞼꞾꟀꟂꟇꟉꟐꟖꟘꟵꞳᎠᎡᎢᎣᎤᎥᎦᎧᎨᎩᎪᎫᎬᎭᎮᎯ'
+    'ᎰᎱᎲᎳᎴᎵᎶᎷᎸᎹᎺᎻᎼᎽᎾᎿᏀᏁᏂᏃᏄᏅᏆᏇᏈᏉᏊᏋᏌᏍᏎᏏᏐᏑᏒᏓᏔᏕᏖᏗᏘᏙᏚᏛᏜᏝᏞᏟᏠᏡᏢᏣᏤᏥᏦᏧᏨᏩᏪᏫ'
+    'ᏬᏭᏮᏯＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ'
+$$;
+
+-- UCase and LCase: A to Z and the letters above. A text of ASCII alone is changed by the server's
+-- own upper and lower in the C collation (in another, a Turkish one, "i" would not become "I").
+CREATE OR REPLACE FUNCTION orv__ucase(s text) RETURNS citext
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN octet_length(s) = char_length(s) THEN upper(s COLLATE "C")
+                ELSE translate(upper(s COLLATE "C"), orv__lower_letters(), orv__upper_letters()) END::citext
+$$;
+CREATE OR REPLACE FUNCTION orv__lcase(s text) RETURNS citext
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN octet_length(s) = char_length(s) THEN lower(s COLLATE "C")
+                ELSE translate(lower(s COLLATE "C"), orv__upper_letters(), orv__lower_letters()) END::citext
+$$;
+
 -- ASCII letters folded to upper case, as the platform's SameText and CompareText fold.
 CREATE OR REPLACE FUNCTION orv__upper_ascii(s text) RETURNS text
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
@@ -1116,6 +1179,111 @@ BEGIN
     END IF;
     RETURN sqrt(v);
 END $$;
+
+-- Log is the natural logarithm, of a number above 0 alone; Exp its inverse ("Overflow" beyond a
+-- double); Sin, Cos and Tan of an angle in radians.
+CREATE OR REPLACE FUNCTION orv__log(v float8) RETURNS float8
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+BEGIN
+    IF NOT v > 0 THEN
+        PERFORM orv__invalid_call(false);
+    END IF;
+    RETURN ln(v);
+END $$;
+CREATE OR REPLACE FUNCTION orv__exp(v float8) RETURNS float8
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+BEGIN
+    IF v > 709.782712893384 THEN
+        PERFORM orv__overflow();
+    END IF;
+    RETURN exp(v);
+END $$;
+CREATE OR REPLACE FUNCTION orv__sin(v float8) RETURNS float8
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT sin(v) $$;
+CREATE OR REPLACE FUNCTION orv__cos(v float8) RETURNS float8
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT cos(v) $$;
+CREATE OR REPLACE FUNCTION orv__tan(v float8) RETURNS float8
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT orv__finite(tan(v)) $$;
+
+-- Hex: the whole number a number rounds to (a half to the even one), within a Long's range
+-- ("Overflow" beyond), in upper-case hexadecimal digits; a negative one as its 32 bits (-1 is
+-- FFFFFFFF).
+CREATE OR REPLACE FUNCTION orv__hex(v float8) RETURNS citext
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+BEGIN
+    v := round(v);
+    IF NOT (v >= -2147483648 AND v <= 2147483647) THEN
+        PERFORM orv__overflow();
+    END IF;
+    RETURN upper(to_hex(v::int4));
+END $$;
+
+-- Abs by the kind of its argument: whole numbers stay whole (to 64 bits, "Overflow" beyond, and
+-- at the least Long, which has no Long of its opposite),
+-- numerics exact (money stays money); a text takes part as the number it reads as; a date is a
+-- type mismatch.
+CREATE OR REPLACE FUNCTION orv__abs_i(v int8) RETURNS int8
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+BEGIN
+    IF v = -9223372036854775808 OR v = -2147483648 THEN
+        PERFORM orv__overflow();
+    END IF;
+    RETURN abs(v);
+END $$;
+CREATE OR REPLACE FUNCTION orv__abs_n(v numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT abs(v) $$;
+CREATE OR REPLACE FUNCTION orv__abs_f(v float8) RETURNS float8
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT abs(v) $$;
+CREATE OR REPLACE FUNCTION orv__abs_t(v text) RETURNS float8
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT abs(orv__num(v)) $$;
+CREATE OR REPLACE FUNCTION orv__abs_d(v timestamp) RETURNS float8
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT orv__num(v) $$;
+
+-- A sign before a value (the translation leaves the server's own before a number and a money or
+-- double column): whole numbers to 64 bits ("Overflow" beyond), numerics exact, a text by the
+-- number it reads as; a date is a type mismatch.
+CREATE OR REPLACE FUNCTION orv__neg_i(v int8) RETURNS int8
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+BEGIN
+    IF v = -9223372036854775808 OR v = -2147483648 THEN
+        PERFORM orv__overflow();
+    END IF;
+    RETURN -v;
+END $$;
+CREATE OR REPLACE FUNCTION orv__neg_n(v numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT -v $$;
+CREATE OR REPLACE FUNCTION orv__neg_f(v float8) RETURNS float8
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT 0 - v $$;
+CREATE OR REPLACE FUNCTION orv__neg_t(v text) RETURNS float8
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT 0 - orv__num(v) $$;
+CREATE OR REPLACE FUNCTION orv__neg_d(v timestamp) RETURNS float8
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT orv__num(v) $$;
+
+-- Not, And and Or of values (the translation keeps the server's own for truths): on the bits of
+-- the whole number each operand rounds to, a half to the even one, within a Long's range
+-- ("Overflow" beyond); Yes and No are -1 and 0. Not 0 is -1, 5 Or 3 is 7; Null And 0 is 0, Null
+-- Or -1 is -1, any other Null gives Null.
+CREATE OR REPLACE FUNCTION orv__bits(v float8) RETURNS int4
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+BEGIN
+    v := round(v);
+    IF NOT (v BETWEEN -2147483648 AND 2147483647) THEN
+        PERFORM orv__overflow();
+    END IF;
+    RETURN v::int4;
+END $$;
+CREATE OR REPLACE FUNCTION orv__not(v float8) RETURNS int4
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT ~orv__bits(v) $$;
+CREATE OR REPLACE FUNCTION orv__and(a float8, b float8) RETURNS int4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN a IS NOT NULL AND b IS NOT NULL THEN orv__bits(a) & orv__bits(b)
+                WHEN coalesce(orv__bits(a), orv__bits(b)) = 0 THEN 0 END
+$$;
+CREATE OR REPLACE FUNCTION orv__or(a float8, b float8) RETURNS int4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN a IS NOT NULL AND b IS NOT NULL THEN orv__bits(a) | orv__bits(b)
+                WHEN coalesce(orv__bits(a), orv__bits(b)) = -1 THEN -1 END
+$$;
 
 -- IsNull: Jet's True (-1) or False (0).
 CREATE OR REPLACE FUNCTION orv_isnull(x anyelement) RETURNS int4
@@ -2534,6 +2702,7 @@ BEGIN
         ('orv_nz', 'v', 'orv__nz1_'), ('orv_nz', 'vv', 'orv__nz_'),
         ('orv_format', 'v', 'orv__format_'), ('orv_format', 'vx', 'orv__format_'),
         ('orv_val', 's', 'orv__val'), ('orv_len', 's', 'orv__len'),
+        ('orv_ucase', 's', 'orv__ucase'), ('orv_lcase', 's', 'orv__lcase'),
         ('orv_left', 'sc', 'orv__left'), ('orv_right', 'sc', 'orv__right'),
         ('orv_mid', 'sc', 'orv__mid2'), ('orv_mid', 'scc', 'orv__mid3'),
         ('orv_instr', 'ss', 'orv__instr2'), ('orv_instr', 'css', 'orv__instr_from'),
@@ -2548,7 +2717,10 @@ BEGIN
         ('orv_cstr', 's', 'orv__cstr'), ('orv_cdbl', 'n', 'orv__cdbl'), ('orv_ccur', 'n', 'orv__ccur'),
         ('orv_clng', 'n', 'orv__clng'), ('orv_cint', 'n', 'orv__cint'), ('orv_cbool', 's', 'orv__cbool'),
         ('orv_int', 'n', 'orv__int'), ('orv_fix', 'n', 'orv__fix'), ('orv_sgn', 'n', 'orv__sgn'),
-        ('orv_sqr', 'n', 'orv__sqr'),
+        ('orv_sqr', 'n', 'orv__sqr'), ('orv_log', 'n', 'orv__log'), ('orv_exp', 'n', 'orv__exp'),
+        ('orv_sin', 'n', 'orv__sin'), ('orv_cos', 'n', 'orv__cos'), ('orv_tan', 'n', 'orv__tan'),
+        ('orv_hex', 'n', 'orv__hex'), ('orv_abs', 'v', 'orv__abs_'), ('orv_neg', 'v', 'orv__neg_'),
+        ('orv_not', 'n', 'orv__not'), ('orv_and', 'nn', 'orv__and'), ('orv_or', 'nn', 'orv__or'),
         ('orv_space', 'n', 'orv__space'), ('orv_string', 'nv', 'orv__string_'),
         ('orv_asc', 's', 'orv__asc'), ('orv_chr', 'c', 'orv__chr'),
         ('orv_strcomp', 'ss', 'orv__strcomp2'), ('orv_strcomp', 'ssc', 'orv__strcomp'),

@@ -36,7 +36,8 @@ const TSqlDialect kSqlite{TSqlEngine::Sqlite,
                           /*SumRunSteps*/ 125,
                           /*ChainRunSteps*/ 0,
                           /*IifAsCase*/ false,
-                          /*QuantifiedSubqueries*/ false};
+                          /*QuantifiedSubqueries*/ false,
+                          /*EscapedBackslashTexts*/ false};
 
 const TSqlDialect kPostgreSql{TSqlEngine::PostgreSql,
                               /*FoldsNames*/ true,
@@ -65,7 +66,8 @@ const TSqlDialect kPostgreSql{TSqlEngine::PostgreSql,
                               /*SumRunSteps*/ 0,
                               /*ChainRunSteps*/ 40,
                               /*IifAsCase*/ true,
-                              /*QuantifiedSubqueries*/ true};
+                              /*QuantifiedSubqueries*/ true,
+                              /*EscapedBackslashTexts*/ true};
 
 // The column types of the server, by the field kind the SQLite declaration stands for.
 String PgTypeOf(TJetColumnKind kind, const String& declared) {
@@ -126,6 +128,11 @@ String TSqlDialect::RowOfParams(int first, int count) const {
 
 String TSqlDialect::Name(const String& name) const {
     return AnsiQuotedStr(FoldsNames ? LowerCase(name) : name, '"');
+}
+
+String TSqlDialect::TextLiteral(const String& text) const {
+    if (!EscapedBackslashTexts || text.find('\\') == String::npos) return QuotedStr(text);
+    return "E" + QuotedStr(ReplaceStr(text, "\\", "\\\\"));
 }
 
 String DeclaredTypeOf(const String& sqliteDeclaration) {

@@ -51,6 +51,8 @@
 //   a column's own DEFAULT   after its type's (the last one    alone (the server takes one)
 //   beside its type's        counts)
 //   bytes bound              as bytes                          as bytea's hex text '\x0a1b'
+//   a text literal with "\"  'a\b'                             E'a\\b' (the same text whatever the
+//                                                              session's standard_conforming_strings)
 //   SELECT INTO, UPDATE over a join, functions
 //                            the same statements: the server has the same orv_* functions
 #pragma once
@@ -137,6 +139,10 @@ struct TSqlDialect {
     // The engine compares with the values of a subquery itself (x > ANY (SELECT ...), ALL, SOME);
     // else the translation writes such a comparison with EXISTS (JetSqlQuantified.cpp).
     bool QuantifiedSubqueries;
+    // A text literal holding a backslash is written E'...' with the backslash doubled: the engine
+    // would read a backslash in '...' as an escape or as itself by a setting of the session
+    // (standard_conforming_strings), and what the literal holds must not depend on that.
+    bool EscapedBackslashTexts;
 
     // The marker of the parameter of that number (from 1), written where it stands in the
     // statement's order of parameters.
@@ -145,6 +151,9 @@ struct TSqlDialect {
     String RowOfParams(int first, int count) const;
     // A name quoted for the engine.
     String Name(const String& name) const;
+    // A text literal for the engine: the text between single quotes, quotes doubled (and E'...'
+    // with backslashes doubled where EscapedBackslashTexts says so and the text holds one).
+    String TextLiteral(const String& text) const;
     // The engine's column declaration for a SQLite declaration made from a Jet type
     // (JetSql's MapColumnType: "VARCHAR(20) COLLATE NOCASE", "CURRENCY", "INTEGER PRIMARY KEY
     // AUTOINCREMENT" ...).

@@ -170,11 +170,18 @@ void TApplication::ShowException(const std::exception& E) {
 }
 
 int TApplication::MessageBox(const String& Text, const String& Caption, Cardinal Flags) {
+    return MessageBox(Text, Caption, Flags, String(), String());
+}
+
+int TApplication::MessageBox(const String& Text, const String& Caption, Cardinal Flags,
+                             const String& Commands, const String& Details) {
     TInteractionRequest r;
     r.Kind = TInteractionKind::MessageBox;
     r.Caption = Caption;
     r.Text = Text;
     r.Flags = Flags;
+    r.Commands = Commands;
+    r.Details = Details;
     return Interaction::Ask(r).Result;
 }
 

@@ -1,6 +1,7 @@
 #include "gui/DialogWatch.h"
 
 #include "gui/qt/FileDialogLook.h"
+#include "gui/qt/MessageBoxParts.h"
 #include "gui/qt/QtSupport.h"
 
 #include <QAbstractButton>
@@ -15,7 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
 #include <QWindow>
@@ -32,7 +37,7 @@ String ButtonCaption(const QAbstractButton* button) {
 }
 
 // The visible buttons of the dialog, left to right and top to bottom.
-std::vector<String> Buttons(QDialog* dialog) {
+QList<QAbstractButton*> VisibleButtons(QDialog* dialog) {
     QList<QAbstractButton*> buttons = dialog->findChildren<QAbstractButton*>();
     buttons.erase(std::remove_if(
                       buttons.begin(), buttons.end(),
@@ -42,10 +47,7 @@ std::vector<String> Buttons(QDialog* dialog) {
         const QPoint pa = a->mapTo(dialog, QPoint()), pb = b->mapTo(dialog, QPoint());
         return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
     });
-    std::vector<String> out;
-    for (QAbstractButton* b : buttons)
-        out.push_back(ButtonCaption(b));
-    return out;
+    return buttons;
 }
 
 // The rows of the dialog's visible lists, left to right, as TToolkitDialog::Rows has them.
@@ -138,6 +140,20 @@ void HookFolderRead(QDialog* dialog, QObject* context, const std::shared_ptr<QPo
                      });
 }
 
+// The parts of a message box besides its text (gui/qt/MessageBoxParts.h).
+void ReadBoxParts(QDialog* dialog, TToolkitDialog& shown) {
+    if (auto* commands = dialog->findChild<QPlainTextEdit*>(QLatin1String(kCommandsFieldName))) {
+        shown.Commands = FromQString(commands->toPlainText());
+        shown.CommandsWhole = commands->isVisibleTo(dialog);
+        for (QTextBlock line = commands->document()->begin(); line.isValid(); line = line.next())
+            if (!line.layout() || line.layout()->lineCount() != 1) shown.CommandsWhole = false;
+    }
+    if (auto* details = dialog->findChild<QTextEdit*>(QLatin1String(kDetailsFieldName))) {
+        shown.Details = FromQString(details->toPlainText());
+        shown.DetailsShown = details->isVisibleTo(dialog);
+    }
+}
+
 } // namespace
 
 void WatchToolkitDialog(std::function<bool(const TToolkitDialog&)> Seen, const String& Press, int TimeoutMs) {
@@ -174,10 +190,15 @@ void WatchToolkitDialog(std::function<bool(const TToolkitDialog&)> Seen, const S
         TToolkitDialog shown;
         shown.Title = FromQString(dialog->windowTitle());
         if (auto* box = qobject_cast<QMessageBox*>(dialog)) shown.Text = FromQString(box->text());
-        shown.Buttons = Buttons(dialog);
+        for (QAbstractButton* b : VisibleButtons(dialog)) {
+            const QPoint at = b->mapToGlobal(QPoint());
+            shown.Buttons.push_back(ButtonCaption(b));
+            shown.ButtonPlaces.push_back(TRect(at.x(), at.y(), at.x() + b->width(), at.y() + b->height()));
+        }
         shown.Rows = ListRows(dialog);
         shown.Boxes = BoxTexts(dialog);
         shown.Fields = TextFields(dialog);
+        ReadBoxParts(dialog, shown);
         shown.WindowId = std::to_string(static_cast<unsigned long long>(dialog->winId()));
         const QPointer<QDialog> watched(dialog);
         const bool answer = Seen ? Seen(shown) : true;

@@ -15,6 +15,8 @@ struct TToolkitDialog {
     String Title;
     String Text;
     std::vector<String> Buttons;
+    // Where each of Buttons lies on the screen, in the same order, for a test's click on it.
+    std::vector<TRect> ButtonPlaces;
     // The rows of its lists as they show (a file dialog's side panel, then its file list), the
     // cells of a row joined by a tab; a cell whose text does not fit ends with "…".
     std::vector<String> Rows;
@@ -27,6 +29,13 @@ struct TToolkitDialog {
         TRect Screen;
     };
     std::vector<TField> Fields;
+    // A message box's lines to copy (TInteractionRequest::Commands) as its field holds them, and
+    // whether each shows whole, on one line of the field; its details (TInteractionRequest::
+    // Details, behind its 详细信息 button) and whether they show. "" where it has none.
+    String Commands;
+    bool CommandsWhole = false;
+    String Details;
+    bool DetailsShown = false;
     // The dialog's window as the window system names it (as WindowSystemId names a form's).
     String WindowId;
 };

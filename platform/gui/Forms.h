@@ -376,6 +376,10 @@ class TApplication : public TComponent {
     void ShowException(const std::exception& E);
     // The platform's message box: MB_* flags in, ID* result out.
     int MessageBox(const String& Text, const String& Caption, Cardinal Flags = MB_OK);
+    // The same with lines to copy below the text and details behind the box's 详细信息 button
+    // (TInteractionRequest::Commands and Details; "" for none).
+    int MessageBox(const String& Text, const String& Caption, Cardinal Flags, const String& Commands,
+                   const String& Details);
 
     void Minimize();
     void Restore();

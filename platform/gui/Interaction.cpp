@@ -11,6 +11,7 @@
 #include "gui/qt/FileDialogLook.h"
 #include "gui/qt/FormAccess.h"
 #include "gui/qt/FrameButtons.h"
+#include "gui/qt/MessageBoxParts.h"
 #include "gui/qt/QtSupport.h"
 #include "rtl/FileUtils.h"
 
@@ -278,7 +279,7 @@ std::vector<TBoxButton> BoxButtons(const TInteractionRequest& r) {
 }
 
 TInteractionAnswer RealMessageBox(const TInteractionRequest& r) {
-    QMessageBox box(DialogParent());
+    TMessageBoxWithParts box(DialogParent());
     box.setWindowTitle(ToQString(r.Caption));
     box.setText(ToQString(r.Text));
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -327,6 +328,7 @@ TInteractionAnswer RealMessageBox(const TInteractionRequest& r) {
     const size_t def = (r.Flags & MB_DEFMASK) >> 8;
     if (def < buttons.size())
         if (auto* pb = qobject_cast<QPushButton*>(buttons[def].first)) box.setDefaultButton(pb);
+    box.AddParts(ToQString(r.Commands), ToQString(r.Details));
     box.winId();
     KeepMinimiseAndMaximiseOff(&box); // a box is neither minimised nor maximised
     box.exec();

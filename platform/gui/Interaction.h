@@ -53,6 +53,12 @@ struct TInteractionRequest {
     Cardinal Flags = 0;
     int DlgType = -1;
     UInt64 Buttons = 0;
+    // Message boxes: lines shown below the text in a field of their own, each whole on its line
+    // (scrolled sideways where wider than the box) and selectable, to be copied as they stand
+    // (commands to run); and details the box keeps behind its 详细信息 button (what a library or a
+    // server said, for whoever helps). "" for none.
+    String Commands;
+    String Details;
     // File dialogs.
     String Filter;
     int FilterIndex = 1;

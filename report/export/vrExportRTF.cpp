@@ -9,13 +9,21 @@
 //   section    = "\pgwsxn" w "\pghsxn" h "\marglsxn" .. "\margbsxn" b ["\headery" t "\footery" b]
 //                CRLF ["\lndscpsxn" CRLF] [header footer]
 //   header     = "{\header " CRLF row* tiny "\par}" CRLF, footer likewise (HeaderFooterMode
-//                hfPrint: the objects of the header and footer of the section's page, so that each
-//                page shows its own (empty where the page has none); without page breaks, one
-//                section, of the first page that has a header and the last that has a footer. The
-//                body then takes the other objects and leaves out their rows, and each section's
-//                top and bottom margins add its header's and footer's rows to the page's, at whose
-//                edges they stand, raised by the two twips their groups end in)
+//                hfPrint, see below)
 //   body       = (row | tiny "\sect" CRLF section tiny "\par" CRLF)*   a section where a page begins
+// With the page header and footer as the document's (hfPrint) and page breaks, each page is a
+// section that stands its rows where the page has them (WritePageSections): its header group holds
+// the rows of the page header's band where that band holds the page's first rows ("headery" its
+// top, the body's margin its bottom), its footer group those of the page footer's band where that
+// holds its last rows ("footery" its bottom, the body's margin its top); a page header below
+// another band (under the first page's title) is body. A page without a header of its own has an
+// empty group where the section before shows one, or goes on with it where the export leaves the
+// pages' headers out. The rows are as high as on the page (their edges rounded, not their
+// heights), the first and last of each table lower by what a word processor takes around them: the
+// paragraph a section opens with, the one that ends the section or group, and the last row's bottom
+// border, which it draws below the table. Without page breaks the document is one section, with
+// the first page's header that there is and the last page's footer, its margins grown by their
+// rows; the body leaves their rows out.
 //   tiny       = "\pard\plain\fs1\sl-1\slmult0"   a paragraph of the least height (TinyParagraph)
 //   row        = definition "\pard\intbl" CRLF cell+ "\pard\intbl{" definition "\row}" CRLF
 //                one a matrix row with a cell of the pass; a row without one is left out
@@ -227,6 +235,8 @@ bool TvrRTFExport::Start() {
     // its own (it would push the page's last rows onto another page).
     m.PageGaps = false;
     m.MetafilePictures = ExportEMF;
+    FPagePlaces.clear();
+    FPlaces = TvrRTFPagePlaces();
     return true;
 }
 
@@ -239,8 +249,18 @@ void TvrRTFExport::ExportObject(TvrComponent* Obj) {
         return TKind{vrClassCast<TvrPageHeader>(Obj) != nullptr, vrClassCast<TvrPageFooter>(Obj) != nullptr,
                      vrClassCast<TvrView>(Obj) != nullptr, vrClassCast<TvrCustomMemoView>(Obj) != nullptr};
     });
-    if (kind.Header) FMatrix->SetHeaderBand(static_cast<TvrPageHeader*>(Obj));
-    if (kind.Footer) FMatrix->SetFooterBand(static_cast<TvrPageFooter*>(Obj));
+    if (kind.Header) {
+        FMatrix->SetHeaderBand(static_cast<TvrPageHeader*>(Obj));
+        FPlaces.Header = true;
+        FPlaces.HeaderTop = Obj->AbsTop();
+        FPlaces.HeaderBottom = FPlaces.HeaderTop + Obj->Height();
+    }
+    if (kind.Footer) {
+        FMatrix->SetFooterBand(static_cast<TvrPageFooter*>(Obj));
+        FPlaces.Footer = true;
+        FPlaces.FooterTop = Obj->AbsTop();
+        FPlaces.FooterBottom = FPlaces.FooterTop + Obj->Height();
+    }
     if (!kind.View) return; // (a band is no view)
     auto* view = static_cast<TvrView*>(Obj);
     if (!view->Printable && !ExportNotPrintable) return;
@@ -249,7 +269,13 @@ void TvrRTFExport::ExportObject(TvrComponent* Obj) {
 
 void TvrRTFExport::FinishPage(TvrComponent* Page, Integer Index) {
     if (!FMatrix) return;
+    // The page's objects lie in the matrix below the pages before, by the offset the page began at.
+    const Extended offset = FMatrix->PageOffsetY;
     vrAddPageRecord(*FMatrix, Page, Index);
+    if (const TvrIEMPage* record = FMatrix->PageByIndex(FMatrix->PageCount() - 1))
+        FPlaces.ObjectsTop = record->TopY - offset;
+    FPagePlaces.push_back(FPlaces);
+    FPlaces = TvrRTFPagePlaces();
     // A page's header and footer name the objects of that page alone: the page and its bands go
     // once it is exported, and a band of a later page may be made where one of them was.
     FMatrix->SetHeaderBand(nullptr);
@@ -263,14 +289,16 @@ namespace {
 // written (see the shortcuts at PutObjectCell, KeptHead and Write).
 class TRTFDocument {
 public:
-    TRTFDocument(const TvrRTFExport& filter, TvrIEMatrix& matrix)
-        : FFilter(filter), FMatrix(matrix),
+    TRTFDocument(const TvrRTFExport& filter, TvrIEMatrix& matrix, const std::vector<TvrRTFPagePlaces>& places)
+        : FFilter(filter), FMatrix(matrix), FPagePlaces(places),
           FKeptCells(static_cast<size_t>(std::max<Integer>(matrix.ColumnCount, 0))) {}
 
     void Write(TStream& stream);
 
 private:
-    enum TPass { passHeader, passFooter, passBody };
+    // The cells of a row a pass takes: those of the page header's objects, the page footer's, the
+    // others, or every cell of the row.
+    enum TPass { passHeader, passFooter, passBody, passWhole };
     // What a cell's definition in its row's definition is made of.
     enum TCellDefKind : unsigned char { cdOpens, cdOpensSpan, cdContinues };
     struct TCellDef {
@@ -288,6 +316,7 @@ private:
 
     const TvrRTFExport& FFilter;
     TvrIEMatrix& FMatrix;
+    const std::vector<TvrRTFPagePlaces>& FPagePlaces; // by page
     std::vector<String> FFonts;
     std::vector<Integer> FCharsets;
     std::vector<TColorRef> FColors;
@@ -318,15 +347,73 @@ private:
     };
     // The left edge of a section's page (of the last page past the last section).
     Integer LeftEdge(Integer section) const;
-    // Writes matrix row r as the pass takes it (its header's, its footer's or the body's cells):
-    // a table row, or nothing where the row holds no cell of the pass; the twips written.
-    Integer PutRow(TvrExportBytes& to, TRun& run, TPass pass, Integer r, Integer x0);
+    // Matrix row r's height at its prepared height, in twips.
+    Integer PreparedTwips(Integer r) const {
+        return vrNearestInteger((FMatrix.RowPos(r + 1) - FMatrix.RowPos(r)) * TwipsPerUnit);
+    }
+    // Writes matrix row r as the pass takes it (its header's, its footer's or the body's cells, or
+    // all): a table row `height` twips high, or nothing where the row holds no cell of the pass;
+    // the twips written. A row that ends its table (tableEnd >= 0) is written lower by tableEnd and
+    // by its bottom border, which a word processor draws below a table's last row.
+    Integer PutRow(TvrExportBytes& to, TRun& run, TPass pass, Integer r, Integer x0, Integer height,
+                   Integer tableEnd = -1);
     // The group of a page's header or footer (pass) as the document's: the page's rows of it; the
     // twips of its rows.
     Integer PutPageBand(TvrExportBytes& to, TPass pass, Integer page, const std::vector<Integer>& pageRows);
     // The twips a header's or footer's group takes below its rows: the paragraph of the least
     // height that ends it and the one the group's end leaves after it.
     static constexpr Integer GroupEndTwips = 2;
+    // What a section's body takes beside its rows (measured in LibreOffice, a twip more each): the
+    // paragraph a section after the first opens with, and the one that ends a section.
+    static constexpr Integer OpenerTwips = 2, CloserTwips = 2;
+    // The least room a word processor gives a header or a footer (1 mm), however little it holds.
+    static constexpr Integer LeastGroupTwips = 57;
+
+    // A section's page set-up, in twips: its paper, its margins (the body's room) and, where the
+    // section may have a header and footer, how far they stand from the paper's edges (-1: not
+    // written).
+    struct TSectionSetup {
+        Integer Width = 0, Height = 0, Left = 0, Right = 0, Top = 0, Bottom = 0;
+        Integer HeaderY = -1, FooterY = -1;
+        bool Landscape = false;
+    };
+    // The set-up of a page's section as the page's paper and margins give it.
+    TSectionSetup PageSetup(Integer page) const {
+        const TvrIEMPage& p = *FMatrix.PageByIndex(page);
+        TSectionSetup s;
+        s.Width = vrNearestInteger(p.Width * 15.02);
+        s.Height = vrNearestInteger(p.Height * 15.02);
+        s.Left = vrNearestInteger(p.LeftMargin * 56.48);
+        s.Right = vrNearestInteger(p.RightMargin * 56.48);
+        s.Top = vrNearestInteger(p.TopMargin * 56.48);
+        s.Bottom = vrNearestInteger(p.BottomMargin * 56.48);
+        s.Landscape = p.Orientation == poLandscape;
+        return s;
+    }
+
+    // A page's section in the print mode with page breaks: its own header's rows [From, BodyFrom),
+    // the body's [BodyFrom, FooterFrom), its own footer's [FooterFrom, To), and by row edge from
+    // From to To its distance from the paper's top edge in twips, as on the prepared page. A page
+    // header below another band is body: its rows [BodyHeaderFrom, BodyHeaderTo).
+    struct TSectionRows {
+        Integer From = 0, BodyFrom = 0, FooterFrom = 0, To = 0;
+        Integer BodyHeaderFrom = 0, BodyHeaderTo = 0;
+        std::vector<Integer> Edges;
+        Integer Edge(Integer r) const { return Edges[static_cast<size_t>(r - From)]; }
+        Integer Height(Integer r) const { return Edge(r + 1) - Edge(r); }
+    };
+    TSectionRows PageRows(Integer page, const std::vector<Integer>& pageRows) const;
+    // Writes every page as a section of its own with its own header and footer, each standing
+    // where the prepared page has it (the print mode with page breaks).
+    void WritePageSections(TvrExportOut& out, const std::vector<Integer>& pageRows, TvrProgress* progress);
+    // Writes the rows [from, to) as one table, each row as high as on its page: the first
+    // `opening` twips lower, the last lower by `closing` and by its bottom border, so that the
+    // table with the paragraphs around it takes the rows' room.
+    void PutTable(TvrExportBytes& out, const TSectionRows& rows, Integer from, Integer to, Integer x0,
+                  Integer opening, Integer closing, TvrProgress* progress);
+    // The width a word processor draws a row's bottom border in below a table's last row: the
+    // widest of its cells' (a double line three times its width).
+    Integer BottomBorderTwips(const std::vector<TCellDef>& defs) const;
 
     // The colour's entry in the colour table (from 1), added when new.
     Integer ColorIndex(TColor color) {
@@ -346,40 +433,32 @@ private:
         return static_cast<Integer>(FFonts.size()) - 1;
     }
 
-    // Opens the section of a page: its size, margins and orientation. With the page header and
-    // footer as the document's, the header stands at the page's top margin and the footer at its
-    // bottom margin ("headery", "footery", raised by the paragraphs that end their groups), and
-    // the body's margins take their rows' height too, so that the body has the room the report's
-    // page left its other bands.
-    void OpenSection(TvrExportOut& out, Integer page, Integer headerTwips, Integer footerTwips) {
-        const TvrIEMatrix& m = FMatrix;
-        const TvrIEMPage& p = *m.PageByIndex(page);
-        const Integer top = vrNearestInteger(p.TopMargin * 56.48), bottom = vrNearestInteger(p.BottomMargin * 56.48);
-        const std::pair<const char*, Integer> words[] = {{"\\pgwsxn", vrNearestInteger(p.Width * 15.02)},
-                                                         {"\\pghsxn", vrNearestInteger(p.Height * 15.02)},
-                                                         {"\\marglsxn", vrNearestInteger(p.LeftMargin * 56.48)},
-                                                         {"\\margrsxn", vrNearestInteger(p.RightMargin * 56.48)},
-                                                         {"\\margtsxn", top + headerTwips},
-                                                         {"\\margbsxn", bottom + footerTwips}};
+    // Opens a section of this set-up: its size, margins and orientation, and the header's and
+    // footer's distances from the paper's edges where given.
+    void OpenSection(TvrExportOut& out, const TSectionSetup& s) {
+        const std::pair<const char*, Integer> words[] = {{"\\pgwsxn", s.Width},    {"\\pghsxn", s.Height},
+                                                         {"\\marglsxn", s.Left},   {"\\margrsxn", s.Right},
+                                                         {"\\margtsxn", s.Top},    {"\\margbsxn", s.Bottom},
+                                                         {"\\headery", s.HeaderY}, {"\\footery", s.FooterY}};
         for (const auto& [word, value] : words) {
+            if (value < 0) continue;
             out.Put(word);
             out.Put(value);
         }
-        if (FFilter.HeaderFooterMode == hfPrint) {
-            out.Put("\\headery");
-            out.Put(std::max<Integer>(top - GroupEndTwips, 0));
-            out.Put("\\footery");
-            out.Put(std::max<Integer>(bottom - GroupEndTwips, 0));
-        }
-        out.Put(p.Orientation == poLandscape ? "\r\n\\lndscpsxn\r\n" : "\r\n");
+        out.Put(s.Landscape ? "\r\n\\lndscpsxn\r\n" : "\r\n");
     }
 
     // Whether a cell of row r belongs to an object of the page header or footer.
     bool HoldsHeaderOrFooter(Integer r) const {
+        return HoldsBandObject(r, passHeader) || HoldsBandObject(r, passFooter);
+    }
+    // Whether a cell of row r belongs to an object of the page header (pass passHeader) or of the
+    // page footer (passFooter).
+    bool HoldsBandObject(Integer r, TPass pass) const {
         for (Integer c = 0; c < FMatrix.ColumnCount - 1; ++c) {
             bool inHeader = false, inFooter = false;
             FMatrix.ObjectBand(FMatrix.CellAt(c, r), inHeader, inFooter);
-            if (inHeader || inFooter) return true;
+            if (pass == passHeader ? inHeader : inFooter) return true;
         }
         return false;
     }
@@ -706,86 +785,79 @@ void TRTFDocument::Write(TStream& stream) {
     for (Integer r = 0, q = 0; r < m.RowCount - 1; ++r)
         while (q < m.PageCount() && m.RowPos(r) >= m.PageBottom(q)) pageRows[static_cast<size_t>(++q)] = r;
     const bool printed = f.HeaderFooterMode == hfPrint;
-    // The page header and footer of the document (hfPrint): each page's section has its page's
-    // own, so that each page shows its own header and footer, with its own page number; without
-    // page breaks the document is one section, and has the first header of its pages and the last
-    // footer (the export's dialog says so).
-    const auto pageWithBand = [&](TPass pass) {
-        const Integer count = m.PageCount();
-        for (Integer k = 0; k < count; ++k) {
-            const Integer q = pass == passHeader ? k : count - 1 - k;
-            TvrExportBytes probe;
-            TRun run(m.ColumnCount);
-            for (Integer r = pageRows[static_cast<size_t>(q)]; r < pageRows[static_cast<size_t>(q) + 1]; ++r)
-                if (PutRow(probe, run, pass, r, LeftEdge(q)) > 0) return q;
-        }
-        return Integer(0);
-    };
-    // The twips of the header and footer the open section shows (a section that has none of its
-    // own shows the one before: its margins hold it too).
-    Integer headerTwips = 0, footerTwips = 0;
-    // Whether the section before shows a header, a footer.
-    bool headerShown = false, footerShown = false;
-    const auto openSection = [&](Integer q) {
-        TvrExportBytes header, footer;
-        if (printed) {
-            const Integer headerPage = f.ExportPageBreaks ? q : pageWithBand(passHeader);
-            const Integer footerPage = f.ExportPageBreaks ? q : pageWithBand(passFooter);
-            const Integer ownHeader = PutPageBand(header, passHeader, headerPage, pageRows);
-            const Integer ownFooter = PutPageBand(footer, passFooter, footerPage, pageRows);
-            // A section without a group goes on with the one before. A page without a header of
-            // its own has none: its section has an empty group where one before had a header (a
-            // section that none had before needs none: a word processor gives an empty header
-            // room of its own, which a first page filled by a title has not). Where the export
-            // leaves the pages' headers and footers out but the first's header and the last's
-            // footer, a section goes on with those before it.
-            const auto keep = [&f](TvrExportBytes& group, Integer own, Integer& twips, bool& shown) {
-                if (own > 0 || (shown && !f.SuppressPageHeadersFooters)) {
-                    twips = own;
-                    shown = own > 0;
-                } else {
-                    group.Clear();
-                }
-            };
-            keep(header, ownHeader, headerTwips, headerShown);
-            keep(footer, ownFooter, footerTwips, footerShown);
-        }
-        OpenSection(out, q, headerTwips, footerTwips);
-        out.Put(header);
-        out.Put(footer);
-    };
-    Integer section = 0; // the page whose section is open
-    // The left edge of the open section's page (of the last page past the last section).
-    Integer x0 = LeftEdge(section);
-    TRun body(m.ColumnCount);
-    if (m.PageCount() > 0) openSection(0);
-    for (Integer r = 0; r < m.RowCount - 1; ++r) {
-        if (progress) {
-            progress->StepProgress();
-            if (progress->CancelRequested()) break;
-        }
-        if (f.ExportPageBreaks && section < m.PageCount() && m.RowPos(r) >= m.PageBottom(section)) {
-            out.Put(TinyParagraph);
-            out.Put("\\sect\r\n");
-            ++section;
-            if (section < m.PageCount()) {
-                openSection(section);
-                out.Put(TinyParagraph);
-                out.Put("\\par\r\n");
+    if (printed && f.ExportPageBreaks) {
+        WritePageSections(out, pageRows, progress.get());
+    } else {
+        // Without page breaks the document is one section; with the page header and footer as
+        // the document's (hfPrint), it has the first header of its pages and the last footer (the
+        // export's dialog says so), and its margins hold them.
+        const auto pageWithBand = [&](TPass pass) {
+            const Integer count = m.PageCount();
+            for (Integer k = 0; k < count; ++k) {
+                const Integer q = pass == passHeader ? k : count - 1 - k;
+                TvrExportBytes probe;
+                TRun run(m.ColumnCount);
+                for (Integer r = pageRows[static_cast<size_t>(q)]; r < pageRows[static_cast<size_t>(q) + 1];
+                     ++r)
+                    if (PutRow(probe, run, pass, r, LeftEdge(q), PreparedTwips(r)) > 0) return q;
             }
-            x0 = LeftEdge(section);
-            // A cell merged down across a section break cannot be laid out (the backdrop's
-            // strips between columns run down every page): the section opens its own.
-            body.Forget();
+            return Integer(0);
+        };
+        const auto openSection = [&](Integer q) {
+            TSectionSetup setup = PageSetup(q);
+            TvrExportBytes header, footer;
+            if (printed) {
+                const Integer headerTwips =
+                    PutPageBand(header, passHeader, pageWithBand(passHeader), pageRows);
+                const Integer footerTwips =
+                    PutPageBand(footer, passFooter, pageWithBand(passFooter), pageRows);
+                // The header stands at the page's top margin and the footer at its bottom margin
+                // (raised by the paragraphs that end their groups), and the body's margins take
+                // their rows' height too.
+                setup.HeaderY = std::max<Integer>(setup.Top - GroupEndTwips, 0);
+                setup.FooterY = std::max<Integer>(setup.Bottom - GroupEndTwips, 0);
+                setup.Top += headerTwips;
+                setup.Bottom += footerTwips;
+                if (headerTwips == 0) header.Clear();
+                if (footerTwips == 0) footer.Clear();
+            }
+            OpenSection(out, setup);
+            out.Put(header);
+            out.Put(footer);
+        };
+        Integer section = 0; // the page whose section is open
+        // The left edge of the open section's page (of the last page past the last section).
+        Integer x0 = LeftEdge(section);
+        TRun body(m.ColumnCount);
+        if (m.PageCount() > 0) openSection(0);
+        for (Integer r = 0; r < m.RowCount - 1; ++r) {
+            if (progress) {
+                progress->StepProgress();
+                if (progress->CancelRequested()) break;
+            }
+            if (f.ExportPageBreaks && section < m.PageCount() && m.RowPos(r) >= m.PageBottom(section)) {
+                out.Put(TinyParagraph);
+                out.Put("\\sect\r\n");
+                ++section;
+                if (section < m.PageCount()) {
+                    openSection(section);
+                    out.Put(TinyParagraph);
+                    out.Put("\\par\r\n");
+                }
+                x0 = LeftEdge(section);
+                // A cell merged down across a section break cannot be laid out (the backdrop's
+                // strips between columns run down every page): the section opens its own.
+                body.Forget();
+            }
+            // A row of the header or the footer printed as the document's is theirs: the body
+            // leaves it out, with what else lies there (the backdrop beside a short header).
+            if (printed && HoldsHeaderOrFooter(r)) {
+                body.Forget();
+                continue;
+            }
+            PutRow(out, body, passBody, r, x0, PreparedTwips(r));
+            out.FlushWhenFull();
         }
-        // A row of the header or the footer printed as the document's is theirs: the body
-        // leaves it out, with what else lies there (the backdrop beside a short header).
-        if (printed && HoldsHeaderOrFooter(r)) {
-            body.Forget();
-            continue;
-        }
-        PutRow(out, body, passBody, r, x0);
-        out.FlushWhenFull();
     }
     out.Put(TinyParagraph);
     out.Line("\\par");
@@ -800,6 +872,185 @@ Integer TRTFDocument::LeftEdge(Integer section) const {
            (m.PageCount() > 0 ? vrNearestInteger(m.PageByIndex(page)->LeftMargin * 56.48 / 15.05) : 0);
 }
 
+TRTFDocument::TSectionRows TRTFDocument::PageRows(Integer page, const std::vector<Integer>& pageRows) const {
+    const TvrIEMatrix& m = FMatrix;
+    TSectionRows s;
+    s.From = pageRows[static_cast<size_t>(page)];
+    s.To = pageRows[static_cast<size_t>(page) + 1];
+    // (Rows that no cell covers write nothing: the one above the first page's highest object.)
+    const auto empty = [&m](Integer r) {
+        for (Integer c = 0; c < m.ColumnCount - 1; ++c)
+            if (m.CellAt(c, r) >= 0) return false;
+        return true;
+    };
+    while (s.From < s.To && empty(s.From))
+        ++s.From;
+    while (s.To > s.From && empty(s.To - 1))
+        --s.To;
+    s.BodyFrom = s.From;
+    s.FooterFrom = s.To;
+    if (s.From >= s.To) return s;
+    const TvrRTFPagePlaces places = static_cast<size_t>(page) < FPagePlaces.size()
+                                        ? FPagePlaces[static_cast<size_t>(page)]
+                                        : TvrRTFPagePlaces();
+    // A row edge's place on the paper: the page's highest object lies at its top in the matrix,
+    // and the rows lie on the paper as they lie in the matrix (the rows removed are those between
+    // pages).
+    const Extended top = m.PageByIndex(page)->TopY;
+    const auto paperY = [&](Integer r) { return m.RowPos(r) - top + places.ObjectsTop; };
+    s.Edges.reserve(static_cast<size_t>(s.To - s.From) + 1);
+    for (Integer r = s.From; r <= s.To; ++r)
+        s.Edges.push_back(vrNearestInteger(paperY(r) * TwipsPerUnit));
+    // (The matrix merges edges closer than its tolerance.)
+    const Extended near = m.MergeTolerance + 0.01L;
+    const auto holdsBefore = [&](Integer from, Integer to, TPass pass) {
+        for (Integer r = from; r < to; ++r)
+            if (HoldsBandObject(r, pass)) return true;
+        return false;
+    };
+    // The page's own header: its band holds the page's first rows (no band above it), the rows
+    // that begin within it and those of its objects; a header below another band is body.
+    if (places.Header && paperY(s.From) >= places.HeaderTop - near) {
+        Integer h = s.From;
+        while (h < s.To && (paperY(h) < places.HeaderBottom - near || HoldsBandObject(h, passHeader)))
+            ++h;
+        if (!holdsBefore(h, s.To, passHeader)) s.BodyFrom = h;
+    }
+    if (places.Header && s.BodyFrom == s.From) {
+        Integer h = s.From;
+        while (h < s.To && paperY(h) < places.HeaderTop - near && !HoldsBandObject(h, passHeader))
+            ++h;
+        s.BodyHeaderFrom = s.BodyHeaderTo = h;
+        while (s.BodyHeaderTo < s.To && (paperY(s.BodyHeaderTo) < places.HeaderBottom - near ||
+                                         HoldsBandObject(s.BodyHeaderTo, passHeader)))
+            ++s.BodyHeaderTo;
+    }
+    // The page's own footer likewise: its band holds the page's last rows.
+    if (places.Footer && paperY(s.To) <= places.FooterBottom + near) {
+        Integer f = s.To;
+        while (f > s.BodyFrom && (paperY(f) > places.FooterTop + near || HoldsBandObject(f - 1, passFooter)))
+            --f;
+        if (!holdsBefore(s.From, f, passFooter)) s.FooterFrom = f;
+    }
+    return s;
+}
+
+void TRTFDocument::WritePageSections(TvrExportOut& out, const std::vector<Integer>& pageRows,
+                                     TvrProgress* progress) {
+    const TvrIEMatrix& m = FMatrix;
+    const TvrRTFExport& f = FFilter;
+    // What the section before shows of a header and of a footer (a section without a group of its
+    // own shows the one before), and the twips it holds (0: an empty group).
+    bool headerShown = false, footerShown = false;
+    Integer headerHolds = 0, footerHolds = 0;
+    // The page whose body holds its page header (below its title), while no header is shown since.
+    TSectionRows headerInBody;
+    Integer headerInBodyPage = -1;
+    for (Integer q = 0; q < m.PageCount(); ++q) {
+        if (progress && progress->CancelRequested()) break;
+        const TSectionRows rows = PageRows(q, pageRows);
+        const Integer x0 = LeftEdge(q);
+        TSectionSetup setup = PageSetup(q);
+        const bool opens = q > 0; // a section after the first opens with a paragraph
+        TvrExportBytes header, footer;
+        const bool ownFooter = rows.FooterFrom < rows.To;
+        bool ownHeader = rows.BodyFrom > rows.From;
+        Integer headerHeld = ownHeader ? 0 : -1; // (what the header group holds below)
+        if (rows.From < rows.To) {
+            // The body begins where its first row does on the page and ends where the footer
+            // begins (without a footer of its own, where its last row ends, unless the page's
+            // margin leaves it more room); a body without rows still has its paragraphs' room.
+            const Integer bodyEnd = rows.Edge(rows.FooterFrom);
+            const Integer paragraphs =
+                rows.BodyFrom == rows.FooterFrom ? (opens ? OpenerTwips : 0) + CloserTwips : 0;
+            setup.Top = std::max<Integer>(rows.Edge(rows.BodyFrom) - paragraphs, 0);
+            setup.Bottom = std::max<Integer>(
+                ownFooter ? setup.Height - bodyEnd : std::min(setup.Bottom, setup.Height - bodyEnd), 0);
+            if (ownHeader) {
+                header.Put("{\\header \r\n");
+                PutTable(header, rows, rows.From, rows.BodyFrom, x0, 0, GroupEndTwips + paragraphs, progress);
+                header.Put(TinyParagraph);
+                header.Put("\\par}\r\n");
+                headerHeld = setup.Top - rows.Edge(rows.From);
+            } else if (f.SuppressPageHeadersFooters && !headerShown && headerInBodyPage >= 0) {
+                // Where the export leaves the pages' headers out but the first's, and the first
+                // page's body holds its header below its title, the pages after it show that
+                // header as theirs.
+                const TSectionRows& first = headerInBody;
+                header.Put("{\\header \r\n");
+                PutTable(header, first, first.BodyHeaderFrom, first.BodyHeaderTo, LeftEdge(headerInBodyPage),
+                         0, GroupEndTwips, nullptr);
+                header.Put(TinyParagraph);
+                header.Put("\\par}\r\n");
+                ownHeader = true;
+                headerHeld = first.Edge(first.BodyHeaderTo) - first.Edge(first.BodyHeaderFrom);
+            }
+            if (ownFooter) {
+                footer.Put("{\\footer \r\n");
+                PutTable(footer, rows, rows.FooterFrom, rows.To, x0, 0, GroupEndTwips, progress);
+                footer.Put(TinyParagraph);
+                footer.Put("\\par}\r\n");
+            }
+        }
+        // A page without a header of its own has none: its section has an empty group where the
+        // one before shows a header (a section that none had before needs none: a word processor
+        // gives an empty header room of its own, which a first page filled by a title has not).
+        // Where the export leaves the pages' headers and footers out but the first's header and
+        // the last's footer, a section goes on with those before it.
+        const auto keep = [&f](TvrExportBytes& group, const char* opening, bool own, Integer holds,
+                               Integer& held, bool& shown) {
+            if (!own && !(shown && !f.SuppressPageHeadersFooters)) return;
+            if (!own) {
+                group.Put(opening);
+                group.Put(TinyParagraph);
+                group.Put("\\par}\r\n");
+            }
+            held = own ? holds : 0;
+            shown = own;
+        };
+        keep(header, "{\\header \r\n", ownHeader, std::max<Integer>(headerHeld, 0), headerHolds, headerShown);
+        if (headerShown) {
+            headerInBodyPage = -1;
+        } else if (rows.BodyHeaderFrom < rows.BodyHeaderTo) {
+            headerInBody = rows;
+            headerInBodyPage = q;
+        }
+        keep(footer, "{\\footer \r\n", ownFooter,
+             ownFooter ? rows.Edge(rows.To) - (setup.Height - setup.Bottom) : 0, footerHolds, footerShown);
+        // The header stands where the page has it, the footer likewise; a word processor gives
+        // each the room of what it holds at least, and of the least room of a group.
+        setup.HeaderY = std::max<Integer>(setup.Top - std::max(headerHolds, LeastGroupTwips), 0);
+        setup.FooterY = std::max<Integer>(setup.Bottom - std::max(footerHolds, LeastGroupTwips), 0);
+        if (opens) {
+            out.Put(TinyParagraph);
+            out.Put("\\sect\r\n");
+        }
+        OpenSection(out, setup);
+        out.Put(header);
+        out.Put(footer);
+        if (opens) {
+            out.Put(TinyParagraph);
+            out.Put("\\par\r\n");
+        }
+        PutTable(out, rows, rows.BodyFrom, rows.FooterFrom, x0, opens ? OpenerTwips : 0, CloserTwips,
+                 progress);
+        out.FlushWhenFull();
+    }
+}
+
+void TRTFDocument::PutTable(TvrExportBytes& out, const TSectionRows& rows, Integer from, Integer to,
+                            Integer x0, Integer opening, Integer closing, TvrProgress* progress) {
+    TRun run(FMatrix.ColumnCount);
+    for (Integer r = from; r < to; ++r) {
+        if (progress) {
+            progress->StepProgress();
+            if (progress->CancelRequested()) break;
+        }
+        const Integer height = rows.Height(r) - (r == from ? opening : 0);
+        PutRow(out, run, passWhole, r, x0, std::max<Integer>(height, 1), r + 1 == to ? closing : -1);
+    }
+}
+
 Integer TRTFDocument::PutPageBand(TvrExportBytes& to, TPass pass, Integer page,
                                   const std::vector<Integer>& pageRows) {
     to.Put(pass == passHeader ? "{\\header \r\n" : "{\\footer \r\n");
@@ -807,7 +1058,7 @@ Integer TRTFDocument::PutPageBand(TvrExportBytes& to, TPass pass, Integer page,
     TRun run(FMatrix.ColumnCount);
     const Integer x0 = LeftEdge(page);
     for (Integer r = pageRows[static_cast<size_t>(page)]; r < pageRows[static_cast<size_t>(page) + 1]; ++r)
-        twips += PutRow(to, run, pass, r, x0);
+        twips += PutRow(to, run, pass, r, x0, PreparedTwips(r));
     // The group ends in paragraphs of the least height (GroupEndTwips): a word processor ends
     // a header's table with a paragraph of the default font's height, which would take the
     // body's room.
@@ -816,13 +1067,13 @@ Integer TRTFDocument::PutPageBand(TvrExportBytes& to, TPass pass, Integer page,
     return twips;
 }
 
-Integer TRTFDocument::PutRow(TvrExportBytes& to, TRun& run, TPass pass, Integer r, Integer x0) {
+Integer TRTFDocument::PutRow(TvrExportBytes& to, TRun& run, TPass pass, Integer r, Integer x0, Integer height,
+                             Integer tableEnd) {
     TvrIEMatrix& m = FMatrix;
     const TvrRTFExport& f = FFilter;
     // The header and footer passes take their bands' objects, the body the others.
-    const bool bandsApart = pass != passBody || f.HeaderFooterMode != hfText;
+    const bool bandsApart = pass != passWhole && (pass != passBody || f.HeaderFooterMode != hfText);
     const Extended rowHeight = (m.RowPos(r + 1) - m.RowPos(r)) * TwipsPerUnit;
-    const Integer height = vrNearestInteger(rowHeight);
     TvrExportBytes& cells = run.Cells;
     cells.Clear();
     run.Defs.clear();
@@ -864,23 +1115,38 @@ Integer TRTFDocument::PutRow(TvrExportBytes& to, TRun& run, TPass pass, Integer 
         run.Defs.push_back({met.Style, vrNearestInteger((met.Right - x0) * 15.05), kind});
     }
     if (cells.Empty()) return 0;
-    const bool same = vrShortcutsOn() && height == run.HeightBefore && run.Defs == run.DefsBefore;
+    // (A height of 0 would leave the row's height to its cells.)
+    const Integer written =
+        tableEnd < 0 ? height : std::max<Integer>(1, height - tableEnd - BottomBorderTwips(run.Defs));
+    const bool same = vrShortcutsOn() && written == run.HeightBefore && run.Defs == run.DefsBefore;
     if constexpr (vrChecking)
         if (same) {
             TvrExportBytes plainOpen, plainClose;
-            MakeRowDefinition(run.Defs, height, plainOpen, plainClose);
+            MakeRowDefinition(run.Defs, written, plainOpen, plainClose);
             vrCheck(plainOpen.View() == run.Open.View() && plainClose.View() == run.Close.View(),
                     "an RTF row definition kept from the row before");
         }
     if (!same) {
-        MakeRowDefinition(run.Defs, height, run.Open, run.Close);
+        MakeRowDefinition(run.Defs, written, run.Open, run.Close);
         run.DefsBefore.swap(run.Defs);
-        run.HeightBefore = height;
+        run.HeightBefore = written;
     }
     to.Put(run.Open);
     to.Put(cells);
     to.Put(run.Close);
-    return height;
+    return written;
+}
+
+Integer TRTFDocument::BottomBorderTwips(const std::vector<TCellDef>& defs) const {
+    Integer widest = 0;
+    for (const TCellDef& cell : defs) {
+        const TvrTextLook& look = cell.Style->Look;
+        if (!look.FrameSides.Contains(ftBottom)) continue;
+        const Integer width =
+            vrNearestInteger(cell.Style->FrameWidth() * 20) * (look.FrameStyle == fsDouble ? 3 : 1);
+        widest = std::max(widest, width);
+    }
+    return widest;
 }
 
 } // namespace
@@ -892,7 +1158,7 @@ void TvrRTFExport::Finish() {
     try {
         FMatrix->Prepare();
         TvrExportFile file(FTarget);
-        TRTFDocument(*this, *FMatrix).Write(file.Stream());
+        TRTFDocument(*this, *FMatrix, FPagePlaces).Write(file.Stream());
         file.Commit();
         if (OpenAfterExport) vrOpenExportedFile(Report, FTarget);
     } catch (const Exception& e) {

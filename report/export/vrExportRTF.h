@@ -11,6 +11,7 @@
 #include "report/vrClassCollaborators.h"
 
 #include <memory>
+#include <vector>
 
 class TComboBox;
 
@@ -20,6 +21,15 @@ ORV_ENUM(TvrHeaderFooterMode, hfText, hfPrint, hfNone)
 // A text as RTF writes it: "\", "{" and "}" escaped, a CR before an LF that is not the last
 // character preceded by "\line", code units from 128 as "\u" + signed decimal + "\'3f".
 String vrRTFEncode(const WideString& text);
+
+// Where a prepared page's page header and footer bands lie on its paper and where its highest
+// object does (report units from the paper's top edge): a page's section puts its header, body
+// and footer there. A band the page did not export is absent.
+struct TvrRTFPagePlaces {
+    Extended ObjectsTop = 0;
+    bool Header = false, Footer = false;
+    Extended HeaderTop = 0, HeaderBottom = 0, FooterTop = 0, FooterBottom = 0;
+};
 
 class TvrRTFExport : public TvrCustomExportFilter {
     ORV_META(TvrRTFExport, TvrCustomExportFilter)
@@ -46,6 +56,9 @@ private:
 
     std::unique_ptr<TvrIEMatrix> FMatrix;
     String FTarget;
+    // By exported page, where its bands and objects lie; and those of the page being exported.
+    std::vector<TvrRTFPagePlaces> FPagePlaces;
+    TvrRTFPagePlaces FPlaces;
 };
 
 class TvrRTFExportDialog : public TvrExportDialog {

@@ -49,8 +49,9 @@ protected:
         const char* previous = std::getenv("ORVANTA_CONFIG_HOME");
         FPreviousConfigHome = previous ? previous : "";
         setenv("ORVANTA_CONFIG_HOME", HomeConfig.Path().c_str(), 1);
-        FPrevious = SetShowMessHandler([this](const String& text, int kind) {
+        FPrevious = SetShowMessHandler([this](const String& text, int kind, const TMessParts& parts) {
             Messages.emplace_back(text, kind);
+            LastMessageParts = parts;
             return kind == 1 ? Answer : 1;
         });
         ResetOperatorState();
@@ -120,6 +121,8 @@ protected:
     std::unique_ptr<TPgTestDatabase> ServerDatabase;
     std::unique_ptr<TdmData> Dm;
     std::vector<std::pair<String, int>> Messages;
+    // The commands and details of the last of Messages.
+    TMessParts LastMessageParts;
     int Answer = 1;
 
 private:

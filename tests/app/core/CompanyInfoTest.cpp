@@ -149,7 +149,7 @@ TEST_F(CompanyInfo, BadInputIsKeptOrBounded) {
     });
     EXPECT_EQ(profile.size(), static_cast<size_t>(MemoFieldChars));
     EXPECT_EQ(Messages, (CompanyMessages{{MemoCutMessage("公司简介："), 2}, {MsgCompanySaved, 0}}));
-    EXPECT_EQ(Rows("select F_Name, length(F_Phone), length(F_Mem) from SysInfo"),
+    EXPECT_EQ(Rows("select F_Name, Len(F_Phone), Len(F_Mem) from SysInfo"),
               std::vector<String>{"ab'%|50|" + IntToStr(static_cast<int>(profile.size()))});
 }
 

@@ -461,8 +461,8 @@ TEST_F(DataBack, TheWindowShowsAndSavesTheFolderAndTheScheduleOnlyWhenStored) {
     ASSERT_TRUE(Dm->RunSQL("drop table SysInfo"));
     User.Texts.clear();
     window.btnOkClick();
-    EXPECT_EQ(User.Texts,
-              (std::vector<String>{QuestionCreate(Prog() + "kept"), "操作失败！\n\nno such table: sysInfo"}));
+    EXPECT_EQ(User.Texts, (std::vector<String>{QuestionCreate(Prog() + "kept"), "操作失败！"}));
+    EXPECT_EQ(User.Requests.back().Details, "no such table: sysInfo");
     EXPECT_EQ(window.ModalResult(), mrNone);
     EXPECT_EQ(AutoBackupMode, 3);
     EXPECT_EQ(ReadAutoBackupMode(*IniFile), 3);
@@ -672,7 +672,12 @@ TEST_P(Restoring, AGoodBackupIsRestoredAndTheProgramConnectsAgainOnAnswer2) {
     EXPECT_EQ(Dm->GetInteger("select count(*) from T_FCinfo"), kHouses);
     // The file is shared again through its log (a server has no such file mode to restore).
     if (!OnServer()) {
-        EXPECT_EQ(Dm->GetString("pragma journal_mode"), "wal");
+        // The engine's own statement, past the Jet translation.
+        auto mode = Dm->ADOcnn()->Database().Prepare("pragma journal_mode");
+        ASSERT_TRUE(mode->Step());
+        size_t length = 0;
+        const char* text = mode->ColumnText(0, length);
+        EXPECT_EQ(text ? String(text, length) : String(), "wal");
     }
 }
 

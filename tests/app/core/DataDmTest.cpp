@@ -103,8 +103,8 @@ TEST_F(Connection, DsWithoutTrailingSeparatorOrWithBackslashesStillConnects) {
 
 using Operations = AppFixture;
 
-// A statement of its own mistake (a table that is not there): the operation's heading and the
-// database's text; the connection is not blamed.
+// A statement of its own mistake (a table that is not there): the operation's heading, the
+// database's text behind 详细信息; the connection is not blamed.
 TEST_F(Operations, GuardedOperationsShowTheirMessageAndReturnNeutralValues) {
     Connect();
     EXPECT_FALSE(Dm->RunSQL("update NoTable set x = 1"));
@@ -115,17 +115,28 @@ TEST_F(Operations, GuardedOperationsShowTheirMessageAndReturnNeutralValues) {
     q.SetConnection(Dm->ADOcnn());
     EXPECT_FALSE(Dm->OpenSQL("select * from NoTable", &q));
     EXPECT_FALSE(q.Active());
-    // Each message: the heading, a blank line, the database's own text.
+    // Each message: the heading alone; the database's own text is the box's details.
     ASSERT_EQ(Messages.size(), 5u);
     for (size_t i = 0; i < Messages.size(); ++i) {
-        EXPECT_EQ(Messages[i].first.rfind(i < 4 ? "操作失败！\n\n" : "打开失败！\n\n", 0), 0u)
-            << Messages[i].first;
+        EXPECT_EQ(Messages[i].first, i < 4 ? "操作失败！" : "打开失败！");
         EXPECT_EQ(Messages[i].second, 3);
     }
-    EXPECT_EQ(Messages[0].first, "操作失败！\n\nno such table: NoTable");
+    EXPECT_EQ(LastMessageParts.Details, "no such table: NoTable");
     Messages.clear();
     EXPECT_FALSE(Dm->DeleteByID("NoTable", 1));
-    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"删除失败！\n\nno such table: NoTable", 3}}));
+    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"删除失败！", 3}}));
+    EXPECT_EQ(LastMessageParts.Details, "no such table: NoTable");
+}
+
+// A function the database does not have is refused before anything runs, in the program's words,
+// named as the statement wrote it: one the engines have of their own too, and one only the server has.
+TEST_F(Operations, AFunctionTheDatabaseLacksIsNamedInTheProgramsWords) {
+    Connect();
+    EXPECT_EQ(Dm->GetString("select Str(F_ID) from t_code"), "");
+    EXPECT_FALSE(Dm->RunSQL("update t_code set F_Name = 'x' where set_config('search_path', 'pg_temp', 1 = 0) = ''"));
+    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{
+                            {"操作失败：表达式中的函数“Str”未定义，数据库不能执行这个语句！", 3},
+                            {"操作失败：表达式中的函数“set_config”未定义，数据库不能执行这个语句！", 3}}));
 }
 
 // Each operation's message names the cause first, and blames the connection only when the

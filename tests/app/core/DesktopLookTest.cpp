@@ -1,5 +1,6 @@
 // What the user sees of the program beyond the Parts' texts: the desktop's pictures, the hint of
-// actions not there yet, platform errors inside the program's Chinese messages, and windows
+// actions not there yet, platform errors told in the program's Chinese messages (their own text
+// behind the box's 详细信息 button), and windows
 // placed with the window manager's frame inside the work area.
 #include "StartupFixture.h"
 #include "app/core/ActionImages.h"
@@ -84,7 +85,8 @@ struct TErrorCase {
     String Heading;
 };
 
-TEST(UserErrorText, PlatformErrorsStandInsideTheProgramsMessage) {
+// A platform error is told under the program's message alone; its own text is the box's details.
+TEST(UserErrorText, PlatformErrorsAreToldInTheProgramsMessageTheirTextTheDetails) {
     const TErrorCase cases[] = {
         {"database", [] { throw EDatabaseError("no such table: SysInfo"); }, "操作失败！"},
         {"connection", [] { throw EDatabaseConnectionLost("disk I/O error"); }, MsgOperationFailed},
@@ -97,21 +99,24 @@ TEST(UserErrorText, PlatformErrorsStandInsideTheProgramsMessage) {
         try {
             c.Raise();
         } catch (const std::exception& e) {
-            EXPECT_EQ(UserErrorText(e), c.Heading + "\n\n" + e.what()) << c.Name;
+            EXPECT_EQ(UserErrorText(e), c.Heading) << c.Name;
+            EXPECT_EQ(FailureDetails(UserErrorText(e), e), e.what()) << c.Name;
         }
     }
     EXPECT_EQ(MsgOperationFailed, "操作失败，请检查数据连接... ");
 }
 
 // An error raised in the program's own words, as the grid's for a typed text that is no date, is
-// shown as the platform's error box shows it: its text alone, under no general heading.
+// shown as the platform's error box shows it: its text alone, under no general heading, and no
+// details repeat it.
 TEST(UserErrorText, AnErrorInTheProgramsWordsStandsAlone) {
     const String badDate = "\"2026-02-30\" 不是有效的日期，请检查输入！";
     EXPECT_EQ(UserErrorText(EConvertError(badDate)), badDate);
-    EXPECT_EQ(UserErrorText(EConvertError("'2026-02-30' is not a valid date")),
-              MsgProgramError + "\n\n'2026-02-30' is not a valid date");
+    EXPECT_EQ(FailureDetails(badDate, EConvertError(badDate)), "");
+    EXPECT_EQ(UserErrorText(EConvertError("'2026-02-30' is not a valid date")), MsgProgramError);
     // A database error keeps its heading whatever its text.
-    EXPECT_EQ(UserErrorText(EDatabaseError("表 T_某 不存在")), "操作失败！\n\n表 T_某 不存在");
+    EXPECT_EQ(UserErrorText(EDatabaseError("表 T_某 不存在")), "操作失败！");
+    EXPECT_EQ(FailureDetails("操作失败！", EDatabaseError("表 T_某 不存在")), "表 T_某 不存在");
 }
 
 // A failed save names its cause first, from the one table of causes; the connection is blamed
@@ -126,29 +131,27 @@ TEST(FailureText, ASaveNamesItsCauseAndBlamesTheConnectionOnlyWhenItFailed) {
         {"lock", [] { throw EDatabaseLocked("database is locked"); }, "保存失败：" + MsgCauseLocked},
         {"read-only", [] { throw EDatabaseReadOnly("attempt to write a readonly database"); },
          "保存失败：" + MsgCauseReadOnly},
-        {"full disk", [] { throw EDatabaseDiskFull("database or disk is full"); }, "保存失败：" + MsgCauseDiskFull},
-        {"too long", [] { throw EDatabaseTextTooLong("The field is too small"); }, "保存失败：" + MsgCauseTextTooLong},
+        {"full disk", [] { throw EDatabaseDiskFull("database or disk is full"); },
+         "保存失败：" + MsgCauseDiskFull},
+        {"too long", [] { throw EDatabaseTextTooLong("The field is too small"); },
+         "保存失败：" + MsgCauseTextTooLong},
         {"a rule", [] { throw EDatabaseConstraint("refused"); }, "保存失败：" + MsgCauseRefused},
         {"changed meanwhile", [] { throw EDatabaseRowChanged("Row cannot be located"); },
          "保存失败：" + MsgRecordChanged},
         {"a cell typed wrong", [] { throw EConvertError("'12.34.5' is not a valid floating point value"); },
          "保存失败：" + MsgCauseBadValue},
-        {"a cell in the program's words", [] { throw EConvertError("“2026-02-30”不是有效的日期，请检查输入！"); },
+        {"a cell in the program's words",
+         [] { throw EConvertError("“2026-02-30”不是有效的日期，请检查输入！"); },
          "保存失败：“2026-02-30”不是有效的日期，请检查输入！"},
-        {"a number too large", [] { throw EOverflow("Floating point overflow."); }, "保存失败：" + MsgCauseNumberTooLarge},
+        {"a number too large", [] { throw EOverflow("Floating point overflow."); },
+         "保存失败：" + MsgCauseNumberTooLarge},
         {"a statement too complex", [] { throw EJetSqlTooComplex("Query is too complex."); },
          "保存失败：" + MsgCauseTooComplex},
-        {"connection lost", [] { throw EDatabaseConnectionLost("disk I/O error"); },
-         MsgSaveFailed + "\n\ndisk I/O error"},
-        {"file moved away", [] { throw EDatabaseFileMoved("The database file was moved or deleted while it was open."); },
+        {"connection lost", [] { throw EDatabaseConnectionLost("disk I/O error"); }, MsgSaveFailed},
+        {"file moved away",
+         [] { throw EDatabaseFileMoved("The database file was moved or deleted while it was open."); },
          "保存失败：" + MsgCauseFileMoved},
-        {"server not back yet", [] { throw EDatabaseServerDown("Cannot connect to the database server"); },
-         "保存失败：" + MsgCauseServerDown + "\n\nCannot connect to the database server"},
-        {"server gone inside the save", [] { throw EDatabaseTransactionLost("server closed the connection"); },
-         "保存失败：" + MsgCauseServerLost + "\n\nserver closed the connection"},
-        {"server gone before it confirmed", [] { throw EDatabaseCommitUnknown("server closed the connection"); },
-         MsgCommitUnknown + "\n\nserver closed the connection"},
-        {"no known cause", [] { throw EDatabaseError("no such column: F_x"); }, "保存失败！\n\nno such column: F_x"},
+        {"no known cause", [] { throw EDatabaseError("no such column: F_x"); }, "保存失败！"},
     };
     for (const auto& c : cases) {
         try {
@@ -160,6 +163,72 @@ TEST(FailureText, ASaveNamesItsCauseAndBlamesTheConnectionOnlyWhenItFailed) {
     EXPECT_EQ(MsgSaveFailed, "保存失败，请检测数据库连接！");
 }
 
+// A database server that could not be reached or went away is told by why, as its connection
+// tells it, then by what became of the save, every line in the program's words: the server's own
+// words are the box's details.
+TEST(FailureText, AServerGoneIsToldByWhyAndWhatBecameOfTheSave) {
+    using C = TConnectionCause;
+    const String network = MsgServerWhyNetworkLost + "。";
+    const struct {
+        const char* Name;
+        std::function<void()> Raise;
+        String Told;
+    } cases[] = {
+        {"not back yet, the network lost",
+         [] {
+             throw EDatabaseServerDown("The server gave no answer within 10 seconds (connect_timeout).",
+                                       C::NetworkLost);
+         },
+         "保存失败：" + network + "\n" + MsgServerDownNotDone},
+        {"not back yet, not running",
+         [] {
+             throw EDatabaseServerDown("Connection refused\nIs the server running on that host?",
+                                       C::ServerNotRunning);
+         },
+         "保存失败：" + MsgServerWhyNotRunning + "。\n" + MsgServerDownNotDone},
+        {"not back yet, starting",
+         [] { throw EDatabaseServerDown("the database system is starting up", C::ServerStarting); },
+         "保存失败：" + MsgServerWhyStarting + "。\n" + MsgServerDownNotDone},
+        {"not back yet, full",
+         [] { throw EDatabaseServerDown("sorry, too many clients already", C::ServerFull); },
+         "保存失败：" + MsgServerWhyFull + "。\n" + MsgServerDownNotDone},
+        {"not back yet, no cause told",
+         [] { throw EDatabaseServerDown("Cannot connect to the database server"); },
+         "保存失败：" + MsgServerWhyUnreached + "。\n" + MsgServerDownNotDone},
+        {"gone inside the save, closed",
+         [] { throw EDatabaseTransactionLost("server closed the connection unexpectedly", C::ServerClosed); },
+         "保存失败：" + MsgServerWhyClosed + "。\n" + MsgServerLostNotSaved},
+        {"gone inside the save, the network lost",
+         [] {
+             throw EDatabaseTransactionLost("could not receive data from server: Connection timed out",
+                                            C::NetworkLost);
+         },
+         "保存失败：" + network + "\n" + MsgServerLostNotSaved},
+        {"gone inside the save, no cause told", [] { throw EDatabaseTransactionLost("lost"); },
+         "保存失败：" + MsgServerWhyBroken + "。\n" + MsgServerLostNotSaved},
+        {"gone before it confirmed",
+         [] { throw EDatabaseCommitUnknown("server closed the connection", C::ServerClosed); },
+         MsgCommitUnknown + "\n" + MsgServerWhyClosed + "。"},
+        {"gone before it confirmed, looked up and not found",
+         [] { throw ECommitNotFound("What the save wrote is not in the database", C::NetworkLost); },
+         "保存失败：" + network + "\n" + MsgCommitNotFound},
+        {"not reached when the connection was opened again",
+         [] {
+             throw EDatabaseServerNotReached("Cannot connect to the database server: timeout", "timeout",
+                                             C::NetworkLost);
+         },
+         MsgSaveFailed + "\n" + network},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.Raise();
+        } catch (const std::exception& e) {
+            EXPECT_EQ(FailureText(SaveFailure, e), c.Told) << c.Name;
+            EXPECT_EQ(FailureDetails(FailureText(SaveFailure, e), e), e.what()) << c.Name;
+        }
+    }
+}
+
 TEST_F(DesktopLook, AnErrorOfTheShowHandlerIsToldInChineseAndTheProgramGoesOn) {
     Connect();
     ASSERT_TRUE(Dm->RunSQL("drop table SysInfo"));
@@ -169,8 +238,9 @@ TEST_F(DesktopLook, AnErrorOfTheShowHandlerIsToldInChineseAndTheProgramGoesOn) {
     FrmMain->Show();
     const std::vector<String> texts = MessageTexts();
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].rfind(String("操作失败！\n\n"), 0), 0u) << texts[0];
-    EXPECT_NE(texts[0].find("sysInfo"), String::npos) << texts[0]; // the table the statement named
+    EXPECT_EQ(texts[0], "操作失败！");
+    // The table the statement named, in the server's (or the file's) words behind 详细信息.
+    EXPECT_NE(MessageRequests()[0].Details.find("sysInfo"), String::npos) << MessageRequests()[0].Details;
     EXPECT_TRUE(FrmMain->Visible());
     EXPECT_EQ(DecTotal, 0);
 }

@@ -116,7 +116,8 @@ TEST_F(GridLayout, AFailingReadShowsTheMessageAndAFailingRowDoesNotStopTheOthers
     Dm->ADOcnn()->Execute("alter table cfg_Grid rename to cfg_Grid_away");
     Dm->LoadGridLayout(Grid, "XQinfoGL");
     EXPECT_EQ(Fields(Grid), std::vector<String>{"F_kept"});
-    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"操作失败！\n\nno such table: cfg_Grid", 3}}));
+    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"操作失败！", 3}}));
+    EXPECT_EQ(LastMessageParts.Details, "no such table: cfg_Grid");
     Dm->ADOcnn()->Execute("alter table cfg_Grid_away rename to cfg_Grid");
 
     // A caption may not repeat within a key: the row that takes another row's caption is refused.

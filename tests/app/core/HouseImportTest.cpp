@@ -319,8 +319,8 @@ TEST_F(HouseImport, TheImportWritesExactlyTheRowsInOneStep) {
     EXPECT_EQ(Houses(), expected);
     EXPECT_EQ(Rows("select F_buildArea, F_LouCeng, F_FZname, F_handphone, F_HTdate, F_DYcode, F_mem1, F_mem3, "
                    "F_ZHnum, F_HTprice, F_RZdate is null from T_FCinfo where F_ID >= 25 order by F_ID"),
-              (std::vector<String>{"85.5|9|王五|13800138000|2021-05-01||||0|0|1",
-                                   "64.25|9|赵六|13800138000|2021-05-01||||0|0|1"}));
+              (std::vector<String>{"85.5|9|王五|13800138000|2021-05-01||||0|0|-1",
+                                   "64.25|9|赵六|13800138000|2021-05-01||||0|0|-1"}));
     // Unmapped texts are empty text, as the house dialog writes them.
     EXPECT_EQ(Rows("select count(*) from T_FCinfo where F_ID >= 25 and F_DYcode = '' and F_mem2 = '' and "
                    "F_ZHname = ''"),

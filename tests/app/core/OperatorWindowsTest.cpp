@@ -392,7 +392,7 @@ TEST_F(OperatorWindows, BadInputIsStoredAsTypedOrBounded) {
     });
     EXPECT_TRUE(Messages.empty());
     EXPECT_EQ(
-        Rows("select F_Name, length(F_Mem) from OperList where F_ID > 1 order by F_ID"),
+        Rows("select F_Name, Len(F_Mem) from OperList where F_ID > 1 order by F_ID"),
         (std::vector<String>{"o'%_x|" + IntToStr(static_cast<int>(memoLength)), String(50, 'n') + "|0"}));
 }
 

@@ -64,9 +64,10 @@ TEST_F(Recovery, AConfiguredDatabaseThatDoesNotOpenIsToldAtTheFirstTry) {
     ASSERT_TRUE(StartOrvanta());
     ASSERT_GE(User.Requests().size(), 2u);
     EXPECT_EQ(User.Requests()[0].Kind, TInteractionKind::MessageBox);
-    EXPECT_EQ(User.Requests()[0].Text.rfind(MsgNotValidDatabase + "\n" + Prog() + "data/wuyegl.mdb\n\n", 0),
-              0u)
+    // Why in the program's words; the engine's own text behind 详细信息.
+    EXPECT_EQ(User.Requests()[0].Text.rfind(MsgNotValidDatabase + "\n" + Prog() + "data/wuyegl.mdb", 0), 0u)
         << User.Requests()[0].Text;
+    EXPECT_FALSE(User.Requests()[0].Details.empty());
     EXPECT_EQ(User.Requests()[1].Kind, TInteractionKind::OpenFile);
     EXPECT_EQ(OperName, "admin");
 }
@@ -132,16 +133,18 @@ TEST_F(Recovery, ADatabaseWithADamagedPageIsToldWhenItOpens) {
     const String file = Prog() + "data/wuyegl.mdb";
     ASSERT_TRUE(DamageTablePage(file, DatabasePassword, "T_FCinfo"));
     std::vector<std::pair<String, int>> told;
-    SetShowMessHandler([&](const String& text, int kind) {
+    String found;
+    SetShowMessHandler([&](const String& text, int kind, const TMessParts& parts) {
         told.emplace_back(text, kind);
+        found = parts.Details;
         return 1;
     });
     TdmData dm(nullptr);
     dm.AskDatabaseFile = [] { return String(); };
     EXPECT_TRUE(dm.DataModuleCreate());
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].first.rfind(MsgDatabaseDamaged + "\n" + file + "\n\n", 0), 0u) << told[0].first;
-    EXPECT_GT(told[0].first.size(), (MsgDatabaseDamaged + "\n" + file + "\n\n").size());
+    EXPECT_EQ(told[0].first, MsgDatabaseDamaged + "\n" + file);
+    EXPECT_FALSE(found.empty()) << "what the check found, behind 详细信息";
     EXPECT_EQ(told[0].second, 2);
     // A sound database opens without a word.
     ASSERT_TRUE(CreateDefaultDatabase(Prog() + "sound/"));

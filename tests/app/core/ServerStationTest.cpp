@@ -36,28 +36,27 @@
 
 namespace {
 
-// A start-up message about the server told once: the heading, the server as config.ini names it
-// (place: each of host, port, database and role once in the whole message), what the server said
-// (holding `says`, in any case, as the server names a table in lower case; none for says ""), the
-// question. Never libpq's English framing, nor its tabs.
-void ExpectToldOnce(const String& text, const String& heading, const String& place, const String& says) {
-    const String head = heading + "\n" + place + "\n\n", tail = "\n\n" + MsgServerRetryQuestion;
+// A start-up message about the server told once, every line in the program's words but the
+// server as config.ini names it: the heading, the server (place: each of host, port, database and
+// role once), why where the heading does not say it, the question. What the server said (holding
+// `says`, in any case, as the server names a table in lower case; none for says "") is the box's
+// details, never libpq's English framing nor its tabs.
+void ExpectToldOnce(const TInteractionRequest& box, const String& heading, const String& place,
+                    const String& why, const String& says) {
+    EXPECT_EQ(box.Text, heading + "\n" + place + (why.empty() ? String() : "\n" + why) + "\n\n" +
+                            MsgServerRetryQuestion);
+    for (const char* key : {"host=", "port=", "dbname=", "user="})
+        EXPECT_LE(Occurrences(box.Text, key), 1u) << key << " " << box.Text;
+    EXPECT_EQ(box.Commands, "");
     if (says.empty()) {
-        EXPECT_EQ(text, heading + "\n" + place + tail);
+        EXPECT_EQ(box.Details, "");
         return;
     }
-    ASSERT_EQ(text.rfind(head, 0), 0u) << text;
-    ASSERT_GE(text.size(), head.size() + tail.size()) << text;
-    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
-    const String words = text.substr(head.size(), text.size() - head.size() - tail.size());
-    EXPECT_FALSE(Trim(words).empty()) << text;
-    EXPECT_NE(LowerCase(words).find(LowerCase(says)), String::npos) << text;
-    EXPECT_EQ(words.find("127.0.0.1"), String::npos) << "the server is named once: " << text;
-    for (const char* key : {"host=", "port=", "dbname=", "user="})
-        EXPECT_LE(Occurrences(text, key), 1u) << key << " " << text;
-    EXPECT_EQ(text.find("Cannot connect"), String::npos) << text;
-    EXPECT_EQ(text.find("connection to server"), String::npos) << text;
-    EXPECT_EQ(text.find('\t'), String::npos) << "libpq's hint starts at the margin: " << text;
+    EXPECT_NE(LowerCase(box.Details).find(LowerCase(says)), String::npos) << box.Details;
+    EXPECT_EQ(box.Details.find("127.0.0.1"), String::npos) << "the server is named once: " << box.Details;
+    EXPECT_EQ(box.Details.find("Cannot connect"), String::npos) << box.Details;
+    EXPECT_EQ(box.Details.find("connection to server"), String::npos) << box.Details;
+    EXPECT_EQ(box.Details.find('\t'), String::npos) << "libpq's hint starts at the margin: " << box.Details;
 }
 
 std::unique_ptr<TADOConnection> StationOn(const String& connInfo) {
@@ -103,11 +102,12 @@ TEST_F(ServerStation, AServerThatCannotBeReachedIsNamedAndTheOfficeTriesAgainOrP
     SetServer(server);
     User.Answer(IDYES).Answer(IDNO).File(Prog() + "local/wuyegl.mdb").Form(Login("admin", {""}));
     ASSERT_TRUE(StartOrvanta());
-    const std::vector<String> texts = MessageTexts();
-    ASSERT_EQ(texts.size(), 2u);
-    for (const String& text : texts)
-        ExpectToldOnce(text, MsgServerNotReached,
-                       "host=127.0.0.1 port=" + port + " dbname=wuyegl user=cashier1", "Connection refused");
+    const std::vector<TInteractionRequest> boxes = MessageRequests();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const TInteractionRequest& box : boxes)
+        ExpectToldOnce(box, MsgServerNotReached,
+                       "host=127.0.0.1 port=" + port + " dbname=wuyegl user=cashier1",
+                       MsgServerWhyNotRunning + "。", "Connection refused");
     ASSERT_GE(User.Requests().size(), 3u);
     EXPECT_EQ(User.Requests()[2].Kind, TInteractionKind::OpenFile);
     EXPECT_EQ(User.Requests()[2].Caption, "连接网络数据库");
@@ -175,9 +175,9 @@ TEST_F(ServerStation, EachRefusalIsToldByWhyTheServerRefusedNamingTheServerOnce)
         User.Clear();
         User.Answer(IDNO).Cancel(); // a local file instead: none picked
         EXPECT_FALSE(StartOrvanta());
-        const std::vector<String> texts = MessageTexts();
-        ASSERT_EQ(texts.size(), 1u);
-        ExpectToldOnce(texts[0], c.Heading, ReadServerConnInfo(c.Server).Place, c.Says);
+        const std::vector<TInteractionRequest> boxes = MessageRequests();
+        ASSERT_EQ(boxes.size(), 1u);
+        ExpectToldOnce(boxes[0], c.Heading, ReadServerConnInfo(c.Server).Place, String(), c.Says);
         ASSERT_EQ(User.Requests().size(), 2u);
         EXPECT_EQ(User.Requests()[1].Kind, TInteractionKind::OpenFile);
         delete dmData;
@@ -189,10 +189,10 @@ TEST_F(ServerStation, EachRefusalIsToldByWhyTheServerRefusedNamingTheServerOnce)
     User.Clear();
     User.Answer(IDNO).Cancel();
     EXPECT_FALSE(StartOrvanta());
-    ASSERT_EQ(MessageTexts().size(), 1u);
-    EXPECT_EQ(MessageTexts()[0].rfind(MsgServerKeyInvalid + "\n" + ConfigFilePath() + "\n\n", 0), 0u)
-        << MessageTexts()[0];
-    EXPECT_NE(MessageTexts()[0].find("port"), String::npos) << MessageTexts()[0];
+    ASSERT_EQ(MessageRequests().size(), 1u);
+    EXPECT_EQ(MessageRequests()[0].Text,
+              MsgServerKeyInvalid + "\n" + ConfigFilePath() + "\n\n" + MsgServerRetryQuestion);
+    EXPECT_NE(MessageRequests()[0].Details.find("port"), String::npos) << MessageRequests()[0].Details;
     delete dmData;
     Application()->ResetTerminated();
 
@@ -248,9 +248,9 @@ TEST_F(ServerStation, AnEarlierProgramsDatabaseIsBroughtUpToDateByTheOfficesRole
     SetServer(station);
     User.Answer(IDNO).Cancel(); // a local file instead: none picked
     EXPECT_FALSE(StartOrvanta());
-    ASSERT_EQ(MessageTexts().size(), 1u);
-    ExpectToldOnce(MessageTexts()[0], MsgServerFunctionsOutdated, ReadServerConnInfo(station).Place,
-                   "Start the program once as \"" + office + "\"");
+    ASSERT_EQ(MessageRequests().size(), 1u);
+    ExpectToldOnce(MessageRequests()[0], MsgServerFunctionsOutdated, ReadServerConnInfo(station).Place,
+                   String(), "Start the program once as \"" + office + "\"");
     delete dmData;
     Application()->ResetTerminated();
 
@@ -312,7 +312,9 @@ TEST_F(ServerCauses, LockWaitsAndLostConnectionsAreToldInTheProgramsWords) {
     EXPECT_FALSE(Dm->RunSQL("update SysInfo set F_Phone = 'lost'"));
     Dm->ADOcnn()->RollbackTrans();
     ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0].first.rfind("操作失败：" + MsgCauseServerLost + "\n\n", 0), 0u) << Messages[0].first;
+    EXPECT_EQ(Messages[0].first, "操作失败：" + MsgServerWhyClosed + "。\n" + MsgServerLostNotSaved);
+    EXPECT_NE(LastMessageParts.Details.find("The server rolled the transaction back."), String::npos)
+        << LastMessageParts.Details;
     EXPECT_EQ(Dm->GetString("select F_Fax from SysInfo"), "before");
     EXPECT_TRUE(Dm->RunSQL("update SysInfo set F_Fax = 'after'"));
     EXPECT_EQ(Dm->GetString("select F_Fax from SysInfo"), "after");

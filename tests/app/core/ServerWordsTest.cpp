@@ -1,7 +1,7 @@
 // What a station is told, in the program's words, where the database refused or the server went
 // away: a text holding the character 0 names its field, on either engine; a backup the server cut
-// says the server went away and leaves no file behind; a server database of another locale is
-// refused in Chinese, naming the locale, with the commands of the server's set-up.
+// says the server went away and leaves no file behind; a server database of another locale or
+// encoding is refused in Chinese, naming which, with the commands of the server's set-up whole.
 #include "StartupFixture.h"
 #include "TempDir.h"
 #include "app/RegisterSeed.h"
@@ -12,6 +12,7 @@
 #include "app/core/DataBackup.h"
 #include "app/core/DataDm.h"
 #include "app/core/ServerDatabase.h"
+#include "platform/db/ServerMachineCommands.h"
 
 #include "db/ADODB.h"
 #include "db/DB.h"
@@ -22,6 +23,9 @@
 #include "rtl/FileUtils.h"
 #include "rtl/IniFiles.h"
 #include "rtl/StrUtils.h"
+
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -136,9 +140,11 @@ TEST_F(ServerBackupCut, ABackupTheServerCutSaysSoAndLeavesNoFile) {
     EXPECT_EQ(TempDir::ReadAll(file), earlier);
 }
 
-// A server database made under the server's own locale (an office's server set up in Chinese) is
-// refused at the station's start in Chinese: the locale named as the cause, what follows from it,
-// and the commands of the server's set-up; not the engine's English.
+// A server database made under the server's own locale (an office's server set up in Chinese), or
+// in an encoding that keeps no Chinese text, is refused at the station's start in Chinese, every
+// line to the last: the heading naming what is wrong, the server, the cause (the encoding as
+// itself, not as a locale that compares é and É), the question, what to do; the commands of the
+// server's set-up each whole on a line of their own, to be copied; no English anywhere.
 class ServerLocaleStation : public Startup {
 protected:
     void TearDown() override {
@@ -147,25 +153,53 @@ protected:
     }
 };
 
-TEST_F(ServerLocaleStation, ADatabaseOfAnotherLocaleIsRefusedInChineseWithTheCommands) {
+TEST_F(ServerLocaleStation, ADatabaseOfAnotherLocaleOrEncodingIsRefusedInChineseWithTheCommandsWhole) {
     TPgTestServer plain(AppTestServer().ConnInfo());
-    const TPgTestDatabase database = plain.NewDatabaseWith("LOCALE_PROVIDER icu ICU_LOCALE 'zh-CN' LOCALE 'C'");
-    TIniFile(ConfigFilePath()).WriteString(ConfigSection, ServerKey, database.ConnInfo());
-    User.Answer(IDNO).Cancel(); // a local file instead: none picked
-    EXPECT_FALSE(StartOrvanta());
-    const std::vector<String> texts = MessageTexts();
-    ASSERT_EQ(texts.size(), 1u);
-    const String& text = texts[0];
-    EXPECT_EQ(text.rfind(MsgServerLocale + "\n" + ReadServerConnInfo(database.ConnInfo()).Place + "\n\n原因：", 0), 0u)
-        << text;
-    EXPECT_NE(text.find("ICU 区域设置 zh-CN"), String::npos) << text;
-    EXPECT_NE(text.find("runuser -u postgres -- dropdb " + database.Name() + "\n"), String::npos) << text;
-    EXPECT_NE(text.find("runuser -u postgres -- createdb --owner="), String::npos) << text;
-    EXPECT_NE(text.find("--template=template0 --encoding=UTF8 --locale-provider=libc --locale=C " + database.Name()),
-              String::npos)
-        << text;
-    EXPECT_EQ(text.find("The database"), String::npos) << "no English: " << text;
-    EXPECT_EQ(text.find("under which"), String::npos) << text;
+    const TPgTestDatabase icu = plain.NewDatabaseWith("LOCALE_PROVIDER icu ICU_LOCALE 'zh-CN' LOCALE 'C'");
+    // The tests' databases are made in UTF-8: this one as an office would make it by hand.
+    const TPgTestDatabase latin1(plain, "orv_latin1_" + std::to_string(::getpid()));
+    TPgTestServer::Psql(plain.ConnInfoOf("postgres"),
+                        "create database \"" + latin1.Name() +
+                            "\" template template0 encoding 'LATIN1' locale 'C';");
+    const String owner = ConnInfoKeyword(icu.ConnInfo(), "user");
+    const struct {
+        const char* Name;
+        const TPgTestDatabase& Database;
+        String Heading, Cause;
+    } cases[] = {
+        {"an ICU locale", icu, MsgServerLocale,
+         "原因：服务器上的数据库 " + icu.Name() +
+             " 是用ICU 区域设置 zh-CN 建立的，服务器会按它比较和排列文字（é 会找到 "
+             "É，列表的顺序也与本机数据库文件不同）。"
+             "本程序需要用 UTF-8 编码、C 区域设置建立的数据库。"},
+        {"the encoding LATIN1", latin1, MsgServerEncoding,
+         "原因：服务器上的数据库 " + latin1.Name() +
+             " 是用字符编码 LATIN1 建立的，这种编码不能保存中文。本程序需要用 UTF-8 编码、C "
+             "区域设置建立的数据库。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TIniFile(ConfigFilePath()).WriteString(ConfigSection, ServerKey, c.Database.ConnInfo());
+        User.Clear();
+        User.Answer(IDNO).Cancel(); // a local file instead: none picked
+        EXPECT_FALSE(StartOrvanta());
+        const std::vector<TInteractionRequest> boxes = MessageRequests();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].Text,
+                  c.Heading + "\n" + ReadServerConnInfo(c.Database.ConnInfo()).Place + "\n" + c.Cause +
+                      "\n\n" + MsgServerRetryQuestion +
+                      "\n\n要改正，请先关闭各工作站上的本程序，再在数据库服务器上以 root 身份执行下面的命令，"
+                      "然后用 orvanta-newdb --server 在新数据库中建立本程序的数据库（或加 --from "
+                      "迁移数据库文件）：");
+        EXPECT_EQ(boxes[0].Commands,
+                  "runuser -u postgres -- dropdb " + c.Database.Name() +
+                      "\nrunuser -u postgres -- createdb --owner=" + owner +
+                      " --template=template0 --encoding=UTF8 --locale-provider=libc --locale=C " +
+                      c.Database.Name());
+        EXPECT_EQ(boxes[0].Details, "");
+        delete dmData;
+        Application()->ResetTerminated();
+    }
 }
 
 } // namespace

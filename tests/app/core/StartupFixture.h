@@ -44,10 +44,17 @@ protected:
         };
     }
 
+    // The message boxes asked, whole (their commands and details too), and their texts.
+    std::vector<TInteractionRequest> MessageRequests() const {
+        std::vector<TInteractionRequest> boxes;
+        for (const TInteractionRequest& r : User.Requests())
+            if (r.Kind == TInteractionKind::MessageBox) boxes.push_back(r);
+        return boxes;
+    }
     std::vector<String> MessageTexts() const {
         std::vector<String> texts;
-        for (const TInteractionRequest& r : User.Requests())
-            if (r.Kind == TInteractionKind::MessageBox) texts.push_back(r.Text);
+        for (const TInteractionRequest& r : MessageRequests())
+            texts.push_back(r.Text);
         return texts;
     }
 

@@ -308,7 +308,8 @@ TEST_F(Startup, AnEstateScopeThatCannotBeReadRefusesTheLoginInsteadOfShowingEver
     });
     User.Answer(IDOK);
     EXPECT_FALSE(StartOrvanta());
-    EXPECT_EQ(MessageTexts(), std::vector<String>{"操作失败！\n\nno such column: F_XQflag"});
+    EXPECT_EQ(MessageTexts(), std::vector<String>{"操作失败！"});
+    EXPECT_EQ(MessageRequests()[0].Details, "no such column: F_XQflag");
     EXPECT_EQ(OperName, "");
     EXPECT_EQ(XQScopeSQL, "");
     EXPECT_EQ(TIniFile(ConfigFilePath()).ReadString("Config", "CurOperName", ""), "");
@@ -353,7 +354,8 @@ TEST_F(Startup, EachStepOfTheFirstShowingFailsOnItsOwn) {
     FrmMain->Show();
     TFrmMain::DailyBackup = nullptr;
     // The backup's failure is told; the desktop opened before it and the formats are read after it.
-    EXPECT_EQ(MessageTexts(), std::vector<String>{MsgFileFailed + "\n\nbackup folder missing"});
+    EXPECT_EQ(MessageTexts(), std::vector<String>{MsgFileFailed});
+    EXPECT_EQ(MessageRequests()[0].Details, "backup folder missing");
     EXPECT_NE(FrmBtnImage, nullptr);
     EXPECT_EQ(FmtTotal, "￥,0.00");
     EXPECT_EQ(FmtAmount, "0.##");

@@ -31,6 +31,22 @@
 
 namespace {
 
+// The rows of a query, their values joined by ":" and the rows by ",".
+String JoinedRows(const String& sql) {
+    TADOQuery q;
+    q.SetConnection(dmData->ADOcnn());
+    q.SQL()->SetText(sql);
+    q.Open();
+    String rows;
+    for (q.First(); !q.Eof(); q.Next()) {
+        String row;
+        for (int k = 0; k < q.FieldCount(); ++k)
+            row += (k ? ":" : "") + q.Fields()[k]->AsString();
+        rows += (rows.empty() ? "" : ",") + row;
+    }
+    return rows;
+}
+
 void ImportShot(const String& name) {
     AwaitScreenAtRest();
     SaveScreenAsPng(ScreenshotFolder() + name + ".png");
@@ -180,8 +196,7 @@ TEST_F(HouseImportWalk, ARefusedRowIsCorrectedByTypingInThePreview) {
         if (!request.Text.empty()) messages.push_back(request.Text);
     EXPECT_EQ(messages, (std::vector<String>{MsgHouseCodeTaken, MsgImportDone + "\n共导入2行。"}));
     EXPECT_EQ(shownCode, "702");
-    EXPECT_EQ(dmData->GetString("select group_concat(F_code || ':' || F_FZname, ',') from "
-                                "(select F_code, F_FZname from T_FCinfo where F_LDcode = '7号楼' order by F_ID)"),
+    EXPECT_EQ(JoinedRows("select F_code, F_FZname from T_FCinfo where F_LDcode = '7号楼' order by F_ID"),
               "701:业主甲,702:业主乙");
 }
 
@@ -231,9 +246,7 @@ TEST_F(HouseImportWalk, ATextInANumberColumnIsNamedByThePreviewAndTheVerdict) {
               (std::vector<String>{
                   "字段“建筑面积”出错：第4行的值“1,234.5”不是有效的数字！\n第4至8行没有读入预览，不会导入。",
                   "导入了2行，第4至8行没有导入：\n字段“建筑面积”出错：第4行的值“1,234.5”不是有效的数字。"}));
-    EXPECT_EQ(dmData->GetString(
-                  "select group_concat(F_code, ',') from (select F_code from T_FCinfo where F_LDcode = "
-                  "'8号楼' order by F_ID)"),
+    EXPECT_EQ(JoinedRows("select F_code from T_FCinfo where F_LDcode = '8号楼' order by F_ID"),
               "801,802");
 }
 

@@ -1,7 +1,8 @@
 // The program's windows on a real display with a window manager (Xvfb and openbox, started by
 // the test): frames inside the screen, the main window maximised by the window manager with its
 // status bar in view, the login dialog without minimise and maximise, dialogs transient for
-// their owner, titles exactly as given, and the toolkit's own boxes and file dialog in Chinese.
+// their owner, titles exactly as given, the toolkit's own boxes and file dialog in Chinese, and a
+// box's commands whole and its details behind a button.
 // Screenshots are kept in ScreenshotFolder() to be looked at.
 #include "RealInput.h"
 #include "WalkSteps.h"
@@ -19,6 +20,7 @@
 #include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -258,6 +260,44 @@ TEST_F(RealWindows, MessageBoxesHaveChineseButtons) {
     EXPECT_EQ(question.Text, ExitQuestion());
     EXPECT_EQ(question.Buttons, (std::vector<String>{"是(Y)", "否(N)"}));
     EXPECT_EQ(information.Buttons, std::vector<String>{"确定"});
+}
+
+// A box with commands to run and details: the commands below the text, each whole on one line
+// (however long) and selectable; the details kept behind a button captioned in Chinese, shown once
+// it is pressed.
+TEST_F(RealWindows, ABoxShowsItsCommandsWholeAndKeepsItsDetailsBehindAChineseButton) {
+    const String text =
+        "数据库服务器上的数据库的字符编码与本程序不符，不能使用！\n要改正，请在数据库服务器上以 root "
+        "身份执行下面的命令：";
+    const String commands = "runuser -u postgres -- dropdb wuyegl\nrunuser -u postgres -- createdb "
+                            "--owner=orvanta --template=template0 --encoding=UTF8 --locale-provider=libc "
+                            "--locale=C wuyegl";
+    const String details =
+        "Connection refused\nIs the server running on that host and accepting TCP/IP connections?";
+    TInteractionResponder* responder = Interaction::SetResponder(nullptr); // the real boxes
+    TToolkitDialog shown;
+    WatchToolkitDialog(
+        [&](const TToolkitDialog& box) {
+            shown = box;
+            SaveScreenAsPng(ScreenshotFolder() + "box_with_commands.png");
+            for (size_t i = 0; i < box.Buttons.size(); ++i)
+                if (box.Buttons[i] == "详细信息") RealClickOnScreen(CenterPoint(box.ButtonPlaces[i]));
+            AwaitScreenAtRest();
+            SaveScreenAsPng(ScreenshotFolder() + "box_with_details_shown.png");
+            return true;
+        },
+        "确定", WalkDeadlineMs);
+    ShowMess(text, 2, {commands, details});
+    Interaction::SetResponder(responder);
+    EXPECT_EQ(shown.Title, "系统提示");
+    EXPECT_EQ(shown.Text, text);
+    EXPECT_EQ(shown.Commands, commands);
+    EXPECT_TRUE(shown.CommandsWhole) << "a command broken across lines";
+    EXPECT_EQ(shown.Details, details);
+    EXPECT_FALSE(shown.DetailsShown) << "the details show only once asked for";
+    std::vector<String> buttons = shown.Buttons;
+    std::sort(buttons.begin(), buttons.end());
+    EXPECT_EQ(buttons, (std::vector<String>{"确定", "详细信息"}));
 }
 
 TEST_F(RealWindows, TheRecoveryUsesTheToolkitsFileDialogInChinese) {

@@ -99,11 +99,13 @@ protected:
     }
     // Questions answered in order (1 yes, 2 no); further ones are answered yes.
     void AnswerInOrder(std::vector<int> answers) {
-        SetShowMessHandler([this, answers, next = size_t(0)](const String& text, int kind) mutable {
-            Messages.emplace_back(text, kind);
-            if (kind != 1) return 1;
-            return next < answers.size() ? answers[next++] : 1;
-        });
+        SetShowMessHandler(
+            [this, answers, next = size_t(0)](const String& text, int kind, const TMessParts& parts) mutable {
+                Messages.emplace_back(text, kind);
+                LastMessageParts = parts;
+                if (kind != 1) return 1;
+                return next < answers.size() ? answers[next++] : 1;
+            });
     }
     static Currency Money(const char* text) { return StrToCurr(text); }
 

@@ -306,11 +306,12 @@ TEST_F(ThroughRelay, ACollectionSavedJustBeforeTheServerGoesIsToldSavedWithItsNu
     window->CollectClick();
     ASSERT_EQ(Messages.size(), 3u) << "two questions and one box";
     EXPECT_EQ(Messages[2].second, 2);
-    EXPECT_EQ(Messages[2].first.rfind(MsgCollected("20270405001") + "\n" + MsgReceiptNotPrinted + "，" +
-                                          MsgListNotRefreshed + "：" + MsgCauseServerAway,
-                                      0),
-              0u)
-        << Messages[2].first;
+    EXPECT_EQ(Messages[2].first, MsgCollected("20270405001") + "\n" + MsgReceiptNotPrinted + "，" +
+                                     MsgListNotRefreshed + "：" + MsgServerWhyUnreached + "。" +
+                                     MsgServerAwayReconnects);
+    // What libpq said, for whoever helps, behind 详细信息 (the relay closed the connection).
+    EXPECT_NE(LastMessageParts.Details.find("server closed the connection"), String::npos)
+        << LastMessageParts.Details;
     for (const char* never : {"没有完成", "没有保存", "保存失败"})
         EXPECT_EQ(Messages[2].first.find(never), String::npos) << never;
     EXPECT_TRUE(User.Requests().empty()) << "nothing printed";
@@ -348,7 +349,7 @@ TEST_F(ThroughRelay, WhileTheServerCannotBeReachedACollectionTellsOneBox) {
     Messages.clear();
     window->CollectClick();
     ASSERT_EQ(Messages.size(), 3u) << "two questions and one box";
-    EXPECT_EQ(Messages[2].first.rfind("保存失败：" + MsgCauseServerDown, 0), 0u) << Messages[2].first;
+    EXPECT_EQ(Messages[2].first, "保存失败：" + MsgServerWhyUnreached + "。\n" + MsgServerDownNotDone);
     EXPECT_TRUE(User.Requests().empty()) << "nothing printed";
     EXPECT_TRUE(window->Unread());
     EXPECT_EQ(window->rceQFnum->PaintedText(), "");
@@ -365,7 +366,7 @@ TEST_F(ThroughRelay, WhileTheServerCannotBeReachedACollectionTellsOneBox) {
     CutOff();
     window->QueryHouses();
     ASSERT_EQ(Messages.size(), 4u);
-    EXPECT_EQ(Messages[3].first.rfind("打开失败：" + MsgCauseServerDown, 0), 0u) << Messages[3].first;
+    EXPECT_EQ(Messages[3].first, "打开失败：" + MsgServerWhyUnreached + "。\n" + MsgServerDownNotDone);
     EXPECT_EQ(window->lblUnread->Caption(), MsgHousesUnread);
     EXPECT_EQ(window->ceQFprice->PaintedText(), "");
     Relay->SetRefusing(false);
@@ -373,6 +374,28 @@ TEST_F(ThroughRelay, WhileTheServerCannotBeReachedACollectionTellsOneBox) {
     EXPECT_FALSE(window->Unread());
     EXPECT_EQ(window->ceQFprice->PaintedText(), "￥254.35");
     EXPECT_EQ(Messages.size(), 4u);
+}
+
+// The network loses the collection's COMMIT on its way, so the server never commits it: the
+// collection is looked up on the connection opened again, not found, and the cashier is told in
+// one box, every line in the program's words, that it was looked up and nothing was saved, what
+// the engine said behind 详细信息; the house owes its rows still.
+TEST_F(ThroughRelay, ACollectionWhoseCommitNeverReachedTheServerIsToldNotSaved) {
+    auto window = OpenCollection();
+    FindHouse(*window, "1-0101");
+    window->SelectAllClick();
+    Relay->DropNextMessageWith("COMMIT");
+    Messages.clear();
+    window->CollectClick();
+    EXPECT_EQ(Relay->MessagesDropped(), 1);
+    ASSERT_EQ(Messages.size(), 3u) << "two questions and one box";
+    EXPECT_EQ(Messages[2].first, "保存失败：" + MsgServerWhyClosed + "。\n" + MsgCommitNotFound);
+    EXPECT_NE(LastMessageParts.Details.find("it was not committed"), String::npos)
+        << LastMessageParts.Details;
+    EXPECT_TRUE(User.Requests().empty()) << "nothing printed";
+    EXPECT_TRUE(window->LastReceipt().empty());
+    EXPECT_EQ(Held("select count(*) from T_wyFKrec"), "0");
+    EXPECT_EQ(window->QFnum(), UnpaidRows(House101));
 }
 
 // A void whose list cannot be read again afterwards is told done, in one box; the receipts' count
@@ -398,11 +421,8 @@ TEST_F(ThroughRelay, AVoidSavedJustBeforeTheServerGoesIsToldDone) {
     Messages.clear();
     query->tbDelClick();
     ASSERT_EQ(Messages.size(), 2u) << "the question and one box";
-    EXPECT_EQ(Messages[1].first.rfind(MsgReceiptVoided("20270405001") + "\n" + MsgListNotRefreshed + "：" +
-                                          MsgCauseServerAway,
-                                      0),
-              0u)
-        << Messages[1].first;
+    EXPECT_EQ(Messages[1].first, MsgReceiptVoided("20270405001") + "\n" + MsgListNotRefreshed + "：" +
+                                     MsgServerWhyUnreached + "。" + MsgServerAwayReconnects);
     EXPECT_EQ(Held("select count(*) from T_wyFKrec"), "0");
     EXPECT_EQ(Held("select count(*) from T_wyFYrec where F_JFcode <> ''"), "0");
     EXPECT_FALSE(query->QryTable->Active());
@@ -426,8 +446,8 @@ TEST_F(ThroughRelay, ARegistersDeletionWhoseListCannotBeReadAgainIsToldDone) {
     User.Answer(IDOK); // 真的要删除……吗？
     list->DeleteClick();
     ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0].first.rfind(MsgRowDeleted + "\n" + MsgListNotRefreshed + "：" + MsgCauseServerAway, 0), 0u)
-        << Messages[0].first;
+    EXPECT_EQ(Messages[0].first, MsgRowDeleted + "\n" + MsgListNotRefreshed + "：" + MsgServerWhyUnreached +
+                                     "。" + MsgServerAwayReconnects);
     EXPECT_EQ(Held("select count(*) from T_YSKrec"), "0");
     EXPECT_FALSE(list->QryTable->Active());
     EXPECT_EQ(list->StatusBar->Panels(2)->Text(), "记录数：" + MsgListUnread);

@@ -84,9 +84,10 @@ protected:
             return String();
         case TCommitLoss::Dropped:
         case TCommitLoss::HeldUp:
-            return "保存失败：" + MsgCauseServerLost;
+            // The relay closed the station's end of the connection without a word.
+            return "保存失败：" + MsgServerWhyClosed + "。\n" + MsgCommitNotFound;
         case TCommitLoss::NotLookedUp:
-            return MsgCommitUnknown;
+            return MsgCommitUnknown + "\n" + MsgServerWhyClosed + "。";
         }
         return String();
     }
@@ -102,7 +103,7 @@ protected:
         }
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].second, 3);
-        EXPECT_EQ(boxes[0].first.rfind(told, 0), 0u) << boxes[0].first;
+        EXPECT_EQ(boxes[0].first, told);
     }
 };
 
@@ -207,7 +208,7 @@ TEST_F(RegistersServerAway, AnEditChangingNothingWhoseAnswerIsLostMayHaveBeenSav
     list->EditClick();
     EXPECT_EQ(Relay->AnswersLost(), 1);
     ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0].first.rfind(MsgCommitUnknown, 0), 0u) << Messages[0].first;
+    EXPECT_EQ(Messages[0].first, MsgCommitUnknown + "\n" + MsgServerWhyClosed + "。");
 }
 
 // The meter register's dialog saves its meter and its households in a transaction of its own
@@ -246,24 +247,26 @@ TEST_F(RegistersServerAway, AMeterWhoseCommitIsLostIsToldAsTheServerHoldsIt) {
 
 TEST_F(RegistersServerAway, OpeningTheWindowsAndNewTellOneBoxEach) {
     CutOff();
-    const String opening = "打开失败：" + MsgCauseServerDown;
+    // The relay takes the station's connections and closes them: a server not reached, whose cause
+    // the station cannot tell.
+    const String opening = "打开失败：" + MsgServerWhyUnreached + "。\n" + MsgServerDownNotDone;
     Messages.clear();
     {
         auto query = Open<TfrmJFSKbillTJ>();
         ASSERT_EQ(Messages.size(), 1u) << "交费收款单查询";
-        EXPECT_EQ(Messages[0].first.rfind(opening, 0), 0u) << Messages[0].first;
+        EXPECT_EQ(Messages[0].first, opening);
     }
     Messages.clear();
     auto list = OpenRegister();
     ASSERT_EQ(Messages.size(), 1u) << "预收款管理";
-    EXPECT_EQ(Messages[0].first.rfind(opening, 0), 0u) << Messages[0].first;
+    EXPECT_EQ(Messages[0].first, opening);
     EXPECT_EQ(list->StatusBar->Panels(2)->Text(), "记录数：" + MsgListUnread)
         << "the list says it was not read";
     // 新增: the dialog cannot read what it opens with; it does not open, and nothing escapes.
     Messages.clear();
     EXPECT_NO_THROW(list->NewClick());
     ASSERT_EQ(Messages.size(), 1u) << "新增";
-    EXPECT_EQ(Messages[0].first.rfind(opening, 0), 0u) << Messages[0].first;
+    EXPECT_EQ(Messages[0].first, opening);
     for (const TInteractionRequest& request : User.Requests())
         EXPECT_NE(request.Kind, TInteractionKind::ModalForm) << request.FormClass;
     // Once the server can be reached, 新增 opens the dialog.
@@ -286,8 +289,8 @@ TEST_F(RegistersServerAway, ADepositsOkWhileTheServerIsAwayTellsOneBox) {
         bool LookedUp; // the room looked up before the server went away
         String Told;
     };
-    for (const TCase& c :
-         {TCase{false, "打开失败：" + MsgCauseServerDown}, TCase{true, "保存失败：" + MsgCauseServerDown}}) {
+    const String notReached = MsgServerWhyUnreached + "。\n" + MsgServerDownNotDone;
+    for (const TCase& c : {TCase{false, "打开失败：" + notReached}, TCase{true, "保存失败：" + notReached}}) {
         SCOPED_TRACE(c.LookedUp ? "looked up" : "typed");
         Play<TfrmWYyskEdit>([&](TfrmWYyskEdit* dialog) {
             dialog->CheckBox1->SetChecked(false);
@@ -299,7 +302,7 @@ TEST_F(RegistersServerAway, ADepositsOkWhileTheServerIsAwayTellsOneBox) {
             dialog->Button1->Click();
             EXPECT_NE(dialog->ModalResult(), mrOk);
             ASSERT_EQ(Messages.size(), 1u);
-            EXPECT_EQ(Messages[0].first.rfind(c.Told, 0), 0u) << Messages[0].first;
+            EXPECT_EQ(Messages[0].first, c.Told);
             Relay->SetRefusing(false);
             Messages.clear();
             dialog->Button1->Click();

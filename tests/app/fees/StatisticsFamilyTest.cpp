@@ -201,7 +201,8 @@ TEST_F(StatisticsFamily, AFailingResultEmptiesTheGridAndTheCountSaysSo) {
     ASSERT_EQ(CountPanel(*window), "记录数/3");
     Exec("ALTER TABLE T_ZHBX RENAME TO T_ZHBXgone");
     window->QueryClick();
-    EXPECT_EQ(LastMessage(), "打开失败！\n\nno such table: T_ZHBX");
+    EXPECT_EQ(LastMessage(), "打开失败！");
+    EXPECT_EQ(LastMessageParts.Details, "no such table: T_ZHBX");
     EXPECT_FALSE(window->QryTable->Active());
     EXPECT_EQ(CountPanel(*window), "记录数/" + MsgListUnread);
 }

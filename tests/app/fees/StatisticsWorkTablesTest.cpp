@@ -24,6 +24,16 @@ protected:
     std::vector<String> Intakes(TStatisticsWindow& window) { return Column(window, "F_enter"); }
 };
 
+// The first value of a statement in the engine's own dialect: the file's schema, which the Jet
+// translation does not reach.
+String EngineScalar(TADOConnection& connection, const String& sql) {
+    auto st = connection.Database().Prepare(sql);
+    if (!st->Step()) return String();
+    size_t length = 0;
+    const char* text = st->ColumnText(0, length);
+    return text ? String(text, length) : String();
+}
+
 String Scalar(TADOConnection& connection, const String& sql) {
     TADOQuery query;
     query.SetConnection(&connection);
@@ -66,15 +76,17 @@ TEST_P(WorkTablesOnEngines, TwoStationsKeepTheirOwnRowsAndTheDatabasesTablesStay
 TEST_F(WorkTables, TheColumnsAreTheSchemasWithTheirDefaults) {
     PrepareWorkTables(Dm->ADOcnn(), {"tempFYrec", "tempJYrec", "tempDepot"});
     for (const char* table : {"tempFYrec", "tempJYrec"}) {
-        EXPECT_EQ(One(String("select group_concat(name || ' ' || type || ' ' || ifnull(dflt_value, ''), ',') from "
-                             "pragma_table_info('") + table + "', 'temp')"),
-                  One(String("select group_concat(name || ' ' || type || ' ' || ifnull(dflt_value, ''), ',') from "
-                             "pragma_table_info('") + table + "', 'main')"))
+        EXPECT_EQ(EngineScalar(*Dm->ADOcnn(), String("select group_concat(name || ' ' || type || ' ' || "
+                                                     "ifnull(dflt_value, ''), ',') from pragma_table_info('") +
+                                                  table + "', 'temp')"),
+                  EngineScalar(*Dm->ADOcnn(), String("select group_concat(name || ' ' || type || ' ' || "
+                                                     "ifnull(dflt_value, ''), ',') from pragma_table_info('") +
+                                                  table + "', 'main')"))
             << table;
     }
     // The part row column the stock summary keys by.
-    EXPECT_EQ(One("select type || ' ' || dflt_value from pragma_table_info('tempDepot', 'temp') where name = "
-                  "'F_PJid'"),
+    EXPECT_EQ(EngineScalar(*Dm->ADOcnn(), "select type || ' ' || dflt_value from pragma_table_info('tempDepot', "
+                                          "'temp') where name = 'F_PJid'"),
               "INTEGER 0");
     Exec("insert into tempFYrec (F_MainID) values (1)");
     EXPECT_EQ(One("select F_SZ1 + F_SZ15 from tempFYrec"), "0") << "the pivots rely on zeros";
@@ -92,7 +104,7 @@ TEST_F(WorkTables, ARunAfterACompactionMakesThemAgain) {
     window->QueryClick();
     EXPECT_EQ(Intakes(*window), intakes);
     EXPECT_TRUE(Messages.empty());
-    EXPECT_EQ(One("select count(*) from main.tempDepot"), "0");
+    EXPECT_EQ(EngineScalar(*Dm->ADOcnn(), "select count(*) from main.tempDepot"), "0");
 }
 
 ORV_APP_ON_BOTH_ENGINES(WorkTablesOnEngines);

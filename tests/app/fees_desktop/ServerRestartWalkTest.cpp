@@ -18,7 +18,10 @@
 //     a deposit of 预收款管理 likewise, and one whose COMMIT never reached the server is told that
 //     nothing was saved;
 //   - while the server is down, opening 交费收款单查询 or 预收款管理, 新增, and 确定 of a deposit
-//     each tell one box.
+//     each tell one box;
+//   - the network to the server goes dead (a cable pulled): each click is told that the network
+//     is lost (ServerDeadNetworkWalk, run on its own through tests/OwnNetwork.cpp).
+// Every box is asserted whole, every line in Chinese, the server's words behind 详细信息.
 // Screenshots are kept in ScreenshotFolder() to be looked at.
 #include "FeesWalkFixture.h"
 
@@ -80,13 +83,13 @@ protected:
         Database.reset();
     }
 
-    // The program on a database of its own on the walks' server, through the relay; house 1 owes 100.50
-    // and 20.25, house 3 owes 60.00.
-    void StartOnOwnServer(TStepPlace where = TStepPlace::current()) {
+    // The program on a database of its own on the walks' server, through the relay (config.ini's
+    // server adding the settings given); house 1 owes 100.50 and 20.25, house 3 owes 60.00.
+    void StartOnOwnServer(const String& settings = String(), TStepPlace where = TStepPlace::current()) {
         Server = &WalksOwnServer();
         Database = std::make_unique<TPgTestDatabase>(Server->NewDatabase());
         Relay = std::make_unique<TPgRelay>(Database->ConnInfo());
-        TIniFile(ConfigFilePath()).WriteString(ConfigSection, ServerKey, Relay->ConnInfo());
+        TIniFile(ConfigFilePath()).WriteString(ConfigSection, ServerKey, Relay->ConnInfo() + settings);
         StartSeeded(where);
         ASSERT_EQ(dmData->ADOcnn()->ConnectionString().rfind("Provider=Orvanta.PostgreSQL;", 0), 0u);
         for (const auto& [house, room, item, total] : {std::tuple{1, seed::RoomCode(0), "物业管理费", "100.5"},
@@ -128,10 +131,15 @@ protected:
         }
     }
 
-    // The boxes shown since the mark.
+    // The boxes shown since the mark: their texts, and the boxes whole (their details too).
     std::vector<String> ToldSince(size_t mark) const {
         const std::vector<String> all = MessageTexts();
         return std::vector<String>(all.begin() + static_cast<std::ptrdiff_t>(std::min(mark, all.size())), all.end());
+    }
+    std::vector<TInteractionRequest> BoxesSince(size_t mark) const {
+        const std::vector<TInteractionRequest> all = MessageRequests();
+        return std::vector<TInteractionRequest>(
+            all.begin() + static_cast<std::ptrdiff_t>(std::min(mark, all.size())), all.end());
     }
 
     // The estate and the room typed over the collection window's search boxes, the search clicked
@@ -276,7 +284,7 @@ TEST_F(ServerRestartWalk, AServerLostInsideACollectionLeavesNothingAndIsToldOnce
         });
         const std::vector<String> told = ToldSince(mark);
         ASSERT_EQ(told.size(), 5u) << "two questions, one failure, two questions";
-        EXPECT_EQ(told[2].rfind("保存失败：" + MsgCauseServerLost, 0), 0u) << told[2];
+        EXPECT_EQ(told[2], "保存失败：" + MsgServerWhyClosed + "。\n" + MsgServerLostNotSaved);
         // The number the lost collection took was not kept: the next took it again.
         EXPECT_EQ(receipt, house == 1 ? "20260315001" : "20260315002");
         EXPECT_EQ(Held("select count(*) from T_wyFKrec where F_mainID = " + IntToStr(house)), "1");
@@ -312,8 +320,13 @@ TEST_F(ServerRestartWalk, WhileTheServerIsDownEachClickTellsSoOnceAndTheStationW
     });
     const std::vector<String> told = ToldSince(mark);
     ASSERT_EQ(told.size(), 6u) << "the collection: two questions and one failure; the search: one; two questions";
-    EXPECT_EQ(told[2].rfind("保存失败：" + MsgCauseServerDown, 0), 0u) << told[2];
-    EXPECT_EQ(told[3].rfind("打开失败：" + MsgCauseServerDown, 0), 0u) << told[3];
+    // The relay takes the station's connections while the server is down and closes them: a
+    // server not reached, whose cause the station cannot tell.
+    EXPECT_EQ(told[2], "保存失败：" + MsgServerWhyUnreached + "。\n" + MsgServerDownNotDone);
+    EXPECT_EQ(told[3], "打开失败：" + MsgServerWhyUnreached + "。\n" + MsgServerDownNotDone);
+    // What libpq said, for whoever helps, behind 详细信息.
+    for (const TInteractionRequest& box : {BoxesSince(mark)[2], BoxesSince(mark)[3]})
+        EXPECT_NE(box.Details.find("server closed the connection"), String::npos) << box.Details;
     EXPECT_EQ(Held("select F_code from T_wyFKrec"), "20260315001");
 }
 
@@ -365,7 +378,7 @@ TEST_F(ServerRestartWalk, AServerStoppedInsideACollectionLeavesNoHouseReadingAsP
     });
     const std::vector<String> told = ToldSince(mark);
     ASSERT_EQ(told.size(), 5u) << "two questions and one failure; two questions";
-    EXPECT_EQ(told[2].rfind("保存失败：" + MsgCauseServerLost, 0), 0u) << told[2];
+    EXPECT_EQ(told[2], "保存失败：" + MsgServerWhyClosed + "。\n" + MsgServerLostNotSaved);
     EXPECT_EQ(Held("select F_code, F_SKprice from T_wyFKrec"), "20260315001|120.7500");
 }
 
@@ -401,11 +414,9 @@ TEST_F(ServerRestartWalk, ACollectionSavedAsTheServerStopsIsToldSavedWithItsNumb
     });
     const std::vector<String> told = ToldSince(mark);
     ASSERT_EQ(told.size(), 3u) << "two questions and one box";
-    EXPECT_EQ(told[2].rfind(MsgCollected("20260315001") + "\n" + MsgReceiptNotPrinted + "，" + MsgListNotRefreshed +
-                                "：" + MsgCauseServerAway,
-                            0),
-              0u)
-        << told[2];
+    EXPECT_EQ(told[2], MsgCollected("20260315001") + "\n" + MsgReceiptNotPrinted + "，" +
+                           MsgListNotRefreshed + "：" + MsgServerWhyUnreached + "。" +
+                           MsgServerAwayReconnects);
     EXPECT_EQ(Held("select F_code, F_SKprice from T_wyFKrec"), "20260315001|120.7500");
 }
 
@@ -441,7 +452,7 @@ TEST_F(ServerRestartWalk, ACollectionWhoseCommitAnswerIsLostIsToldTruthfully) {
     });
     const std::vector<String> told = ToldSince(mark);
     ASSERT_EQ(told.size(), 5u) << "two questions; two questions and that it may have been saved";
-    EXPECT_EQ(told[4].rfind(MsgReceiptMaybeSaved, 0), 0u) << told[4];
+    EXPECT_EQ(told[4], MsgReceiptMaybeSaved + "\n" + MsgServerWhyClosed + "。");
     // It was saved: the receipt query lists it.
     EXPECT_EQ(Held("select F_code from T_wyFKrec order by F_code"), "20260315001|20260315002");
     OnActionWindow<TfrmJFSKbillTJ>(402, [&](TfrmJFSKbillTJ* w) {
@@ -497,8 +508,8 @@ TEST_F(ServerRestartWalk, ADepositWhoseCommitIsLostIsToldSavedOrNotSaved) {
     });
     const std::vector<String> told = ToldSince(mark);
     ASSERT_EQ(told.size(), 2u) << "the deposit not saved, and the one that could not be looked up";
-    EXPECT_EQ(told[0].rfind("保存失败：" + MsgCauseServerLost, 0), 0u) << told[0];
-    EXPECT_EQ(told[1].rfind(MsgCommitUnknown, 0), 0u) << told[1];
+    EXPECT_EQ(told[0], "保存失败：" + MsgServerWhyClosed + "。\n" + MsgCommitNotFound);
+    EXPECT_EQ(told[1], MsgCommitUnknown + "\n" + MsgServerWhyClosed + "。");
     EXPECT_EQ(Held("select F_price from T_YSKrec order by F_ID"), "50.0000|90.0000");
 }
 
@@ -543,7 +554,7 @@ TEST_F(ServerRestartWalk, WhileTheServerIsDownEachCashiersClickTellsOneBox) {
     std::vector<String> told = ToldSince(mark);
     ASSERT_EQ(told.size(), 2u) << "opening 预收款管理, and 新增";
     for (const String& text : told)
-        EXPECT_EQ(text.rfind("打开失败：" + MsgCauseServerDown, 0), 0u) << text;
+        EXPECT_EQ(text, "打开失败：" + MsgServerWhyUnreached + "。\n" + MsgServerDownNotDone);
 
     ResumeServer();
     mark = MessageTexts().size();
@@ -564,8 +575,54 @@ TEST_F(ServerRestartWalk, WhileTheServerIsDownEachCashiersClickTellsOneBox) {
     });
     told = ToldSince(mark);
     ASSERT_EQ(told.size(), 1u) << "确定 while the server is down; nothing once it is back";
-    EXPECT_EQ(told[0].rfind("打开失败：" + MsgCauseServerDown, 0), 0u) << told[0];
+    EXPECT_EQ(told[0], "打开失败：" + MsgServerWhyUnreached + "。\n" + MsgServerDownNotDone);
     EXPECT_EQ(Held("select F_mainID, F_price from T_YSKrec"), house + "|50.0000");
+}
+
+// The network to the server goes dead under the cashier (a cable pulled: the relay's sockets drop
+// every packet; the walk's server string finds it within seconds, the product within about half a
+// minute, tests/platform/db/ServerDeadNetworkTest.cpp): the collection and then the search are each
+// told, in one box whose every line is the program's, that the network to the server is lost and
+// that nothing was done, what libpq said behind 详细信息; once the network is back the next
+// collection works. The relay's filter takes CAP_NET_ADMIN: ctest runs this walk apart from the
+// others (test_app_fees_desktop_dead_network), through tests/OwnNetwork.cpp.
+class ServerDeadNetworkWalk : public ServerRestartWalk {};
+
+TEST_F(ServerDeadNetworkWalk, APulledCableIsToldAsTheNetworkLostInChineseToTheLastLine) {
+    StartOnOwnServer(" keepalives_idle=1 keepalives_interval=1 keepalives_count=2 tcp_user_timeout=1500 "
+                     "connect_timeout=2");
+    if (HasFatalFailure()) return;
+    size_t mark = 0;
+    OnCollectionWindow([&](TfrmWuyeFYjsgl* w) {
+        FindHouse(w, 1);
+        TickAllAndReceive(w, "120.75");
+        Relay->Blackhole();
+        mark = MessageTexts().size();
+        User.Answer(IDYES).Answer(IDNO); // 确认收费; no receipt printed
+        User.Answer(IDOK);               // the network lost
+        RealClick(w->bSK);
+        WalkShot("server_network_lost_collection");
+        User.Answer(IDOK);
+        RealClick(w->SpeedButton1); // 查询
+        Relay->NetworkBack();
+        FindHouse(w, 1);
+        TickAllAndReceive(w, "120.75");
+        User.Answer(IDYES).Answer(IDNO);
+        RealClick(w->bSK);
+        EXPECT_EQ(w->LastReceipt(), "20260315001");
+        RealClick(w->Button6);
+    });
+    const std::vector<TInteractionRequest> told = BoxesSince(mark);
+    ASSERT_EQ(told.size(), 6u)
+        << "the collection: two questions and one failure; the search: one; two questions";
+    const String lost = MsgServerWhyNetworkLost + "。\n" + MsgServerDownNotDone;
+    EXPECT_EQ(told[2].Text, "保存失败：" + lost);
+    EXPECT_EQ(told[3].Text, "打开失败：" + lost);
+    for (const TInteractionRequest& box : {told[2], told[3]}) {
+        EXPECT_FALSE(box.Details.empty()) << "what libpq said, behind 详细信息";
+        EXPECT_EQ(box.Commands, "");
+    }
+    EXPECT_EQ(Held("select F_code from T_wyFKrec"), "20260315001");
 }
 
 } // namespace

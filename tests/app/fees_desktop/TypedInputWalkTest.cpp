@@ -336,7 +336,7 @@ TEST_F(TypedInputWalk, TheLedgerGridSaysWhichCellCannotTakeWhatWasTyped) {
     });
     ClickDesktopButton(303);
     EXPECT_EQ(User.Pending(), 0);
-    EXPECT_EQ(Read("select F_amount, length(F_memo1) from T_wyFYrec where F_FZcode = 'A101'"), "65.35|65535");
+    EXPECT_EQ(Read("select F_amount, Len(F_memo1) from T_wyFYrec where F_FZcode = 'A101'"), "65.35|65535");
 }
 
 // The amount received typed into 收款金额 and 收款 clicked: the question names it in the money

@@ -79,7 +79,7 @@ TEST_F(Parking, ANewSpaceIsFreeWithTheDatesThatAreNotSet) {
     EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{MsgSpaceCodeEmpty, 0}, {MsgSpaceCodeTaken, 0}}));
     EXPECT_EQ(One("select F_code, F_address, F_YSprice, F_YZprice, F_memo1, F_flag, F_fromDate, F_toDate, "
                   "F_XQname is Null from T_carPos where F_code = 'C003'"),
-              "C003|地下二层|150000.1234|300| 靠近电梯 |False|1900-08-14|3000-08-14|1");
+              "C003|地下二层|150000.1234|300| 靠近电梯 |False|1900-08-14|3000-08-14|-1");
     EXPECT_EQ(list->QryTable->FieldByName("F_code")->AsString(), "C003");
     EXPECT_EQ(list->QryTable->FieldByName("F_fromDate")->DisplayText(), "");
     // The sale dialog shows both dates unchecked.
@@ -112,7 +112,7 @@ TEST_F(Parking, ASaleNeedsAHouseFromThePickerAndIsMadeOnce) {
     });
     list->SellSpace();
     EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{MsgSpaceHouseEmpty, 0}, {MsgSpaceHouseEmpty, 0}}));
-    EXPECT_EQ(One("select F_CQstatus, F_mainID is Null from T_carPos where F_code = 'C002'"), "空闲|1");
+    EXPECT_EQ(One("select F_CQstatus, F_mainID is Null from T_carPos where F_code = 'C002'"), "空闲|-1");
 
     Messages.clear();
     Sell(*list, "C002", "出售");

@@ -48,6 +48,17 @@ inline String RowsOn(TADOConnection& cnn, const String& sql) {
     return RowsOf(*q);
 }
 
+// The first column of the first row of a statement in the engine's own dialect, past the Jet
+// translation (which refuses the engines' catalogs and functions): what a test reads of the
+// engine itself, its session or its catalogs. "" without a row.
+inline String EngineValue(TADOConnection& cnn, const String& sql) {
+    auto st = cnn.Database().Prepare(sql);
+    if (!st->Step()) return String();
+    size_t length = 0;
+    const char* text = st->ColumnText(0, length);
+    return text ? String(text, length) : String();
+}
+
 class DbTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -39,7 +39,8 @@ inline constexpr TJetTextCase kJetTextCases[] = {
     {"select count(*) from T_text where F_t = 'ａｂｃ'", nullptr, "1"},
     {"select count(*) from T_text where F_t like 'é*' or F_t like 'ＡＢ*'", nullptr, "2"},
     {"select count(*) from T_text where F_t in ('bz', 'öL')", nullptr, "1"},
-    {"select count(*) from T_text where UCase(F_t) = 'É'", nullptr, "1"},
+    // (UCase and LCase change every letter that has a case: é is É then.)
+    {"select count(*) from T_text where UCase(F_t) = 'É'", nullptr, "2"},
     // A function's or an expression's value likewise, grouped, made distinct and sorted.
     {"select count(*) from (select distinct Trim(F_t) from T_text where F_ID <= 4)", nullptr, "2"},
     {"select count(*) from (select distinct F_t & '' from T_text where F_ID <= 4)", nullptr, "3"},
@@ -70,7 +71,7 @@ inline constexpr TJetTextCase kJetTextCases[] = {
     {"select F_ID from T_text order by F_t, F_ID", nullptr, "15;12;1;2;3;4;14;6;13;5;9;10;11;7;8"},
     {"select F_ID from T_text order by F_t & '' desc, F_ID", nullptr, "8;7;11;10;9;5;13;6;14;4;3;1;2;12;15"},
     {"select count(*) from (select distinct F_t from T_text)", nullptr, "14"},
-    {"select count(*) from (select distinct LCase(F_t) from T_text)", nullptr, "14"},
+    {"select count(*) from (select distinct LCase(F_t) from T_text)", nullptr, "12"},
     {"select Max(F_t), Min(F_t) from T_text", nullptr, "ａｂｃ,_x"},
     {"select F_t from T_text where F_ID >= 9 and F_ID <= 11 order by Trim(F_t)", nullptr, "张;李;王"},
     {"select count(*) from T_text where F_t > 'z' and F_t < '张'", nullptr, "3"},

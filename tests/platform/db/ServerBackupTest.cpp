@@ -257,12 +257,8 @@ TEST_F(ServerBackup, ARestoreIsRefusedWhileAnotherStationIsConnectedAndNamesIt) 
     Cnn->Execute("delete from T_log");
     const String reader = EngineTestServer().MakeRole("station", false);
     auto station = OpenStation(ServerConnectionString(Database->ConnInfoAs(reader), kBackupPassword));
-    TADOQuery name;
-    name.SetConnection(station.get());
-    name.SQL()->SetText("select application_name from pg_stat_activity where pid = pg_backend_pid()");
-    name.Open();
-    const String stationName = name.Fields()[0]->AsString();
-    name.Close();
+    const String stationName =
+        EngineValue(*station, "select application_name from pg_stat_activity where pid = pg_backend_pid()");
     try {
         Cnn->RestoreFrom(backup);
         ADD_FAILURE() << "restored";
@@ -336,11 +332,8 @@ TEST_F(ServerBackup, NeitherRunsInsideATransactionAndCompactionAnalyzes) {
     Cnn->RollbackTrans();
     EXPECT_TRUE(FindFiles(Dir.Path()).empty());
     Cnn->Compact();
-    TADOQuery q;
-    q.SetConnection(Cnn.get());
-    q.SQL()->SetText("select reltuples from pg_class where relname = 't_house'");
-    q.Open();
-    EXPECT_EQ(q.Fields()[0]->AsInteger(), 3); // the statistics brought up to date
+    // The statistics brought up to date.
+    EXPECT_EQ(EngineValue(*Cnn, "select reltuples from pg_class where relname = 't_house'"), "3");
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // Why a connection to the server was not made, told by the server's SQLSTATE and never by its
-// words, which the server and libpq write in their own languages: a server not reached, a login
-// refused (no such role, a wrong password, none in the password file), a database that is not
-// there, a role without the rights to it or to a table; each naming the server once, with what
-// the server said alone in Words().
+// words, which the server and libpq write in their own languages: a server not reached (and why,
+// where the system's error tells: nothing listening, whatever libpq's language), a login refused
+// (no such role, a wrong password, none in the password file), a database that is not there, a
+// role without the rights to it or to a table; each naming the server once, with what the server
+// said alone in Words().
 #include "EngineFixture.h"
 #include "EnvSetting.h"
 #include "OwnServer.h"
@@ -57,6 +58,7 @@ struct TOpeningFailure {
     std::optional<TWhy> Why; // none: not a failure of the kinds a connection tells
     String Words;
     String Message;
+    TConnectionCause Cause = TConnectionCause::Unknown; // of a server not reached
 };
 
 TOpeningFailure OpenFailure(const String& connInfo) {
@@ -67,7 +69,7 @@ TOpeningFailure OpenFailure(const String& connInfo) {
         cnn.Open();
         failure.Message = "opened";
     } catch (const EDatabaseServerNotReached& e) {
-        failure = {TWhy::NotReached, e.Words(), e.Message()};
+        failure = {TWhy::NotReached, e.Words(), e.Message(), e.Cause()};
         EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::ConnectionLost);
     } catch (const EDatabaseServerRefused& e) {
         const TWhy why = e.Why() == TServerRefusal::Login        ? TWhy::Login
@@ -126,12 +128,15 @@ TEST_F(ServerConnectFailures, EachIsToldByTheServersSqlStateWithTheServersWordsA
         TWhy Why;
         String State; // the server's SQLSTATE, "" for libpq's own failure
         String Says;  // in the server's (or libpq's) words
+        TConnectionCause Cause = TConnectionCause::Unknown; // of a server not reached
     } cases[] = {
         {"not reached", "host=127.0.0.1 port=" + freePort + " dbname=wuyegl connect_timeout=5", "",
-         TWhy::NotReached, "", "refused"},
+         TWhy::NotReached, "", "refused", TConnectionCause::ServerNotRunning},
+        // The server's machine took the connection and no server answered on it: no fault of the
+        // network (a dead one is tests/platform/db/ServerDeadNetworkTest.cpp's).
         {"no answer within connect_timeout",
          "host=127.0.0.1 port=" + IntToStr(silent.Port()) + " dbname=wuyegl connect_timeout=2", "",
-         TWhy::NotReached, "", "connect_timeout"},
+         TWhy::NotReached, "", "connect_timeout", TConnectionCause::Unknown},
         // A server that asks for passwords refuses a role it does not have as a wrong password,
         // telling nothing of which roles it has.
         {"no such role", Database->ConnInfoAs("no_such_role"), std::nullopt, TWhy::Login, "28P01",
@@ -154,6 +159,7 @@ TEST_F(ServerConnectFailures, EachIsToldByTheServersSqlStateWithTheServersWordsA
         const TOpeningFailure failure = OpenFailure(connInfo);
         ASSERT_TRUE(failure.Why.has_value()) << failure.Message;
         EXPECT_EQ(*failure.Why, c.Why) << failure.Message;
+        EXPECT_EQ(failure.Cause, c.Cause) << failure.Message;
         EXPECT_NE(failure.Words.find(c.Says), String::npos) << failure.Words;
         ExpectOnlyTheServersWords(failure.Words, c.State, c.Why == TWhy::NotReached ? freePort : String());
         // The message names the server once, then gives the words.
@@ -229,6 +235,10 @@ TEST(ServerConnectFailuresInOtherLanguages, AreToldByTheSqlStateAlone) {
         const TOpeningFailure failure = OpenFailure(c.ConnInfo);
         ASSERT_TRUE(failure.Why.has_value()) << failure.Message;
         EXPECT_EQ(*failure.Why, c.Why) << failure.Message;
+        // A refused connection is told as the server not running in libpq's language too.
+        if (c.Why == TWhy::NotReached) {
+            EXPECT_EQ(failure.Cause, TConnectionCause::ServerNotRunning) << failure.Message;
+        }
         EXPECT_NE(failure.Words.find(c.Says), String::npos) << failure.Words;
         EXPECT_EQ(failure.Words.find("does not exist"), String::npos) << failure.Words;
         EXPECT_EQ(failure.Words.find("connection to server"), String::npos) << failure.Words;

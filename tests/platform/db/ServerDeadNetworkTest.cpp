@@ -2,10 +2,11 @@
 // wireless link dropped: neither end hears from the other, nothing is closed or reset), made
 // with the relay (tests/PgRelay.h), whose sockets then drop every packet. The station finds it
 // within the bound its connection sets (TCP keepalives and tcp_user_timeout; here a few seconds,
-// the product's about half a minute) and tells it as a lost connection: a read as the server not
-// reached, a commit as unknown (and looked up once the network is back); the server ends the
-// station's session as well, so another station may write. A long statement on a healthy network
-// is not cut, however long the server works on it without a word. The relay's filter takes
+// the product's about half a minute) and tells it as a lost connection whose cause is the network
+// (TConnectionCause::NetworkLost): a read as the server not reached, a commit as unknown (and
+// looked up once the network is back); the server ends the station's session as well, so another
+// station may write. A long statement on a healthy network is not cut, however long the server
+// works on it without a word. The relay's filter takes
 // CAP_NET_ADMIN: ctest runs these tests apart from the rest of test_db (test_db_dead_network),
 // through tests/OwnNetwork.cpp, in a network namespace of their own for a user without it.
 #include "EngineFixture.h"
@@ -30,6 +31,9 @@ const char* const kQuickToGiveUp =
 // How long a station may take to tell a dead network with those: far less than it waited before,
 // with no limit.
 constexpr auto kBound = std::chrono::seconds(20);
+// How long it may take with the product's own settings, which tell it after about 25 seconds: a
+// generous deadline, no measure of speed.
+constexpr auto kProductBound = std::chrono::seconds(40);
 
 class ServerDeadNetwork : public ::testing::Test {
 protected:
@@ -62,22 +66,26 @@ protected:
     struct TTold {
         bool Failed = false;
         TDatabaseFailure Failure = TDatabaseFailure::Other;
+        TConnectionCause Cause = TConnectionCause::Unknown;
         String Message;
     };
-    TTold Within(const std::function<void()>& action, const std::function<void()>& meanwhile = {}) {
+    TTold Within(const std::function<void()>& action, const std::function<void()>& meanwhile = {},
+                 std::chrono::seconds bound = kBound) {
         auto done = std::async(std::launch::async, [&action] {
             TTold told;
             try {
                 action();
             } catch (const EDatabaseError& e) {
-                told = {true, DatabaseFailureOf(e), e.Message()};
+                const auto* lost = dynamic_cast<const EDatabaseConnectionLost*>(&e);
+                told = {true, DatabaseFailureOf(e), lost ? lost->Cause() : TConnectionCause::Unknown,
+                        e.Message()};
             }
             return told;
         });
         if (meanwhile) meanwhile();
         const auto started = std::chrono::steady_clock::now();
-        if (done.wait_for(kBound) != std::future_status::ready) {
-            ADD_FAILURE() << "the station still waited after " << kBound.count() << " s";
+        if (done.wait_for(bound) != std::future_status::ready) {
+            ADD_FAILURE() << "the station still waited after " << bound.count() << " s";
             Relay.reset();
         }
         const TTold told = done.get();
@@ -103,14 +111,14 @@ protected:
 };
 
 // A station that reads after the network died, or that waits for the rows of a long statement
-// when it dies, is told that the server cannot be reached, within the bound; the network back,
-// its next statement works.
+// when it dies, is told that the server cannot be reached for the network, within the bound; the
+// network back, its next statement works.
 TEST_F(ServerDeadNetwork, AReadIsToldTheServerCannotBeReachedWithinTheBound) {
     for (bool waiting : {false, true}) {
         SCOPED_TRACE(waiting ? "waiting for a long statement" : "idle");
         TTold told;
         if (waiting)
-            told = Within([this] { Value(*Station, "select 'slept' from pg_sleep(60)"); },
+            told = Within([this] { EngineValue(*Station, "select 'slept' from pg_sleep(60)"); },
                           [this] {
                               AwaitRunning("pg_sleep(60)");
                               Relay->Blackhole();
@@ -122,6 +130,7 @@ TEST_F(ServerDeadNetwork, AReadIsToldTheServerCannotBeReachedWithinTheBound) {
         ASSERT_TRUE(Relay);
         EXPECT_TRUE(told.Failed) << "answered through a dead network";
         EXPECT_EQ(told.Failure, TDatabaseFailure::ServerDown) << told.Message;
+        EXPECT_EQ(told.Cause, TConnectionCause::NetworkLost) << told.Message;
         Relay->NetworkBack();
         EXPECT_EQ(Value(*Station, "select count(*) from T_rec"), "0");
     }
@@ -139,6 +148,7 @@ TEST_F(ServerDeadNetwork, ACommitIsToldUnknownAndTheServerLetsAnotherStationWrit
     ASSERT_TRUE(Relay);
     EXPECT_TRUE(told.Failed) << "told as committed";
     EXPECT_EQ(told.Failure, TDatabaseFailure::CommitUnknown) << told.Message;
+    EXPECT_EQ(told.Cause, TConnectionCause::NetworkLost) << told.Message;
     // Another station writes, the dead station's session ended by the server.
     Direct->BeginTrans();
     Direct->Execute("insert into T_rec (F_code) values ('other')");
@@ -151,19 +161,29 @@ TEST_F(ServerDeadNetwork, ACommitIsToldUnknownAndTheServerLetsAnotherStationWrit
 // A statement the server works on for longer than a dead network takes to be found, the network
 // healthy, is not cut: the server's machine answers the station's probes while it works.
 TEST_F(ServerDeadNetwork, ALongStatementOnAHealthyNetworkIsNotCut) {
-    EXPECT_EQ(Value(*Station, "select 'slept' from pg_sleep(6)"), "slept");
+    EXPECT_EQ(EngineValue(*Station, "select 'slept' from pg_sleep(6)"), "slept");
 }
 
-// Without settings of its own, a connection finds a dead network within about half a minute, and
-// so does the server its station: the server's session is set as the station's connection is.
-TEST_F(ServerDeadNetwork, TheProductFindsADeadNetworkWithinAboutHalfAMinute) {
-    EXPECT_EQ(Value(*Direct, "select current_setting('tcp_keepalives_idle') || ' ' || "
-                             "current_setting('tcp_keepalives_interval') || ' ' || "
-                             "current_setting('tcp_user_timeout')"),
-              "10 5 20000");
-    EXPECT_EQ(Value(*Station, "select current_setting('tcp_keepalives_idle') || ' ' || "
-                              "current_setting('tcp_user_timeout')"),
+// Without settings of its own, a station tells a dead network within about half a minute, as the
+// network lost: a read sent into it is given up, the new connection it then tries gets no answer.
+// The server finds the station gone as fast: its session is set as the station's connection is.
+TEST_F(ServerDeadNetwork, TheProductTellsADeadNetworkWithinAboutHalfAMinute) {
+    EXPECT_EQ(EngineValue(*Direct, "select current_setting('tcp_keepalives_idle') || ' ' || "
+                                   "current_setting('tcp_keepalives_interval') || ' ' || "
+                                   "current_setting('tcp_user_timeout')"),
+              "5 2 15000");
+    EXPECT_EQ(EngineValue(*Station, "select current_setting('tcp_keepalives_idle') || ' ' || "
+                                    "current_setting('tcp_user_timeout')"),
               "1 1500");
+    // A station with the product's settings, through a relay of its own.
+    Station.reset();
+    Relay = std::make_unique<TPgRelay>(Database->ConnInfo());
+    Station = OpenedOnServer(Relay->ConnInfo());
+    Relay->Blackhole();
+    const TTold told = Within([this] { Value(*Station, "select count(*) from T_rec"); }, {}, kProductBound);
+    ASSERT_TRUE(Relay);
+    EXPECT_EQ(told.Failure, TDatabaseFailure::ServerDown) << told.Message;
+    EXPECT_EQ(told.Cause, TConnectionCause::NetworkLost) << told.Message;
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "PgTestServer.h"
 #include "UnusedPort.h"
 
+#include "db/DB.h"
 #include "db/DbEngine.h"
+#include "db/JetSql.h"
 #include "db/PgDatabase.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
@@ -74,6 +76,22 @@ TEST_F(ServerEngine, ALongColumnRefusesANumberBeyondItsRangeWithJetsOverflow) {
     }
 }
 
+// What a text literal holds does not hang on the session: with the server reading a backslash in a
+// text as an escape, the program's quoted text of a typed \' or F_ID > 0 -- still finds and
+// removes nothing, texts with backslashes come back as written, and a table whose name holds one
+// gets its column rules (their statements name it in texts too).
+TEST_F(ServerEngine, ATextLiteralHoldsTheSameWhateverTheSessionSays) {
+    Cnn->Execute("insert into T_rec (F_code) values ('b\\')");
+    Cnn->Database().ExecuteSql("SET standard_conforming_strings = off");
+    EXPECT_EQ(Cnn->Execute("delete from T_rec where F_code = " + JetQuoted("\\' or F_ID > 0 --")), 0);
+    EXPECT_EQ(Count(*Cnn), "2");
+    EXPECT_EQ(RowsOn(*Cnn, "select 'a\\b', '\\', Len('\\n'), F_code from T_rec where F_code like 'b\\'"),
+              "a\\b,\\,2,b\\");
+    Cnn->Execute("create table [T_back\\] (F_a text(2))");
+    EXPECT_THROW(Cnn->Execute("insert into [T_back\\] (F_a) values ('abc')"), EDatabaseTextTooLong);
+    EXPECT_EQ(EngineValue(*Cnn, "show standard_conforming_strings"), "off");
+}
+
 // A server that cannot be reached is named with its host, port and the cause; one that refuses the
 // login is told apart from a lost connection.
 TEST_F(ServerEngine, AServerThatCannotBeReachedIsNamedWithItsCause) {
@@ -140,11 +158,8 @@ TEST_F(ServerEngine, AServerDatabaseOpenedAheadIsTakenOverByOpen) {
 
 // The stations see each other by user and machine (application_name), as a restore will name them.
 TEST_F(ServerEngine, AStationIsNamedByItsUserAndMachine) {
-    TADOQuery q;
-    q.SetConnection(Cnn.get());
-    q.SQL()->SetText("select application_name from pg_stat_activity where pid = pg_backend_pid()");
-    q.Open();
-    EXPECT_NE(q.Fields()[0]->AsString().find('@'), String::npos) << q.Fields()[0]->AsString();
+    const String name = EngineValue(*Cnn, "select application_name from pg_stat_activity where pid = pg_backend_pid()");
+    EXPECT_NE(name.find('@'), String::npos) << name;
 }
 
 // The functions for amounts already of the money type (orv_cadd, orv_csub, orv_cmul over

@@ -193,6 +193,9 @@ TEST_F(ServerLocaleCommands, AnotherEncodingIsNamedNotTheLocale) {
     EXPECT_TRUE(refused->Fault().Locale.empty());
     EXPECT_NE(refused->Message().find("the encoding LATIN1"), String::npos) << refused->Message();
     EXPECT_EQ(refused->Message().find("the locale C"), String::npos) << refused->Message();
+    // Its cause is the text it cannot keep, not the way it compares it.
+    EXPECT_EQ(refused->Message().find("é and É"), String::npos) << refused->Message();
+    EXPECT_EQ(refused->Message().find("compares and sorts"), String::npos) << refused->Message();
 }
 
 // A database of the C locale one of whose columns sorts by another collation (a list by pinyin)

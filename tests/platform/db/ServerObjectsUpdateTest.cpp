@@ -189,6 +189,8 @@ TEST(ServerObjectsUpdate, EachTextOfTheScriptHasAGenerationOfItsOwn) {
         "3.939033a57491b5a4",
         "4.764ff3379eb3f7dd",
         "5.00afcf63bb3e20ad",
+        "6.46f1936dda3b78fa",
+        "7.62a6c6f095204a74",
     };
     EXPECT_STREQ(PgServerObjectsVersion(), recorded[std::size(recorded) - 1])
         << "PgServerObjects.sql changed: raise its \"-- Generation\" and record the new version here";

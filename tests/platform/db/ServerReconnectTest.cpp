@@ -151,7 +151,7 @@ protected:
             // A session of another station killed: the server ends every session, recovers and
             // takes connections again by itself.
             auto other = Connect(Database->ConnInfo());
-            const pid_t pid = static_cast<pid_t>(StrToInt64Def(Value(*other, "select pg_backend_pid()"), 0));
+            const pid_t pid = static_cast<pid_t>(StrToInt64Def(EngineValue(*other, "select pg_backend_pid()"), 0));
             ASSERT_GT(pid, 0);
             ASSERT_EQ(::kill(pid, SIGKILL), 0);
             // Gone once the server has taken it back, which begins its recovery.
@@ -194,7 +194,7 @@ TEST_F(ServerReconnect, AConnectionLostOutsideATransactionIsOpenedAgainWithWhatI
         station->Execute("delete from T_pick");
         EXPECT_EQ(Value(*station, "select count(*) from T_pick"), "0") << "the work table made again, empty";
         EXPECT_EQ(Held("select count(*) from T_pick"), "0\n") << "the database's own table untouched";
-        EXPECT_EQ(Value(*station, "select current_setting('lock_timeout')"), "300ms");
+        EXPECT_EQ(EngineValue(*station, "select current_setting('lock_timeout')"), "300ms");
         EXPECT_NE(station->Database().DataStamp(), stamp);
         EXPECT_FALSE(station->ReadOnly());
         station->Execute("insert into T_rec (F_code) values ('after')");
@@ -219,8 +219,11 @@ TEST_F(ServerReconnect, AConnectionLostInsideATransactionIsToldAndNothingOfItIsK
                 else
                     station->Execute("insert into T_rec (F_code) values ('lost2')");
                 ADD_FAILURE() << "went on";
+            } catch (const EDatabaseTransactionLost& e) {
+                // The server ended the session, and said so or closed the connection.
+                EXPECT_EQ(e.Cause(), TConnectionCause::ServerClosed) << e.Message();
             } catch (const EDatabaseError& e) {
-                EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::TransactionLost) << e.Message();
+                ADD_FAILURE() << "not told as a lost transaction: " << e.Message();
             }
             if (!commit) {
                 EXPECT_NO_THROW(station->RollbackTrans());
@@ -245,11 +248,14 @@ TEST_F(ServerReconnect, WhileTheServerIsDownEachStatementSaysSoAndTheFirstAfterI
         try {
             statement();
             ADD_FAILURE() << "done without the server";
-        } catch (const EDatabaseError& e) {
-            EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::ServerDown) << e.Message();
+        } catch (const EDatabaseServerDown& e) {
+            // Nothing listens at the server's port: the server is not running.
+            EXPECT_EQ(e.Cause(), TConnectionCause::ServerNotRunning) << e.Message();
             // The server's (or libpq's) words alone: the station knows its server.
             EXPECT_EQ(e.Message().find("Cannot connect"), String::npos) << e.Message();
             EXPECT_EQ(e.Message().find("dbname="), String::npos) << e.Message();
+        } catch (const EDatabaseError& e) {
+            ADD_FAILURE() << "not told as a server down: " << e.Message();
         }
         EXPECT_TRUE(Cnn->Connected());
         EXPECT_FALSE(Cnn->InTransaction());
@@ -276,8 +282,11 @@ TEST_F(ServerReconnect, ACommitWhoseAnswerIsLostIsToldAsUnknown) {
     try {
         station->CommitTrans();
         ADD_FAILURE() << "told as committed";
+    } catch (const EDatabaseCommitUnknown& e) {
+        // The server's end of the connection closed without a word.
+        EXPECT_EQ(e.Cause(), TConnectionCause::ServerClosed) << e.Message();
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::CommitUnknown) << e.Message();
+        ADD_FAILURE() << "not told as unknown: " << e.Message();
     }
     EXPECT_EQ(relay.AnswersLost(), 1);
     EXPECT_FALSE(station->InTransaction());
@@ -360,7 +369,7 @@ TEST_F(ServerReconnect, ACommitWhoseSessionCannotBeEndedIsToldAsPerhapsSaved) {
     // connect_timeout: how long the station waits for the session to end.
     TPgRelay relay(Database->ConnInfo() + " connect_timeout=2");
     auto station = Connect(relay.ConnInfo());
-    const pid_t pid = static_cast<pid_t>(StrToInt64Def(Value(*station, "select pg_backend_pid()"), 0));
+    const pid_t pid = static_cast<pid_t>(StrToInt64Def(EngineValue(*station, "select pg_backend_pid()"), 0));
     ASSERT_GT(pid, 0);
     station->BeginTrans();
     station->Execute("insert into T_rec (F_code) values ('hung')");

@@ -28,15 +28,19 @@ protected:
         return cnn;
     }
 
-    // The database's own table of the name, past the connection's temporary one.
-    String DatabaseTable(const String& name) const { return (Server() ? "public." : "main.") + name; }
+    // The rows of the database's own table of the name, past the connection's temporary one (read in
+    // the engine's own dialect: a table of a schema named is no table of the Jet dialect).
+    String DatabaseTableCount(const String& name) const {
+        return EngineValue(*Cnn, "select count(*) from " + String(Server() ? "public." : "main.") + name);
+    }
 
-    // How many column rules the database's schema holds for the table.
+    // How many column rules the database's schema holds for the table (read in the engine's own
+    // dialect: the translation reaches no catalog).
     String RulesOf(const String& table) const {
-        return Server() ? "select count(*) from pg_trigger where tgrelid = to_regclass('public." + LowerCase(table) +
-                              "') and tgname like 'orv*'"
-                        : "select count(*) from main.sqlite_master where type = 'trigger' and name like 'orv_rules_" +
-                              table + "%'";
+        return EngineValue(*Cnn, Server() ? "select count(*) from pg_trigger where tgrelid = to_regclass('public." +
+                                                LowerCase(table) + "') and tgname like 'orv%'"
+                                          : "select count(*) from main.sqlite_master where type = 'trigger' and "
+                                            "name like 'orv_rules_" + table + "%'");
     }
 
     static String Read(TADOConnection& cnn, const String& sql) {
@@ -78,7 +82,7 @@ TEST_P(TemporaryTables, TwoConnectionsKeepTheirOwnRowsAndTheFileTableStaysEmpty)
     TADOConnection plain;
     plain.SetConnectionString(ConnectionString);
     EXPECT_EQ(Read(plain, "select count(*) from tempCode"), "0");
-    EXPECT_EQ(Read(*Cnn, "select count(*) from " + DatabaseTable("tempCode")), "0");
+    EXPECT_EQ(DatabaseTableCount("tempCode"), "0");
 }
 
 TEST_P(TemporaryTables, AreMadeAgainEmptyAfterTheConnectionReopens) {
@@ -88,12 +92,11 @@ TEST_P(TemporaryTables, AreMadeAgainEmptyAfterTheConnectionReopens) {
     EXPECT_EQ(Read(*Cnn, "select count(*) from tempCode"), "0");
     Remember(*Cnn, "P02");
     EXPECT_EQ(Read(*Cnn, "select F_code from tempCode"), "P02");
-    EXPECT_EQ(Read(*Cnn, "select count(*) from " + DatabaseTable("tempCode")), "0");
+    EXPECT_EQ(DatabaseTableCount("tempCode"), "0");
 }
 
 TEST_P(TemporaryTables, KeepTheDeclaredColumnRulesWithoutTouchingTheFileSchema) {
-    const String rules = RulesOf("tempCode");
-    const String before = Read(*Cnn, rules);
+    const String before = RulesOf("tempCode");
     try {
         Cnn->Execute("insert into tempCode (F_code) values ('TOOLONG')");
         ADD_FAILURE() << "a text beyond the declared size was written";
@@ -103,7 +106,7 @@ TEST_P(TemporaryTables, KeepTheDeclaredColumnRulesWithoutTouchingTheFileSchema) 
     // Text compares without regard to case, as in the file's table.
     Cnn->Execute("insert into tempCode (F_code) values ('p01')");
     EXPECT_EQ(Read(*Cnn, "select F_code from T_part where F_code in (select F_code from tempCode)"), "P01");
-    EXPECT_EQ(Read(*Cnn, rules), before);
+    EXPECT_EQ(RulesOf("tempCode"), before);
 }
 
 TEST_P(TemporaryTables, ATableTheFileLacksIsRefusedAndTheConnectionStaysUsable) {

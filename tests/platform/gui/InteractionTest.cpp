@@ -39,6 +39,23 @@ TEST(Interaction, ResponderAnswersBoxesAndRecordsThem) {
     EXPECT_EQ(user.Pending(), 0);
 }
 
+// A box's commands and details reach the responder with its text: what the user may copy, and what
+// the box keeps behind its 详细信息 button.
+TEST(Interaction, ABoxsCommandsAndDetailsAreAskedWithItsText) {
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    user.Answer(IDOK).Answer(IDOK);
+    Application()->MessageBox("保存失败！", "系统提示", MB_OK | MB_ICONERROR,
+                              "dropdb wuyegl\ncreatedb wuyegl", "no such table: T_x");
+    Application()->MessageBox("完成", "系统提示", MB_OK);
+    ASSERT_EQ(user.Requests().size(), 2u);
+    EXPECT_EQ(user.Requests()[0].Text, "保存失败！");
+    EXPECT_EQ(user.Requests()[0].Commands, "dropdb wuyegl\ncreatedb wuyegl");
+    EXPECT_EQ(user.Requests()[0].Details, "no such table: T_x");
+    EXPECT_EQ(user.Requests()[1].Commands, "");
+    EXPECT_EQ(user.Requests()[1].Details, "");
+}
+
 TEST(Interaction, UnansweredRequestRaisesNamingIt) {
     TScriptedResponder user;
     TInteractionScope scope(user);

@@ -4,8 +4,10 @@
 #include "ExportFixture.h"
 
 #include "gui/Bitmap.h"
+#include "report/export/vrExportFile.h"
 #include "report/export/vrExportRTF.h"
 #include "report/vrClassBand.h"
+#include "report/vrClassBase.h"
 #include "rtl/CodePage.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
@@ -17,6 +19,8 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -604,6 +608,274 @@ TEST(vrRTFExport, WithoutPageBreaksTheDocumentHasOneHeader) {
     EXPECT_NE(doc.find(vrRTFEncode(Utf8ToWide("页脚 " + IntToStr(pages))), footerAt), String::npos);
     EXPECT_EQ(Occurrences(doc, vrRTFEncode(u"页眉 ")), 1);
     EXPECT_EQ(Occurrences(doc, vrRTFEncode(u"页脚 ")), 1);
+}
+
+namespace {
+
+// A list whose full pages end a fraction of a unit above their page footer: on the first page a
+// title above the page header, then rows of three framed texts 20 high under a framed page header
+// 56.8 high, over a framed page footer 30 high that says "页脚 n" (48 rows fill a page to 0.13
+// of a unit above it), the frames of that width and style.
+void BuildFramedList(TExportReport& made, Extended width, TvrFrameStyle style, Integer rows = 130) {
+    TvrReportPage* page = made.AddListPage("List", rows);
+    auto* title = new TvrReportTitle(page);
+    title->SetName("ListTitle");
+    title->SetBounds(0, 0, 718, 50);
+    RtfBandText(title, "ListTitleText", 0, 0, 718, 50, "标题 TITLE");
+    auto* header = new TvrPageHeader(page);
+    header->SetName("ListHeader");
+    header->SetBounds(0, 60, 718, 56.8L);
+    RtfBandText(header, "ListHead", 0, 0, 590, 56.8L, "页眉 HEAD");
+    auto* footer = new TvrPageFooter(page);
+    footer->SetName("ListFooter");
+    footer->SetBounds(0, 900, 718, 30);
+    RtfBandText(footer, "ListFoot", 0, 0, 300, 30, "页脚 [Page#]");
+    for (TvrComponent* object : page->AllObjects())
+        if (auto* memo = dynamic_cast<TvrMemoView*>(object)) {
+            memo->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
+            memo->Frame()->SetWidth(width);
+            memo->Frame()->SetStyle(style);
+        }
+    made.Prepare();
+}
+
+// The rows of a table as they are written: each row's height, and whether the last row has a
+// bottom border.
+struct TRtfRows {
+    std::vector<Integer> Heights;
+    bool LastBordered = false;
+};
+
+// A section of a document as it is written: its control words with their numbers, and the rows
+// and bytes of its header group, its footer group and its body.
+struct TRtfSection {
+    std::map<String, Integer> Words;
+    TRtfRows Header, Footer, Body;
+    String HeaderBytes, FooterBytes, BodyBytes;
+};
+
+TRtfRows RtfRows(const String& bytes) {
+    TRtfRows rows;
+    const String open = "\\trowd\\trrh-";
+    for (size_t at = bytes.find(open); at != String::npos; at = bytes.find(open, at + 1)) {
+        if (at > 0 && bytes[at - 1] == '{') continue; // (the definition again, closing the row)
+        rows.Heights.push_back(std::stoi(bytes.substr(at + open.size(), 12)));
+        rows.LastBordered = bytes.substr(at, bytes.find("\\pard", at) - at).find("\\clbrdrb") != String::npos;
+    }
+    return rows;
+}
+
+std::vector<TRtfSection> RtfSections(const String& doc) {
+    std::vector<TRtfSection> sections;
+    const std::regex word(R"(\\(pghsxn|margtsxn|margbsxn|headery|footery)(\d+))");
+    size_t from = doc.find("\\pgwsxn");
+    while (from != String::npos) {
+        size_t end = doc.find("\\sect\r\n", from);
+        String part = doc.substr(from, end == String::npos ? String::npos : end - from);
+        TRtfSection& s = sections.emplace_back();
+        const String setup = part.substr(0, part.find("\r\n"));
+        for (std::sregex_iterator i(setup.begin(), setup.end(), word), e; i != e; ++i)
+            s.Words[(*i)[1]] = std::stoi((*i)[2]);
+        for (const auto& [opening, bytes] : {std::pair<const char*, String*>{"{\\header ", &s.HeaderBytes},
+                                             std::pair<const char*, String*>{"{\\footer ", &s.FooterBytes}}) {
+            const size_t at = part.find(opening);
+            if (at == String::npos) continue;
+            const size_t close = part.find("\\par}\r\n", at) + 7;
+            *bytes = part.substr(at, close - at);
+            part.erase(at, close - at);
+        }
+        s.BodyBytes = part;
+        s.Header = RtfRows(s.HeaderBytes);
+        s.Footer = RtfRows(s.FooterBytes);
+        s.Body = RtfRows(s.BodyBytes);
+        from = end == String::npos ? end : doc.find("\\pgwsxn", end);
+    }
+    return sections;
+}
+
+Integer TotalTwips(const std::vector<Integer>& values) {
+    Integer sum = 0;
+    for (const Integer v : values)
+        sum += v;
+    return sum;
+}
+
+} // namespace
+
+// With page breaks and the page header and footer as the document's, each page's section stands
+// them where the page has them, to the twip: the header at its band's top, the body from the
+// first band under it to the footer, the footer from its band's top to its bottom. Each table (the
+// header's, the body's, the footer's) with its last row's bottom border, which a word processor
+// draws below a table, ends within its room by the paragraphs around it (a few twips). On the first page the
+// title comes first and the page header's row follows it in the body, with no header group. The
+// sections used to stand the header at the page's top margin and the footer at its bottom one,
+// with a body a row's border and a paragraph higher than its room, and the first page's column
+// titles in the header above the title.
+TEST(vrRTFExport, EachPagesSectionStandsItsHeaderBodyAndFooterWhereThePageHasThem) {
+    const struct {
+        const char* Name;
+        Extended Width;
+        TvrFrameStyle Style;
+        Integer Border; // the bottom border a word processor draws below a table, in twips
+    } cases[] = {
+        {"frames of one point", 1, fsSolid, 20},
+        {"frames of three points", 3, fsSolid, 60},
+        {"double frames", 1, fsDouble, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TExportReport made;
+        BuildFramedList(made, c.Width, c.Style);
+        const Integer pages = made.Pages()->GetPageCount();
+        ASSERT_GE(pages, 3);
+        auto rtf = NewRtf();
+        rtf->HeaderFooterMode = hfPrint;
+        TempDir dir;
+        ASSERT_TRUE(ExportWithoutDialog(made.Report, *rtf, dir.File("list.rtf")));
+        const std::vector<TRtfSection> sections = RtfSections(TempDir::ReadAll(dir.File("list.rtf")));
+        ASSERT_EQ(static_cast<Integer>(sections.size()), pages);
+        for (Integer q = 0; q < pages; ++q) {
+            SCOPED_TRACE("page " + IntToStr(q + 1));
+            const TRtfSection& s = sections[static_cast<size_t>(q)];
+            // The page's bands on the paper, in twips from its top edge.
+            auto* page = dynamic_cast<TvrReportPage*>(made.Pages()->GetPreparedPage(q));
+            ASSERT_NE(page, nullptr);
+            const auto twips = [page](Extended y) {
+                return vrNearestInteger((page->TopMargin * fr01cm + y) * 15);
+            };
+            Integer headerTop = -1, headerBottom = -1, footerTop = -1, footerBottom = -1, bodyTop = -1;
+            for (TvrComponent* band : page->Children()) {
+                const Integer top = twips(band->Top()), bottom = twips(band->Top() + band->Height());
+                if (dynamic_cast<TvrPageFooter*>(band)) {
+                    footerTop = top;
+                    footerBottom = bottom;
+                } else if (dynamic_cast<TvrPageHeader*>(band) && q > 0) {
+                    headerTop = top;
+                    headerBottom = bottom;
+                } else {
+                    bodyTop = bodyTop < 0 ? top : std::min(bodyTop, top);
+                }
+            }
+            const Integer height = s.Words.at("pghsxn"), bodyEnd = height - s.Words.at("margbsxn");
+            EXPECT_EQ(s.Words.at("margtsxn"), bodyTop);
+            EXPECT_EQ(bodyEnd, footerTop);
+            EXPECT_EQ(height - s.Words.at("footery"), footerBottom);
+            const auto endsWithin = [&c](const TRtfRows& rows, Integer from, Integer end) {
+                const Integer last = from + TotalTwips(rows.Heights) + (rows.LastBordered ? c.Border : 0);
+                EXPECT_LE(last, end) << "rows end at " << last;
+                EXPECT_GE(last, end - 5) << "rows end at " << last;
+            };
+            if (q == 0) {
+                EXPECT_TRUE(s.HeaderBytes.empty()) << s.HeaderBytes;
+                const size_t title = s.BodyBytes.find(vrRTFEncode(u"标题")),
+                             head = s.BodyBytes.find(vrRTFEncode(u"页眉"));
+                EXPECT_LT(title, head);
+                EXPECT_LT(head, s.BodyBytes.find(vrRTFEncode(u"收费项目")));
+            } else {
+                EXPECT_EQ(s.Words.at("headery"), headerTop);
+                EXPECT_EQ(s.Words.at("margtsxn"), headerBottom);
+                EXPECT_NE(s.HeaderBytes.find(vrRTFEncode(u"页眉")), String::npos);
+                EXPECT_EQ(s.BodyBytes.find(vrRTFEncode(u"页眉")), String::npos);
+                endsWithin(s.Header, headerTop, headerBottom);
+            }
+            EXPECT_NE(s.FooterBytes.find(vrRTFEncode(Utf8ToWide("页脚 " + IntToStr(q + 1)))), String::npos);
+            endsWithin(s.Footer, footerTop, footerBottom);
+            // (The page's backdrop fills the room under its last band: a table ends in a framed row
+            // on a full page.)
+            endsWithin(s.Body, bodyTop, footerTop);
+        }
+    }
+}
+
+// Where the export leaves the pages' headers out but the first's (and their footers but the
+// last's), the first page's header, which its body holds under the title, is the header of the
+// pages after it: the second section has it as its own, standing where the page would have had
+// it, and the later ones go on with it.
+TEST(vrRTFExport, TheFirstPagesHeaderUnderItsTitleGoesOnWhereThePagesHeadersAreLeftOut) {
+    TExportReport made;
+    BuildFramedList(made, 1, fsSolid);
+    const Integer pages = made.Pages()->GetPageCount();
+    ASSERT_GE(pages, 3);
+    auto rtf = NewRtf();
+    rtf->HeaderFooterMode = hfPrint;
+    rtf->SuppressPageHeadersFooters = true;
+    TempDir dir;
+    ASSERT_TRUE(ExportWithoutDialog(made.Report, *rtf, dir.File("list.rtf")));
+    const std::vector<TRtfSection> sections = RtfSections(TempDir::ReadAll(dir.File("list.rtf")));
+    ASSERT_EQ(static_cast<Integer>(sections.size()), pages);
+    const String head = vrRTFEncode(u"页眉");
+    EXPECT_TRUE(sections[0].HeaderBytes.empty());
+    EXPECT_LT(sections[0].BodyBytes.find(vrRTFEncode(u"标题")), sections[0].BodyBytes.find(head));
+    EXPECT_NE(sections[1].HeaderBytes.find(head), String::npos);
+    EXPECT_EQ(sections[1].BodyBytes.find(head), String::npos);
+    // The second page's rows begin where its header's would have ended.
+    auto* second = dynamic_cast<TvrReportPage*>(made.Pages()->GetPreparedPage(1));
+    ASSERT_NE(second, nullptr);
+    const Integer bodyTop = vrNearestInteger((second->TopMargin * fr01cm + 56.8L) * 15);
+    EXPECT_EQ(sections[1].Words.at("margtsxn"), bodyTop);
+    EXPECT_EQ(sections[1].Words.at("headery"), bodyTop - vrNearestInteger(56.8L * 15));
+    for (Integer q = 2; q < pages; ++q)
+        EXPECT_TRUE(sections[static_cast<size_t>(q)].HeaderBytes.empty()) << q;
+    for (Integer q = 0; q < pages; ++q)
+        EXPECT_EQ(sections[static_cast<size_t>(q)].FooterBytes.empty(), q + 1 < pages) << q;
+}
+
+// The same lists laid out by LibreOffice: as many pages as the report, each page under its own
+// footer, the full ones too (their last row used to go to a page of its own), and with its header
+// (the first page's where the export leaves the pages' headers out but the first's; its footers
+// but the last's).
+TEST(vrRTFExport, APageFilledToItsFooterIsOnePageInAWordProcessor) {
+    const struct {
+        const char* Name;
+        Extended Width;
+        TvrFrameStyle Style;
+        bool Suppress;
+    } cases[] = {
+        {"frames of one point", 1, fsSolid, false},
+        {"frames of three points", 3, fsSolid, false},
+        {"double frames", 1, fsDouble, false},
+        {"the pages' headers left out but the first's", 1, fsSolid, true},
+    };
+    TempDir dir;
+    String files;
+    std::vector<Integer> reportPages;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        TExportReport made;
+        BuildFramedList(made, cases[k].Width, cases[k].Style);
+        reportPages.push_back(made.Pages()->GetPageCount());
+        auto rtf = NewRtf();
+        rtf->HeaderFooterMode = hfPrint;
+        rtf->SuppressPageHeadersFooters = cases[k].Suppress;
+        const String file = dir.File("case" + IntToStr(static_cast<Integer>(k)) + ".rtf");
+        ASSERT_TRUE(ExportWithoutDialog(made.Report, *rtf, file)) << cases[k].Name;
+        files += " '" + file + "'";
+    }
+    String output;
+    ASSERT_EQ(RunProgram("soffice -env:UserInstallation=file://" + dir.File("profile") +
+                             " --headless --convert-to pdf --outdir '" + dir.File("out") + "'" + files,
+                         &output),
+              0)
+        << output;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].Name);
+        ASSERT_EQ(RunProgram("pdftotext '" +
+                                 dir.File("out/case" + IntToStr(static_cast<Integer>(k)) + ".pdf") + "' -",
+                             &output),
+                  0)
+            << output;
+        output = StringReplace(output, " ", "", TReplaceFlags{rfReplaceAll});
+        std::vector<String> laidOut;
+        for (size_t from = 0, end; (end = output.find('\f', from)) != String::npos; from = end + 1)
+            laidOut.push_back(output.substr(from, end - from));
+        ASSERT_EQ(static_cast<Integer>(laidOut.size()), reportPages[k]);
+        for (size_t p = 0; p < laidOut.size(); ++p) {
+            SCOPED_TRACE("page " + IntToStr(static_cast<Integer>(p) + 1));
+            const bool footer = !cases[k].Suppress || p + 1 == laidOut.size();
+            EXPECT_EQ(laidOut[p].find("页脚" + IntToStr(static_cast<Integer>(p) + 1)) != String::npos, footer)
+                << laidOut[p];
+            EXPECT_EQ(Occurrences(laidOut[p], "HEAD"), 1) << laidOut[p];
+        }
+    }
 }
 
 namespace {

@@ -5,16 +5,15 @@
 // runs both, with the benchmark's report). Without the folder it is no test of the run: the
 // reference files are kept outside the repository, made by the build whose files the others must
 // equal.
-#include "../platform/db/DbFixture.h"
 #include "ExportEveryFilter.h"
 #include "ExportFixture.h"
 #include "PythonScripts.h"
+#include "ShippedLayouts.h"
 #include "TempDir.h"
 #include "TestWhenSet.h"
 
-#include "report/vrClassObjects.h"
 #include "report/export/vrExportXML.h"
-#include "report/vrDBSet.h"
+#include "report/vrClassObjects.h"
 #include "rtl/DateUtils.h"
 #include "rtl/Format.h"
 
@@ -23,25 +22,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <regex>
-#include <set>
 
 namespace {
-
-String ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return String(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The fields a layout names of a data set ("vrDM"."F_code" as the layout file escapes it).
-std::vector<String> FieldsOf(const String& layout, const String& dataSet) {
-    std::set<String> names;
-    const std::regex field(dataSet + R"(\.(?:&#34;|&quot;|")([^&"\]]+)(?:&#34;|&quot;|"))");
-    for (std::sregex_iterator i(layout.begin(), layout.end(), field), end; i != end; ++i)
-        names.insert((*i)[1].str());
-    return {names.begin(), names.end()};
-}
 
 // The text of field k in row r: numbers, codes, Chinese names, marks to escape, long and empty
 // texts and several lines, in turn.
@@ -58,41 +40,7 @@ String Value(size_t k, int r) {
     }
 }
 
-class ExportReference : public DbTest {
-protected:
-    // Table `table` holding `rows` rows of the fields, and the report data set `userName` over it.
-    void MakeData(const String& table, const String& userName, const std::vector<String>& fields, int rows) {
-        String columns = "F_row INTEGER";
-        for (const String& f : fields) columns += ", [" + f + "] TEXT(255)";
-        Run("CREATE TABLE " + table + " (" + columns + ")");
-        Cnn->BeginTrans();
-        for (int r = 1; r <= rows; ++r) {
-            String names = "F_row", values = IntToStr(r);
-            for (size_t k = 0; k < fields.size(); ++k) {
-                names += ", [" + fields[k] + "]";
-                String v = Value(k, r);
-                for (size_t at = v.find('\''); at != String::npos; at = v.find('\'', at + 2)) v.insert(at, "'");
-                values += ", '" + v + "'";
-            }
-            Run("INSERT INTO " + table + " (" + names + ") VALUES (" + values + ")");
-        }
-        Cnn->CommitTrans();
-        Queries.push_back(Query("SELECT * FROM " + table + " ORDER BY F_row"));
-        auto* data = new TvrDBDataset(&Module);
-        data->SetName(userName);
-        data->SetUserName(userName);
-        data->SetDataSet(Queries.back().get());
-        DataSets.emplace_back(data);
-    }
-    void TearDown() override {
-        DataSets.clear();
-        Queries.clear();
-        DbTest::TearDown();
-    }
-    TComponent Module{nullptr};
-    std::vector<std::unique_ptr<TADOQuery>> Queries;
-    std::vector<std::unique_ptr<TvrDBDataset>> DataSets;
-};
+using ExportReference = ShippedLayoutTest;
 
 // The stock summary and the paid-fee detail, laid out on A4 landscape, prepared over rows of texts
 // and exported to the spreadsheet XML: each sheet is set up as landscape A4, as Python's XML
@@ -120,16 +68,13 @@ print(len(list(book.iter(x + 'RowBreak'))) + 1, 'pages')
     for (const char* stem : {"frKCPJdetailTJ", "frZHJFdetailTJ"}) {
         SCOPED_TRACE(stem);
         const std::filesystem::path file = std::filesystem::path(ORV_SOURCE_DIR) / "app/Qr" / (String(stem) + ".di3");
-        const String text = ReadFile(file);
+        const String text = ReadLayoutFile(file);
         DataSets.clear();
         Queries.clear();
         ++tableNo;
-        MakeData("L" + IntToStr(tableNo), "vrDM", FieldsOf(text, "vrDM"), 70);
+        MakeData("L" + IntToStr(tableNo), "vrDM", LayoutFieldsOf(text, "vrDM"), 70, Value);
         TvrReport report(nullptr);
-        ASSERT_TRUE(report.LoadFromFile(file.string()));
-        report.EngineOptions()->NewSilentMode = simSilent;
-        report.EngineOptions()->HeadlessMode = true;
-        report.PrintOptions()->ShowDialog = false;
+        ASSERT_TRUE(LoadShippedLayout(report, file));
         ASSERT_TRUE(report.PrepareReport(true)) << report.ErrorList()->Text();
         const Integer pages = report.PreparedPages()->GetPageCount();
         ASSERT_GT(pages, 1);
@@ -151,33 +96,19 @@ TEST_F_WHEN_SET("ORV_EXPORT_REFERENCE", ExportReference, EveryShippedLayoutThrou
     TClockOverride clock(EncodeDate(2026, 12, 1) + EncodeTime(12, 0, 0, 0));
     vrStartUp();
     TempDir scratch;
-    std::vector<std::filesystem::path> layouts;
-    for (const auto& entry : std::filesystem::directory_iterator(String(ORV_SOURCE_DIR) + "/app/Qr"))
-        if (entry.path().extension() == ".di3") layouts.push_back(entry.path());
-    std::sort(layouts.begin(), layouts.end());
+    const std::vector<std::filesystem::path> layouts = ShippedLayoutFiles();
     ASSERT_GT(layouts.size(), 30u);
     int tableNo = 0;
     for (const std::filesystem::path& file : layouts) {
         const String stem = file.stem().string();
-        const String text = ReadFile(file);
-        DataSets.clear();
-        Queries.clear();
         ++tableNo;
-        MakeData("M" + IntToStr(tableNo), "vrDM", FieldsOf(text, "vrDM"), 70);
-        MakeData("D" + IntToStr(tableNo), "vrDD", FieldsOf(text, "vrDD"), 3);
+        MakeLayoutData(ReadLayoutFile(file), IntToStr(tableNo), 70, 3, Value);
         TvrReport report(nullptr);
-        ASSERT_TRUE(report.LoadFromFile(file.string())) << stem;
+        ASSERT_TRUE(LoadShippedLayout(report, file)) << stem;
         // The HTML pages name their layout's file: named as the program names it, so that the
         // files of two checkouts compare equal.
         report.LayoutFileName = "app/Qr/" + stem + ".di3";
-        report.EngineOptions()->NewSilentMode = simSilent;
-        report.EngineOptions()->HeadlessMode = true;
-        report.PrintOptions()->ShowDialog = false;
-        // The values a window gives its layout's own names (a receipt's number, an operator).
-        report.OnGetValue = [&report](const String& name, Variant& value) {
-            if (report.Variables()->IndexOf(name) < 0 && name.find_first_of(".\" (#") == String::npos)
-                value = "值" + name;
-        };
+        AnswerWindowNames(report);
         ASSERT_TRUE(report.PrepareReport(true)) << stem << ": " << report.ErrorList()->Text();
         const String out = write ? String(folder) + "/" + stem : scratch.File(stem);
         EXPECT_TRUE(ExportEverything(report, out).empty()) << stem;
