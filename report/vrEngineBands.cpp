@@ -356,6 +356,11 @@ bool TvrEngine::PlaceWhereItFits(TvrBand* Band) {
     // A column that holds nothing but what every page repeats (and a block kept together with the
     // band) is what the next one would give the band: it is not left empty for it.
     if (ContentBeforeKeep(Band)) {
+        // A subreport's row beside a band whose block begins the column's own bands (under a kept
+        // header that begins them, at most) goes on alone: the block moving along would leave the
+        // header alone at the page's foot, or the column empty. A block kept within it (a kept
+        // group's header after the block's first rows) moves along.
+        if (FKeeping && Band->Parent() != FPage && !FKeepContentBefore && !NarrowKeep()) ResetKeeping();
         if (!FKeeping) RecalcRepeatedValues(Band);
         FKeepRoomAfter = TRoomAfter{Band->Height(), Band->AllowSplit && Band->Parent() == FPage && !HasSubreportsBeside(Band)};
         NewColumn();

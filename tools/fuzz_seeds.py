@@ -269,6 +269,10 @@ put('bandlayout', 'kept-header-over-a-row-kept-with-its-subreport.bin', bytes.fr
 # the header: the header moved on with the row, which found no more room there, and was left out.
 put('bandlayout', 'kept-header-over-a-row-beginning-below-its-room.bin', bytes.fromhex(
     'dff40000000100290000942a00f9000091d97100eb45000019330052000000009d0300000000001c00c5eb0000730000320000000000d20009000000000093007c0000720000270000c3'))
+# A row kept with its subreport under a kept group header that begins the page, the subreport's rows
+# running on to the next page: the row's block moved on and left the header alone at the page's foot.
+put('bandlayout', 'kept-header-beginning-a-page-over-a-row-with-a-subreport.bin', bytes.fromhex(
+    '07dddbb9375dcc1e241c03f7540127c90147e8ee0cf4672b387aada1df8044afc706514c60e43a51811636dc80831c471956ba12fe2058a20702dffd39b07d2fa3569ce1b24e35d6ce455696b0965b9e507af802b3a02805dcb14af9dec430'))
 # Rows of cells with a sum reaching past its column: the cells took the sum's width and fewer went
 # a row, and nothing said so.
 put('bandlayout', 'cells-with-a-sum-past-their-column.bin', bytes.fromhex(

@@ -367,6 +367,16 @@ TEST_F(EnginePageRoom, AKeptGroupHeaderGoesOnWithItsFirstRow) {
                  "Condition=\"Get('Line#') div 3\" ReprintOnNewPage=\"True\" KeepTogether=\"True\"") +
              RowsWithSubreport(400, 100, 110, "RowCount=\"3\" KeepChild=\"True\"") + NumberedFooter,
          3, SubreportPage(3, 300)},
+        // The same with the header beginning each page (the first, and each one after a page of
+        // the subreport's last rows): it cannot move on, and the row's block, whose subreport's
+        // rows run on to the next page, moved on without it. The row prints under it now, with
+        // as many of the subreport's rows as fit.
+        {"a subreport beside the row under a header beginning the page",
+         BandXml("TvrColumnHeader", "ColumnHeader1", 0, 200, "columns") +
+             BandXml("TvrGroupHeader", "GroupHeader1", 220, 260, "group [Line#]",
+                     "Condition=\"Get('Line#') div 2\" KeepTogether=\"True\"") +
+             RowsWithSubreport(500, 120, 130, "RowCount=\"3\" KeepChild=\"True\""),
+         3, SubreportPage(4, 150)},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
