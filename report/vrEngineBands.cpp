@@ -376,9 +376,12 @@ bool TvrEngine::PlaceWhereItFits(TvrBand* Band) {
         }
     }
     if (FreeSpace() >= Band->Height()) return false;
-    // Under a kept header that begins the column, a band that may not split splits all the same:
-    // a next column gives it no more room, and the header is not left alone.
-    if (Band->AllowSplit || FLoneKeptHeader) {
+    // Under a kept header that begins the column, or under the bands of a block kept together that
+    // begins it, a band that may not split splits all the same: a next column gives block and band
+    // no more room, and cut to the room here the band would lose what does not fit (all of it,
+    // where none does).
+    const bool underKeptBlock = FKeeping && !FKeepContentBefore && FContentOnPage;
+    if (Band->AllowSplit || FLoneKeptHeader || underKeptBlock) {
         // (A block kept together ends at the band's first part: PlaceParts.)
         SplitBand(Band);
     } else {

@@ -259,6 +259,22 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
              NumberedLines("line ", 60) + "\"/>\n    </TvrMasterData>\n" +
              BandXml("TvrColumnFooter", "ColumnFooter1", 800, 40, "column foot"),
          2, {}, 6},
+        // Rows kept together whose block begins the page (the header before it, taller than the
+        // room, printed nothing there) under a group header that leaves the first row too little
+        // room: the row may not split, and it was cut to that room, where none of its text fits,
+        // and every row of the block with it ("3 行未能打印"). It splits under the header now.
+        {"rows kept together under the group header beginning their block",
+         BandXml("TvrReportTitle", "Title1", 0, 100, "title") +
+             BandXml("TvrColumnHeader", "ColumnHeader1", 120, 700, "columns") +
+             "    <TvrHeader Name=\"Header1\" Left=\"0\" Top=\"840\" Width=\"718\" Height=\"600\">\n"
+             "      <TvrMemoView Name=\"Header1Memo\" Left=\"0\" Top=\"400\" Width=\"300\" Height=\"20\" "
+             "Text=\"header\"/>\n    </TvrHeader>\n" +
+             BandXml("TvrGroupHeader", "GroupHeader1", 1460, 200, "group [Line#]", "Condition=\"Get('Line#') div 3\"") +
+             "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"1700\" Width=\"718\" Height=\"300\" "
+             "RowCount=\"3\" KeepTogether=\"True\">\n      <TvrMemoView Name=\"MasterData1Memo\" Left=\"0\" "
+             "Top=\"150\" Width=\"300\" Height=\"100\" Text=\"第[Line#]行&#13;&#10;line 1&#13;&#10;line 2\"/>\n"
+             "    </TvrMasterData>\n",
+         3, {"Header1"}, 5},
         // The page header and a header printed again leave the rows no room at all: every row is
         // left out, and the error list says how many.
         {"repeated bands leaving the rows no room",
