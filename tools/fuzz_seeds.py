@@ -273,6 +273,10 @@ put('bandlayout', 'kept-header-over-a-row-beginning-below-its-room.bin', bytes.f
 # running on to the next page: the row's block moved on and left the header alone at the page's foot.
 put('bandlayout', 'kept-header-beginning-a-page-over-a-row-with-a-subreport.bin', bytes.fromhex(
     '07dddbb9375dcc1e241c03f7540127c90147e8ee0cf4672b387aada1df8044afc706514c60e43a51811636dc80831c471956ba12fe2058a20702dffd39b07d2fa3569ce1b24e35d6ce455696b0965b9e507af802b3a02805dcb14af9dec430'))
+# Rows kept together, their block beginning the page under a group header that leaves the first row
+# too little room: the row, which may not split, was cut to that room and printed nothing.
+put('bandlayout', 'rows-kept-together-under-a-header-beginning-their-block.bin', bytes.fromhex(
+    'f865966f89617d587b22181639575706218bd6feeb5532fa98e55d829cdbb4c5dfcec49bfd5cdb945ae354a91a54fe2172d913bd047ea64099d62332e96a921a46681064'))
 # Rows of cells with a sum reaching past its column: the cells took the sum's width and fewer went
 # a row, and nothing said so.
 put('bandlayout', 'cells-with-a-sum-past-their-column.bin', bytes.fromhex(
