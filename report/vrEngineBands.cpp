@@ -128,8 +128,7 @@ void TvrEngine::PlaceBand(TvrBand* Band) {
                 NewColumn();
             }
             // (A block kept together ends at the band's first part: PlaceParts.)
-            SplitBand(Band);
-            split = true;
+            split = SplitBand(Band);
         }
     }
     if (!split) {
@@ -383,7 +382,7 @@ bool TvrEngine::PlaceWhereItFits(TvrBand* Band) {
     const bool underKeptBlock = FKeeping && !FKeepContentBefore && FContentOnPage;
     if (Band->AllowSplit || FLoneKeptHeader || underKeptBlock) {
         // (A block kept together ends at the band's first part: PlaceParts.)
-        SplitBand(Band);
+        return SplitBand(Band);
     } else {
         CutToRoom(Band, CurX);
     }
@@ -499,8 +498,14 @@ void TvrEngine::CutToRoom(TvrBand* Band, Extended Left) {
     TellCut(Band);
 }
 
-void TvrEngine::SplitBand(TvrBand* Band) {
-    PlaceParts(Band, nullptr);
+bool TvrEngine::SplitBand(TvrBand* Band) {
+    if (PlaceParts(Band, nullptr)) return true;
+    RestoreBand(Band);
+    SetLineNumbers(Band);
+    SecondScriptCall = true;
+    StretchBand(Band);
+    SecondScriptCall = false;
+    return false;
 }
 
 void TvrEngine::CutBand(TvrBand* Band, Extended Room) {
@@ -511,7 +516,7 @@ bool TvrEngine::BeingSplit(TvrBand* Band) const {
     return std::find(FSplitBands.begin(), FSplitBands.end(), Band) != FSplitBands.end();
 }
 
-void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
+bool TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
     FSplitBands.push_back(Band);
     TScopeExit done([this] { FSplitBands.pop_back(); });
     const bool cutting = Room != nullptr;
@@ -541,6 +546,7 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
         if (keptAlong && FKeeping) ResetKeeping();
     });
     Extended space = cutting ? *Room : FreeSpace();
+    const Extended wholeHeight = Band->Height();
     bool printedAny = false, freshPage = false, blockAlong = false;
     Extended lastTop = CurY;
     Integer lastPage = Store()->CurPage, lastColumn = CurColumn;
@@ -672,6 +678,11 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
             blockAlong = blockMoves && Store()->LastPaste.Count > 0;
             if (keptAlong && FKeeping) ResetKeeping();
             freshPage = true;
+            // None of it printed, and it fits whole here: it prints whole (SplitBand).
+            if (!printedAny && pending.size() == firstCount && wholeHeight <= FreeSpace() + vrTolerance) {
+                for (TvrComponent* c : all) c->SetVisible(visible[c]);
+                return false;
+            }
         }
         const bool allPending = !printedAny && pending.size() == firstCount;
         for (TvrComponent* o : pending) {
@@ -687,6 +698,7 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
     // Where the last part lies in a column before (the rest found no room in this one and was
     // left out), what goes beside the band goes on here, below what the column holds.
     FPartTop = printedAny && lastPage == Store()->CurPage && lastColumn == CurColumn ? lastTop : CurY;
+    return true;
 }
 
 // --- keeping ---

@@ -275,6 +275,16 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
              "Top=\"150\" Width=\"300\" Height=\"100\" Text=\"第[Line#]行&#13;&#10;line 1&#13;&#10;line 2\"/>\n"
              "    </TvrMasterData>\n",
          3, {"Header1"}, 5},
+        // A row that may split, none of which fits at the page's foot, whose text's box is lower
+        // than a line of it: on the next page, which holds the whole row, the text's box left in
+        // the room took no line, and the row was left out ("1 行未能打印") while the next one,
+        // placed whole, printed. It prints whole there now.
+        {"a row whose text's box is lower than its line",
+         BandXml("TvrPageHeader", "PageHeader1", 0, 1000, "head") +
+             "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"1020\" Width=\"718\" Height=\"40\" "
+             "RowCount=\"3\" AllowSplit=\"True\">\n      <TvrMemoView Name=\"MasterData1Memo\" Left=\"0\" "
+             "Top=\"33\" Width=\"300\" Height=\"7\" Text=\"第[Line#]行\"/>\n    </TvrMasterData>\n",
+         3, {}, 3},
         // The page header and a header printed again leave the rows no room at all: every row is
         // left out, and the error list says how many.
         {"repeated bands leaving the rows no room",
