@@ -277,6 +277,11 @@ put('bandlayout', 'kept-header-beginning-a-page-over-a-row-with-a-subreport.bin'
 # too little room: the row, which may not split, was cut to that room and printed nothing.
 put('bandlayout', 'rows-kept-together-under-a-header-beginning-their-block.bin', bytes.fromhex(
     'f865966f89617d587b22181639575706218bd6feeb5532fa98e55d829cdbb4c5dfcec49bfd5cdb945ae354a91a54fe2172d913bd047ea64099d62332e96a921a46681064'))
+# A row that may split, none of which fits at the page's foot, whose text's box is lower than a line
+# of it: the next page held it whole, but its text took no line in the room left, and it was left out.
+put('bandlayout', 'row-whose-text-box-is-lower-than-its-line.bin', bytes.fromhex(
+    '4ab11bfaf92feee32c8426df19a34d9e8003ba0c1840cdadacfaa78dbe20dc0319b2e7a6adbb817e8c3c5e60ec1a9840'
+    '117ee2cba8a0101cdd4248da66f6dc7ba7c50343bc1701d97577a49e37f4f3f232b96b04634c3bba3c2e374da4ceb37c8b57a15e14a30c52a7c1e247194baf878a'))
 # Rows of cells with a sum reaching past its column: the cells took the sum's width and fewer went
 # a row, and nothing said so.
 put('bandlayout', 'cells-with-a-sum-past-their-column.bin', bytes.fromhex(
