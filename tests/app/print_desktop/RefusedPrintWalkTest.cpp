@@ -11,6 +11,10 @@
 #include "Await.h"
 #include "app/core/AppErrors.h"
 #include "app/fees/uFrmCltBXGL.h"
+#include "db/ADODB.h"
+#include "gui/Buttons.h"
+#include "gui/ComCtrls.h"
+#include "gui/Forms.h"
 #include "gui/Interaction.h"
 #include "report/vrPreview.h"
 
