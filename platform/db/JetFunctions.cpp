@@ -427,6 +427,9 @@ void FnSgn(sqlite3_context* ctx, int, TArgs argv) {
     sqlite3_result_int(ctx, d > 0 ? 1 : (d < 0 ? -1 : 0));
 }
 
+// The least Long has no Long of its opposite: its sign turned over, or its Abs, is "Overflow".
+constexpr sqlite3_int64 kLeastLong = -2147483648LL;
+
 // Abs: the size of a number (whole numbers stay whole, to 64 bits), of a text that reads as one;
 // a date or any other text is a type mismatch, as in Jet's arithmetic.
 void FnAbs(sqlite3_context* ctx, int, TArgs argv) {
@@ -435,7 +438,7 @@ void FnAbs(sqlite3_context* ctx, int, TArgs argv) {
         return sqlite3_result_null(ctx);
     case SQLITE_INTEGER: {
         const sqlite3_int64 w = sqlite3_value_int64(argv[0]);
-        if (w == INT64_MIN) return Overflow(ctx);
+        if (w == INT64_MIN || w == kLeastLong) return Overflow(ctx);
         return sqlite3_result_int64(ctx, w < 0 ? -w : w);
     }
     default: {
@@ -455,7 +458,7 @@ void FnNeg(sqlite3_context* ctx, int, TArgs argv) {
         return sqlite3_result_null(ctx);
     case SQLITE_INTEGER: {
         const sqlite3_int64 w = sqlite3_value_int64(argv[0]);
-        if (w == INT64_MIN) return Overflow(ctx);
+        if (w == INT64_MIN || w == kLeastLong) return Overflow(ctx);
         return sqlite3_result_int64(ctx, -w);
     }
     default: {
@@ -508,6 +511,43 @@ void FnSqr(sqlite3_context* ctx, int, TArgs argv) {
     double d = 0;
     if (!NumberOf(argv[0], d) || d < 0) return Mismatch(ctx);
     sqlite3_result_double(ctx, std::sqrt(d));
+}
+
+// Log is the natural logarithm, of a number above 0 alone; Exp its inverse, "Overflow" where the
+// result is beyond a double.
+void FnLog(sqlite3_context* ctx, int, TArgs argv) {
+    if (IsNullArg(argv[0])) return sqlite3_result_null(ctx);
+    double d = 0;
+    if (!NumberOf(argv[0], d)) return Mismatch(ctx);
+    if (!(d > 0)) return sqlite3_result_error(ctx, "Invalid procedure call or argument", -1);
+    ResultNumber(ctx, std::log(d));
+}
+
+// Exp, Sin, Cos and Tan of a number (angles in radians).
+template <double (*Fn)(double)> void FnOfNumber(sqlite3_context* ctx, int, TArgs argv) {
+    if (IsNullArg(argv[0])) return sqlite3_result_null(ctx);
+    double d = 0;
+    if (!NumberOf(argv[0], d)) return Mismatch(ctx);
+    ResultNumber(ctx, Fn(d));
+}
+
+double ExpOf(double d) { return std::exp(d); }
+double SinOf(double d) { return std::sin(d); }
+double CosOf(double d) { return std::cos(d); }
+double TanOf(double d) { return std::tan(d); }
+
+// Hex: the whole number a number rounds to (a half to the even one), within a Long's range
+// ("Overflow" beyond), in upper-case hexadecimal digits; a negative one as its 32 bits (-1 is
+// FFFFFFFF).
+void FnHex(sqlite3_context* ctx, int, TArgs argv) {
+    if (IsNullArg(argv[0])) return sqlite3_result_null(ctx);
+    double d = 0;
+    if (!NumberOf(argv[0], d)) return Mismatch(ctx);
+    d = std::nearbyint(d);
+    if (!(d >= -2147483648.0 && d <= 2147483647.0)) return Overflow(ctx);
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%X", static_cast<unsigned>(static_cast<int32_t>(d)));
+    ResultText(ctx, digits);
 }
 
 void FnIsNull(sqlite3_context* ctx, int, TArgs argv) {
@@ -863,6 +903,12 @@ const TJetFunction kFunctions[] = {
     {"orv_strcomp", 2, FnStrComp, true},
     {"orv_strcomp", 3, FnStrComp, true},
     {"orv_sqr", 1, FnSqr, true},
+    {"orv_log", 1, FnLog, true},
+    {"orv_exp", 1, FnOfNumber<ExpOf>, true},
+    {"orv_sin", 1, FnOfNumber<SinOf>, true},
+    {"orv_cos", 1, FnOfNumber<CosOf>, true},
+    {"orv_tan", 1, FnOfNumber<TanOf>, true},
+    {"orv_hex", 1, FnHex, true},
     {"orv_abs", 1, FnAbs, true},
     {"orv_neg", 1, FnNeg, true},
     {"orv_not", 1, FnNot, true},

@@ -226,7 +226,7 @@ private:
         // The server's functions give citext; its own text functions are cast to it where they
         // are spelt (SpellTokens); replace is the server's own and gives text.
         if (FunctionIn(f, {"orv_concat", "orv_left", "orv_right", "orv_mid", "orv_format", "orv_cformat", "orv_cstr",
-                       "orv_space", "orv_string", "orv_chr", "trim", "ltrim", "rtrim", "upper", "lower"})) {
+                       "orv_space", "orv_string", "orv_chr", "orv_hex", "trim", "ltrim", "rtrim", "upper", "lower"})) {
             op.Yield = TYield::Text;
             op.Server = TServerText::CiText;
             return;
@@ -238,7 +238,7 @@ private:
         }
         if (FunctionIn(f, {"orv_mul", "orv_div", "orv_idiv", "orv_mod", "orv_pow", "orv_cmul", "orv_cadd", "orv_csub",
                        "orv_csum", "orv_cavg", "orv_money", "orv_num", "orv_len", "orv_instr", "orv_val", "orv_cdbl",
-                       "orv_clng", "orv_cint", "orv_ccur", "orv_int", "orv_fix", "orv_sgn", "orv_sqr", "orv_round",
+                       "orv_clng", "orv_cint", "orv_ccur", "orv_int", "orv_fix", "orv_sgn", "orv_sqr", "orv_log", "orv_exp", "orv_sin", "orv_cos", "orv_tan", "orv_round",
                        "orv_asc", "orv_year", "orv_month", "orv_day", "orv_hour", "orv_minute", "orv_second",
                        "orv_weekday", "orv_datediff", "orv_datepart", "orv_strcomp", "orv_isnull", "orv_yesno",
                        "count", "sum", "avg", "abs"})) {

@@ -58,8 +58,9 @@ public:
                 i = end;
                 continue;
             }
-            // IIf's first argument is a condition, as WHERE's is: IIf(F_flag Or F_n > 0, ...).
-            if (Is(tok, "iif") && i + 1 < e && IsOp(T[i + 1], "(")) {
+            // IIf's first argument is a condition, as WHERE's is: IIf(F_flag Or F_n > 0, ...); so is
+            // the truth a Yes or No is made of, orv_yesno(F_n > 5 Or F_flag).
+            if ((Is(tok, "iif") || Is(tok, "orv_yesno")) && i + 1 < e && IsOp(T[i + 1], "(")) {
                 const size_t close = CloseOf(i + 1, e);
                 Out.push_back(tok);
                 Out.push_back(T[i + 1]);

@@ -1,7 +1,7 @@
 // What a statement may reach of the engine under it: the dialect's functions, from the one table
 // below that the translation for the file and for the server both read, and the database's own
 // tables. Anything else a statement names is refused before it reaches an engine, alike on both:
-// a call of another function (Log, Str, set_config, pg_sleep ...), a call through a schema
+// a call of another function (Str, Choose, set_config, pg_sleep ...), a call through a schema
 // (pg_catalog.version()), a word the engines answer as a function without parentheses
 // (current_user), a name right before a text (regclass 'pg_class', a text of that type on the
 // server), and a table of the engines' catalogs (pg_class, sqlite_master) or of another schema
@@ -77,6 +77,12 @@ constexpr TDialectFunction kDialectFunctions[] = {
     {"Fix", "orv_fix", 1, 1},
     {"Sgn", "orv_sgn", 1, 1},
     {"Sqr", "orv_sqr", 1, 1},
+    {"Log", "orv_log", 1, 1},
+    {"Exp", "orv_exp", 1, 1},
+    {"Sin", "orv_sin", 1, 1},
+    {"Cos", "orv_cos", 1, 1},
+    {"Tan", "orv_tan", 1, 1},
+    {"Hex", "orv_hex", 1, 1},
     {"Round", "orv_round", 1, 2},
     {"Abs", "orv_abs", 1, 1},
     {"IsNull", "orv_isnull", 1, 1},

@@ -11,11 +11,12 @@
 //                                     the engines' (a condition keeps its indexes).
 //   -x (x no number, no money or double column)
 //                                  -> orv_neg(x): a text that reads as a number negated, any other
-//                                     text or a date a type mismatch, whole numbers to 64 bits (-F_n
-//                                     of a LONG at -2147483648 is 2147483648, where the server's
-//                                     LONG overflowed); - -x, -(-(x)) two calls at most
-//   a truth as a function's argument (all but IIf's condition: IIf's branches too) or a selected
-//   value                          -> orv_yesno(truth): Jet's Yes or No, -1 or 0 (the file gave 1,
+//                                     text or a date a type mismatch, whole numbers to 64 bits but
+//                                     the least Long (-F_n of a LONG at -2147483648 is Jet's
+//                                     "Overflow" on both engines); - -x, -(-(x)) two calls at most
+//   a truth as a function's argument (all but IIf's condition: IIf's branches too), a selected
+//   value or a group compared with another value
+//                                  -> orv_yesno(truth): Jet's Yes or No, -1 or 0 (the file gave 1,
 //                                     the server a truth no function took: IIf(F_k = 0, False,
 //                                     10 / F_k > 1))
 //
@@ -250,7 +251,16 @@ private:
             call.front().Lead = lead;
             return call;
         };
-        if (condition) {
+        // A condition whose operands convert a value that may be Null (CStr(F_n) <> F_u And F_n > 0):
+        // Jet takes every operand, so the conversion's "Invalid use of Null" is met on a row
+        // another operand excludes as well. The engines' AND and OR would stop at that operand,
+        // each in an order of its own (the server the cheaper first); all of them are taken into
+        // orv_and and orv_or instead, whose arguments both engines take every one of, the answer
+        // tested as a condition is.
+        const bool refusesNull = condition && std::any_of(s.begin(), s.end(), [](const TToken& tok) {
+            return IsAnyOf(tok, {"orv_cstr", "orv_cdbl", "orv_ccur", "orv_clng", "orv_cint", "orv_cbool"});
+        });
+        if (condition && !refusesNull) {
             // The engines' AND and OR, the values of an And that has more than one in one orv_and.
             bool changed = false;
             TTokens whole;
@@ -278,7 +288,7 @@ private:
             }
             return changed ? whole : s;
         }
-        bool values = false;
+        bool values = refusesNull;
         for (const auto& term : terms)
             for (const auto& r : term)
                 values = values || isValue(r);
@@ -290,6 +300,7 @@ private:
                 term = joined("orv_and", std::move(term), value(terms[k][m]));
             whole = k == 0 ? std::move(term) : joined("orv_or", std::move(whole), std::move(term));
         }
+        if (refusesNull) whole.insert(whole.end(), {Make(TTok::Op, "<>", " "), Make(TTok::Num, "0", " ")});
         return whole;
     }
 
@@ -327,8 +338,16 @@ bool TruthAt(const TTokens& t, const std::vector<size_t>& match, size_t b, size_
     return false;
 }
 
-// The truths among the arguments of calls (but IIf's condition) and the values of SELECT lists as
-// Jet's Yes and No: the places found first, then wrapped in one copy (a place may hold others).
+bool IsValueComparison(const TToken& t) {
+    if (t.Kind != TTok::Op) return false;
+    for (const char* o : {"=", "<>", "<", ">", "<=", ">=", "!=", "=="})
+        if (t.Text == o) return true;
+    return false;
+}
+
+// The truths among the arguments of calls (but IIf's condition), the values of SELECT lists and
+// the groups compared with a value ((2 > 1) = -1) as Jet's Yes and No: the places found first,
+// then wrapped in one copy (a place may hold others).
 void TruthsAsValues(TTokens& t) {
     const std::vector<size_t> match = MatchingParens(t);
     std::set<std::pair<size_t, size_t>> places;
@@ -338,6 +357,9 @@ void TruthsAsValues(TTokens& t) {
         if (b < e && TruthAt(t, match, b, e)) places.insert({b, e});
     };
     for (size_t i = 0; i < t.size(); ++i) {
+        if (IsOp(t[i], "(") && match[i] < t.size() && (i == 0 || !IsCallAt(t, i - 1)) &&
+            ((i > 0 && IsValueComparison(t[i - 1])) || (match[i] + 1 < t.size() && IsValueComparison(t[match[i] + 1]))))
+            consider(i, match[i] + 1);
         if (IsCallAt(t, i)) {
             const size_t close = match[i + 1];
             if (close >= t.size()) continue;

@@ -4,7 +4,7 @@
 -- SQLite connection give (JetFunctions.cpp). Run once into a new server database; running it
 -- again replaces the functions in place.
 --
--- Generation 6
+-- Generation 7
 -- The generation orders the versions of this text: raise it with every change, and record the new
 -- text's digest beside it in tests/platform/db/ServerObjectsUpdateTest.cpp. A program brings a
 -- database of an earlier generation up to date and leaves one of a later generation as it is (a
@@ -1180,13 +1180,52 @@ BEGIN
     RETURN sqrt(v);
 END $$;
 
--- Abs by the kind of its argument: whole numbers stay whole (to 64 bits, "Overflow" beyond),
+-- Log is the natural logarithm, of a number above 0 alone; Exp its inverse ("Overflow" beyond a
+-- double); Sin, Cos and Tan of an angle in radians.
+CREATE OR REPLACE FUNCTION orv__log(v float8) RETURNS float8
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+BEGIN
+    IF NOT v > 0 THEN
+        PERFORM orv__invalid_call(false);
+    END IF;
+    RETURN ln(v);
+END $$;
+CREATE OR REPLACE FUNCTION orv__exp(v float8) RETURNS float8
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+BEGIN
+    IF v > 709.782712893384 THEN
+        PERFORM orv__overflow();
+    END IF;
+    RETURN exp(v);
+END $$;
+CREATE OR REPLACE FUNCTION orv__sin(v float8) RETURNS float8
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT sin(v) $$;
+CREATE OR REPLACE FUNCTION orv__cos(v float8) RETURNS float8
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT cos(v) $$;
+CREATE OR REPLACE FUNCTION orv__tan(v float8) RETURNS float8
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT orv__finite(tan(v)) $$;
+
+-- Hex: the whole number a number rounds to (a half to the even one), within a Long's range
+-- ("Overflow" beyond), in upper-case hexadecimal digits; a negative one as its 32 bits (-1 is
+-- FFFFFFFF).
+CREATE OR REPLACE FUNCTION orv__hex(v float8) RETURNS citext
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+BEGIN
+    v := round(v);
+    IF NOT (v >= -2147483648 AND v <= 2147483647) THEN
+        PERFORM orv__overflow();
+    END IF;
+    RETURN upper(to_hex(v::int4));
+END $$;
+
+-- Abs by the kind of its argument: whole numbers stay whole (to 64 bits, "Overflow" beyond, and
+-- at the least Long, which has no Long of its opposite),
 -- numerics exact (money stays money); a text takes part as the number it reads as; a date is a
 -- type mismatch.
 CREATE OR REPLACE FUNCTION orv__abs_i(v int8) RETURNS int8
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
 BEGIN
-    IF v = -9223372036854775808 THEN
+    IF v = -9223372036854775808 OR v = -2147483648 THEN
         PERFORM orv__overflow();
     END IF;
     RETURN abs(v);
@@ -1206,7 +1245,7 @@ LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT orv__num(v) $$;
 CREATE OR REPLACE FUNCTION orv__neg_i(v int8) RETURNS int8
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
 BEGIN
-    IF v = -9223372036854775808 THEN
+    IF v = -9223372036854775808 OR v = -2147483648 THEN
         PERFORM orv__overflow();
     END IF;
     RETURN -v;
@@ -2678,7 +2717,9 @@ BEGIN
         ('orv_cstr', 's', 'orv__cstr'), ('orv_cdbl', 'n', 'orv__cdbl'), ('orv_ccur', 'n', 'orv__ccur'),
         ('orv_clng', 'n', 'orv__clng'), ('orv_cint', 'n', 'orv__cint'), ('orv_cbool', 's', 'orv__cbool'),
         ('orv_int', 'n', 'orv__int'), ('orv_fix', 'n', 'orv__fix'), ('orv_sgn', 'n', 'orv__sgn'),
-        ('orv_sqr', 'n', 'orv__sqr'), ('orv_abs', 'v', 'orv__abs_'), ('orv_neg', 'v', 'orv__neg_'),
+        ('orv_sqr', 'n', 'orv__sqr'), ('orv_log', 'n', 'orv__log'), ('orv_exp', 'n', 'orv__exp'),
+        ('orv_sin', 'n', 'orv__sin'), ('orv_cos', 'n', 'orv__cos'), ('orv_tan', 'n', 'orv__tan'),
+        ('orv_hex', 'n', 'orv__hex'), ('orv_abs', 'v', 'orv__abs_'), ('orv_neg', 'v', 'orv__neg_'),
         ('orv_not', 'n', 'orv__not'), ('orv_and', 'nn', 'orv__and'), ('orv_or', 'nn', 'orv__or'),
         ('orv_space', 'n', 'orv__space'), ('orv_string', 'nv', 'orv__string_'),
         ('orv_asc', 's', 'orv__asc'), ('orv_chr', 'c', 'orv__chr'),

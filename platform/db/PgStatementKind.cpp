@@ -84,10 +84,11 @@ bool IsProgramReading(const String& name) {
         // arithmetic and money
         "orv_add", "orv_sub", "orv_mul", "orv_div", "orv_idiv", "orv_mod", "orv_pow", "orv_cadd", "orv_csub",
         "orv_cmul", "orv_csum", "orv_cavg", "orv_money", "orv_round", "orv_int", "orv_fix", "orv_sgn",
-        "orv_sqr", "orv_abs", "orv_neg", "orv__same_run",
+        "orv_sqr", "orv_abs", "orv_neg", "orv_log", "orv_exp", "orv_sin", "orv_cos", "orv_tan",
+        "orv__same_run",
         // text
         "orv_concat", "orv_len", "orv_left", "orv_right", "orv_mid", "orv_instr", "orv_space", "orv_string",
-        "orv_asc", "orv_chr", "orv_strcomp", "orv_likewild", "orv_format", "orv_cformat", "orv_val",
+        "orv_asc", "orv_chr", "orv_hex", "orv_strcomp", "orv_likewild", "orv_format", "orv_cformat", "orv_val",
         "orv_ucase", "orv_lcase",
         // dates and the clock
         "orv_year", "orv_month", "orv_day", "orv_hour", "orv_minute", "orv_second", "orv_weekday",

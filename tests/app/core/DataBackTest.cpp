@@ -673,7 +673,12 @@ TEST_P(Restoring, AGoodBackupIsRestoredAndTheProgramConnectsAgainOnAnswer2) {
     EXPECT_EQ(Dm->GetInteger("select count(*) from T_FCinfo"), kHouses);
     // The file is shared again through its log (a server has no such file mode to restore).
     if (!OnServer()) {
-        EXPECT_EQ(Dm->GetString("pragma journal_mode"), "wal");
+        // The engine's own statement, past the Jet translation.
+        auto mode = Dm->ADOcnn()->Database().Prepare("pragma journal_mode");
+        ASSERT_TRUE(mode->Step());
+        size_t length = 0;
+        const char* text = mode->ColumnText(0, length);
+        EXPECT_EQ(text ? String(text, length) : String(), "wal");
     }
 }
 

@@ -187,7 +187,7 @@ TEST_F(BackupRestore, ARestoreReplacesTheDatabaseAndComesBackToWalMode) {
     EXPECT_FALSE(q->Active()); // the connection's data sets were closed first
     EXPECT_EQ(Rows("select count(*), sum(F_amount) from T_rec"), "20,190");
     EXPECT_EQ(Rows("select count(*) from T_other"), "0");
-    EXPECT_EQ(Rows("pragma journal_mode"), "wal");
+    EXPECT_EQ(EngineValue(*Cnn, "pragma journal_mode"), "wal");
     // The file it came from is as it was and still opens on its own.
     EXPECT_EQ(CountIn(file), 20);
     Cnn->Close();
@@ -219,7 +219,7 @@ TEST_F(BackupRestore, ARestoreWhileAnotherConnectionHasTheFileOpenChangesNothing
     EXPECT_THROW(Cnn->RestoreFrom(file), EDatabaseInUse);
     EXPECT_EQ(TempDir::ReadAll(FileName), before);
     EXPECT_EQ(Rows("select count(*) from T_rec"), "3");
-    EXPECT_EQ(Rows("pragma journal_mode"), "wal");
+    EXPECT_EQ(EngineValue(*Cnn, "pragma journal_mode"), "wal");
     // The other station goes on working; once it is gone the restore runs.
     other.Execute("insert into T_other (F_name) values ('still there')");
     other.Close();

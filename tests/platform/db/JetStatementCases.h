@@ -56,6 +56,22 @@ inline constexpr TJetStatementCase kJetStatementCases[] = {
     {{}, "select count(*) from T_case where F_day = :p", "2026-3-1", "1"},
     {{}, "select count(*) from T_case where F_day between :p and #2026-12-31#", "2026/3/1", "1"},
     {{}, "select count(*) from T_case where F_day > :p", "abc", "error: Data type mismatch in criteria expression."},
+    // Only the statements Jet has: any other kind is one engine's own, refused alike before either
+    // engine runs it (the row stays).
+    {{"truncate table T_case"}, "select count(*) from T_case", nullptr, "error: Invalid SQL statement"},
+    {{"set search_path = pg_temp"}, "select count(*) from T_case", nullptr, "error: Invalid SQL statement"},
+    {{"delete from T_case", "create trigger t_keep before insert on T_case for each row execute function f()"},
+     "select count(*) from T_case",
+     nullptr,
+     "error: Invalid SQL statement"},
+    {{"create temp table T_other (F_x long)"}, "select count(*) from T_case", nullptr, "error: Invalid SQL statement"},
+    {{"drop sequence t_case_f_id_seq"}, "select count(*) from T_case", nullptr, "error: Invalid SQL statement"},
+    {{}, "pragma table_info(T_case)", nullptr, "error: Invalid SQL statement"},
+    {{}, "show search_path", nullptr, "error: Invalid SQL statement"},
+    {{}, "with a as (select F_n from T_case) select F_n from a", nullptr, "error: Invalid SQL statement"},
+    {{}, "values (1)", nullptr, "error: Invalid SQL statement"},
+    {{"vacuum"}, "select count(*) from T_case", nullptr, "error: Invalid SQL statement"},
+    {{"begin"}, "select count(*) from T_case", nullptr, "error: Invalid SQL statement"},
     // Money stays money through what gives back its argument (Nz, IIf, Round, Abs, Int, Max, a
     // sign) and through a parameter bound as money: exact, where the file's double of 1.005 lies
     // below the half.
@@ -86,9 +102,24 @@ inline constexpr TJetStatementCase kJetStatementCases[] = {
     {{}, "select Format(F_price - :p, '0.00') from T_case", "1.495", "1.01", TCaseParam::Money},
     {{"update T_case set F_price = :p"}, "select count(*) from T_case where F_price = :p", "1.0051", "1",
      TCaseParam::Money},
-    // A LONG at its lowest negated, or its size: the number beyond a LONG, as the file gives it.
-    {{"update T_case set F_n = -2147483648"}, "select -F_n & ' ' & Abs(F_n) & ' ' & (-F_n - 1) from T_case", nullptr,
-     "2147483648 2147483648 2147483647"},
+    // A condition with a Null to convert on one row and the other row excluded by another operand.
+    {{"insert into T_case (F_name) values ('Gas')"},
+     "select count(*) from T_case where CStr(F_n) <> F_name and F_n > 0",
+     nullptr,
+     "error: Invalid use of Null"},
+    // IIf takes the branch its condition chooses: no division by the 0 it excludes.
+    {{"update T_case set F_n = 0"}, "select count(*) from T_case where IIf(F_n = 0, False, 10 / F_n > 1)", nullptr,
+     "0"},
+    {{"update T_case set F_n = 0"}, "select IIf(F_n = 0, False, 10 / F_n > 1) from T_case", nullptr, "0"},
+    // A LONG at its lowest negated, or its size: no LONG holds it, Jet's "Overflow"; next to it,
+    // and as a double, the number.
+    {{"update T_case set F_n = -2147483648"}, "select -F_n from T_case", nullptr, "error: Overflow"},
+    {{"update T_case set F_n = -2147483648"}, "select Abs(F_n) from T_case", nullptr, "error: Overflow"},
+    {{"update T_case set F_n = -2147483648"}, "select -F_n - 1 from T_case", nullptr, "error: Overflow"},
+    {{"update T_case set F_n = -2147483647, F_amount = -2147483648"},
+     "select -F_n & ' ' & Abs(F_n - 1 + 1 + 1) & ' ' & -F_amount & ' ' & Abs(F_amount) from T_case",
+     nullptr,
+     "2147483647 2147483646 2147483648 2147483648"},
     // A text written as QuotedStr writes what was typed is that text alone, whatever it holds.
     {{"insert into T_case (F_name) values ('\\'' or F_ID > 0 --')",
       "delete from T_case where F_name = '\\'' or F_ID > 0 --'"},

@@ -190,6 +190,7 @@ TEST(ServerObjectsUpdate, EachTextOfTheScriptHasAGenerationOfItsOwn) {
         "4.764ff3379eb3f7dd",
         "5.00afcf63bb3e20ad",
         "6.46f1936dda3b78fa",
+        "7.62a6c6f095204a74",
     };
     EXPECT_STREQ(PgServerObjectsVersion(), recorded[std::size(recorded) - 1])
         << "PgServerObjects.sql changed: raise its \"-- Generation\" and record the new version here";
