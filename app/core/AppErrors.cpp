@@ -42,6 +42,7 @@ const TStatementFaultText StatementFaultTexts[] = {
     {TStatementFaultKind::TableNotFound, MsgCauseTableNotFound},
     {TStatementFaultKind::ColumnNotFound, MsgCauseColumnNotFound},
     {TStatementFaultKind::MissingParameter, [](const String&) { return MsgCauseMissingParameter; }},
+    {TStatementFaultKind::InvalidStatement, [](const String&) { return MsgCauseInvalidStatement; }},
     {TStatementFaultKind::SyntaxError, MsgCauseSyntaxError},
     {TStatementFaultKind::TypeMismatch, [](const String&) { return MsgCauseTypeMismatch; }},
     {TStatementFaultKind::DivisionByZero, [](const String&) { return MsgCauseDivisionByZero; }},

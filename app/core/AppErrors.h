@@ -61,6 +61,9 @@ inline String MsgCauseColumnNotFound(const String& column) {
     return "语句中的字段“" + column + "”不存在，请检查名称是否写错！";
 }
 inline const String MsgCauseMissingParameter = "语句中有参数没有给出值，数据库不能执行这个语句！";
+//   a statement of a kind the database does not run (SET, PRAGMA, WITH ...), or none at all
+inline const String MsgCauseInvalidStatement =
+    "数据库只能执行 SELECT、INSERT、UPDATE、DELETE 语句和表的定义，不能执行这个语句！";
 //   a statement that does not read as one, with the expression the database quotes where it does
 inline String MsgCauseSyntaxError(const String& expression) {
     return expression.empty() ? String("语句有语法错误，数据库不能执行这个语句！")

@@ -50,6 +50,7 @@ TStatementFault StatementFaultOf(const std::exception& error) {
         }
     if (StartsStr("No value given for one or more required parameters", message))
         return {K::MissingParameter, {}};
+    if (StartsStr("Invalid SQL statement", message)) return {K::InvalidStatement, {}};
     // SQLite's own word for a statement it cannot read (a word it keeps for itself, "nothing"),
     // naming where it stopped reading.
     const String nearWord = "near \"", syntaxError = "\": syntax error";

@@ -17,6 +17,7 @@ enum class TStatementFaultKind {
                         //                                            Subject: the table's name
     ColumnNotFound,     // a column no table of the statement has     Subject: the column's name
     MissingParameter,   // a parameter given no value
+    InvalidStatement,   // a statement of a kind Jet does not have (SET, PRAGMA, WITH ...), or none
     SyntaxError,        // a statement that does not read as one      Subject: the expression quoted
                         //                                            (where the file stopped reading),
                         //                                            "" when the message quotes none

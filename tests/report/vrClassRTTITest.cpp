@@ -380,7 +380,7 @@ TEST_F(ReportScript, ARefusedStatementIsListedAsTheProgramWordsIt) {
     EXPECT_EQ(Run(), "error: 函数“Str”未定义\n");
     // A statement of the script's own.
     Query_->SQL()->SetText("SELECT * FROM T ORDER BY F_id");
-    Load("PascalScript", "begin RunSql('select Log(F_money) from T') end.");
+    Load("PascalScript", "begin RunSql('select Choose(1, F_money) from T') end.");
     Report->ReportScript()->AddMethod(
         "procedure RunSql(S: String)",
         [this](TObject*, const TvsClassRef*, const String&, TvsMethodHelper* C) {
@@ -388,7 +388,7 @@ TEST_F(ReportScript, ARefusedStatementIsListedAsTheProgramWordsIt) {
             return Variant();
         });
     Out.clear();
-    EXPECT_EQ(Run(), "error: 函数“Log”未定义\n");
+    EXPECT_EQ(Run(), "error: 函数“Choose”未定义\n");
     SetErrorWording(nullptr);
     Query_->SQL()->SetText("SELECT Str(F_id) AS F_code, F_money FROM T");
     Load("PascalScript", "begin end.");

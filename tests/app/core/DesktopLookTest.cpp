@@ -207,6 +207,12 @@ TEST(FailureText, AStatementsMistakeIsToldByItsKindNamingWhatItWrote) {
         {"a parameter without a value",
          [] { throw EDatabaseError("No value given for one or more required parameters."); },
          MsgCauseMissingParameter},
+        {"a statement Jet does not have",
+         [] {
+             throw EJetSqlError(
+                 "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.");
+         },
+         MsgCauseInvalidStatement},
         {"syntax, an expression quoted",
          [] { throw EJetSqlError("Syntax error (missing operator) in query expression 'a b'."); },
          "查询表达式“a b”有语法错误，数据库不能执行这个语句！"},

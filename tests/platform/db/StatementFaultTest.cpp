@@ -30,6 +30,7 @@ TEST_P(StatementFaults, EachMistakeIsToldByItsKindAndWhatItNames) {
         {"select F_none from T_fault", K::ColumnNotFound, "F_none"},
         {"select * from T_fault where F_name = 'open", K::SyntaxError, ""},
         {"select regclass 'pg_class' from T_fault", K::SyntaxError, "regclass 'pg_class'"},
+        {"pragma journal_mode", K::InvalidStatement, ""},
         {"select * from T_fault where F_name = 5", K::TypeMismatch, ""},
         {"select F_n / 0 from T_fault", K::DivisionByZero, ""},
         {"select 1e308 / 1e-10 from T_fault", K::Overflow, ""},
