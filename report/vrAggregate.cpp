@@ -164,15 +164,32 @@ void TvrAggregateItem::UndoLast() {
 void TvrAggregateItem::StartKeep() {
     if (!IsPageFooter || Keeping) return;
     Keeping = true;
-    KeptCount = 0;
-    KeptValue = Null();
+    KeptCount = HeldCount = 0;
+    KeptValue = HeldValue = Null();
 }
 
 void TvrAggregateItem::EndKeep() {
     if (!IsPageFooter || !Keeping) return;
     Keeping = false;
+    ReleaseHeld();
     Count += KeptCount;
     Combine(Value, KeptValue);
+}
+
+void TvrAggregateItem::HoldKept() {
+    if (!IsPageFooter || !Keeping) return;
+    HeldCount += KeptCount;
+    Combine(HeldValue, KeptValue);
+    KeptCount = 0;
+    KeptValue = Null();
+}
+
+void TvrAggregateItem::ReleaseHeld() {
+    if (!IsPageFooter) return;
+    Count += HeldCount;
+    Combine(Value, HeldValue);
+    HeldCount = 0;
+    HeldValue = Null();
 }
 
 Variant TvrAggregateItem::GetValue() const {
@@ -381,6 +398,16 @@ void TvrAggregateList::StartKeepAll() {
 void TvrAggregateList::EndKeepAll() {
     for (auto& item : FItems)
         item->EndKeep();
+}
+
+void TvrAggregateList::HoldKeptAll() {
+    for (auto& item : FItems)
+        item->HoldKept();
+}
+
+void TvrAggregateList::ReleaseHeldAll() {
+    for (auto& item : FItems)
+        item->ReleaseHeld();
 }
 
 void TvrAggregateList::ResetAll() {

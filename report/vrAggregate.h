@@ -47,6 +47,10 @@ public:
     bool Keeping = false;
     Integer KeptCount = 0;
     Variant KeptValue = Null();
+    // What a kept block held before a block kept within it began: it stays on the page where the
+    // inner block alone moves on (ReleaseHeld).
+    Integer HeldCount = 0;
+    Variant HeldValue = Null();
     Integer LastCount = 0;
     Variant LastValue = Null();
 
@@ -55,6 +59,10 @@ public:
     void UndoLast();
     void StartKeep();
     void EndKeep();
+    // A block kept within the kept block begins: what was kept so far is held apart.
+    void HoldKept();
+    // The inner block alone moves on: what was held counts on the page where it stays.
+    void ReleaseHeld();
     Variant GetValue() const;
 
 private:
@@ -80,6 +88,8 @@ public:
     void UndoLast(TvrBand* DataBand);
     void StartKeepAll();
     void EndKeepAll();
+    void HoldKeptAll();
+    void ReleaseHeldAll();
     void ResetAll();
     Variant AggregateValue(TvrBand* DisplayBand, Integer VerticalColumn, Integer Flags,
                            TvrComponent* BandArgument, const String& ExpressionText,

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 constexpr Extended mmFactor = 3.77953;
@@ -56,6 +57,14 @@ void TvrHeaderList::Remove(TvrBand* Band) {
             FItems.erase(it);
             return;
         }
+}
+
+std::vector<TvrHeaderListItem> TvrHeaderList::LeftOutWhileKeeping(bool KeepHeader) const {
+    std::vector<TvrHeaderListItem> out;
+    for (const TvrHeaderListItem& item : FItems)
+        if (item.Band && (item.EnteredWhileKeeping || (KeepHeader && dynamic_cast<TvrHeader*>(item.Band))))
+            out.push_back(item);
+    return out;
 }
 
 ORV_META_IMPL(TvrEngine)
@@ -97,6 +106,24 @@ Extended TvrEngine::TopBandsHeight() {
          {&TvrColumnHeader::StaticClassInfo(), &TvrPageHeader::StaticClassInfo()})
         for (TvrBand* b = FPage->FindBand(*cls); b; b = b->Child())
             h += b->Height();
+    return h;
+}
+
+Extended TvrEngine::RepeatedTop() {
+    // (A stretched band is taken as high as it printed last: as the layout has it, it may be far
+    // higher or lower.)
+    const auto height = [](const TvrBand* b) { return b->Stretched ? b->GrownHeight : b->Height(); };
+    Extended h = 0;
+    for (const meta::TClassInfo* cls : {&TvrColumnHeader::StaticClassInfo(), &TvrPageHeader::StaticClassInfo()})
+        for (TvrBand* b = FPage->FindBand(*cls); b; b = b->Child())
+            h += height(b);
+    for (int i = 0; i < FHeaders.Count() && !FSuppressHeaders; ++i) {
+        const TvrHeaderListItem& entry = FHeaders.Items(i);
+        const bool isHeader = dynamic_cast<TvrHeader*>(entry.Band) != nullptr;
+        if ((isHeader || dynamic_cast<TvrGroupHeader*>(entry.Band)) && !entry.EnteredWhileKeeping &&
+            !(isHeader && FKeepHeader))
+            h += height(entry.Band);
+    }
     return h;
 }
 
@@ -158,6 +185,9 @@ void TvrEngine::ResetRunState() {
     FVMaster = FCurBand = FLastBandOnPage = FForcingBand = FKeepBand = nullptr;
     FKeepHeader = FKeepFooter = false;
     FKeepStartY = 0;
+    FKeepRoomAfter.reset();
+    FKeepTail = {};
+    FInnerKeep = {};
     FFromPageStart = FFromPageEnd = FSuppressHeaders = FRepeating = false;
     FHeaderAwaitingRow = FLoneKeptHeader = false;
     FColumnFooterPlaced = {};
@@ -607,11 +637,13 @@ void TvrEngine::CutKeptBlock() {
     CurY = Store()->LastBandBottom(CurX);
 }
 
-void TvrEngine::PasteBack(Integer Page) {
+void TvrEngine::PasteBack(Integer Page, Integer Keep) {
     const Integer page = Store()->CurPage;
     Store()->CurPage = Page;
     const Integer block = Store()->CurrentPosition();
     Store()->PasteCutObjectsBy(0, 0);
+    // (What follows the first Keep items goes on: cut again.)
+    if (Keep >= 0) Store()->CutFromPosition(block + Keep);
     // The column's footer went under what stayed in the column without the bands: it goes under
     // them now.
     if (FColumnFooterPlaced.Page == Page)
@@ -623,9 +655,79 @@ void TvrEngine::PasteBack(Integer Page) {
 void TvrEngine::PutBackKeptBlock(Integer Page) {
     PasteBack(Page);
     FKeeping = false;
+    FInnerKeep = {};
     FAggregates->EndKeepAll();
     if (FKeepFooter && FKeepBand) FAggregates->AccumulateValue(FKeepBand, 0);
     FHeaders.SettleKept();
+}
+
+void TvrEngine::PutBackWhereNoRoom(Integer Page, Extended BlockHeight, const std::optional<TRoomAfter>& RoomAfter,
+                                   const TKeepTail& Tail, Extended ColumnX, bool PageStart) {
+    const Extended room = RoomEnd() + vrTolerance - CurY - RoomAfterKeep(RoomAfter);
+    if (BlockHeight <= room) return;
+    const std::vector<TvrHeaderListItem> leftOut = FHeaders.LeftOutWhileKeeping(FKeepHeader);
+    const Extended blockBottom = FKeepStartY + BlockHeight;
+    if (Tail.Position > FKeepPosition && blockBottom - Tail.Top <= room) {
+        // The block's part from the tail on (a row of cells begun in it) goes on without what lies
+        // above it: that goes back, and the headers left out for it print here first.
+        PasteBack(Page, Tail.Position - FKeepPosition);
+        FInnerKeep = {};
+        FHeaders.SettleKept();
+        FKeepHeader = false;
+        PlaceHeadersLeftOut(leftOut, ColumnX, PageStart);
+        return;
+    }
+    PutBackKeptBlock(Page);
+    PlaceHeadersLeftOut(leftOut, ColumnX, PageStart);
+}
+
+void TvrEngine::PlaceHeadersLeftOut(const std::vector<TvrHeaderListItem>& Headers, Extended ColumnX, bool PageStart) {
+    const Extended x = CurX;
+    for (const TvrHeaderListItem& entry : Headers) {
+        if (FSuppressHeaders || entry.Band == FLastBandOnPage) continue;
+        CurX = entry.Offset + ColumnX;
+        if (!PageStart) {
+            PlaceHeaderChain(entry.Band);
+            continue;
+        }
+        // As the page's opening prints it: a band every page repeats, from the page's start.
+        TvrBand* b = entry.Band;
+        const Integer line = CurLine, through = CurLineThrough;
+        const bool fromPageStart = FFromPageStart, repeating = FRepeating;
+        b->Overflow = true;
+        SetLineNumbers(b);
+        FFromPageStart = FRepeating = true;
+        ShowBand(b);
+        FFromPageStart = fromPageStart;
+        FRepeating = repeating;
+        b->Overflow = false;
+        CurLine = line;
+        CurLineThrough = through;
+    }
+    CurX = x;
+}
+
+Extended TvrEngine::RoomAfterKeep(const std::optional<TRoomAfter>& Room) const {
+    if (!Room) return 0;
+    // (Under a kept group's header a band that splits begins with what of it finds room.)
+    return Room->MaySplit && dynamic_cast<TvrGroupHeader*>(FKeepBand) ? 0 : Room->Height;
+}
+
+bool TvrEngine::NarrowKeep() {
+    if (!FKeeping || !FInnerKeep.Band || FInnerKeep.Position <= FKeepPosition) return false;
+    // What lies above the inner block stays: its values count on this page, its headers print again
+    // on the next.
+    FAggregates->ReleaseHeldAll();
+    FHeaders.SettleKept(FInnerKeep.Headers);
+    FKeepBand = FInnerKeep.Band;
+    FKeepStartY = FInnerKeep.StartY;
+    FKeepPosition = FInnerKeep.Position;
+    FKeepAnchorPosition = FInnerKeep.AnchorPosition;
+    FKeepOutlineCount = FInnerKeep.OutlineCount;
+    FKeepContentBefore = true;
+    FKeepHeader = false;
+    FInnerKeep = {};
+    return true;
 }
 
 Extended TvrEngine::KeptBlockHeight() {
@@ -655,16 +757,27 @@ void TvrEngine::NewPage() {
     TvrCellRow* const row = FCellRow;
     FCellRow = nullptr;
     TScopeExit restoreRow([this, row] { FCellRow = row; });
-    if (FKeepBand && (CurY - FKeepStartY) + FKeepBand->Height() > RoomEnd()) {
+    const std::optional<TRoomAfter> roomAfter = std::exchange(FKeepRoomAfter, std::nullopt);
+    const TKeepTail tail = std::exchange(FKeepTail, TKeepTail{});
+    // Whether the kept block fits on no page with the band that breaks this one (as far as the
+    // band tells; else with a band as high as the one the block is kept with).
+    const Extended keptWith = FKeepBand ? FKeepBand->Height() : 0;
+    const auto fitsNowhere = [&] {
+        return roomAfter ? FKeeping && KeptBlockHeight() + RoomAfterKeep(roomAfter) > RoomEnd() + vrTolerance
+                         : FKeepBand && (CurY - FKeepStartY) + keptWith > RoomEnd();
+    };
+    if (fitsNowhere() && !(NarrowKeep() && !fitsNowhere())) {
         // The kept block cannot fit on any page: it stays where it is, and the headers entered in
         // it print at the top of the next page as the others do.
         FKeeping = false;
+        FInnerKeep = {};
         FAggregates->EndKeepAll();
         FHeaders.SettleKept();
     }
     const Integer blockPage = Store()->CurPage;
     const Extended blockHeight = KeptBlockHeight();
     const Extended reached = CurY;
+    const Integer keptFrom = FKeepPosition;
     FColumnFooterPlaced = {};
     CutKeptBlock();
     FLastBandOnPage = FCurBand;
@@ -681,8 +794,7 @@ void TvrEngine::NewPage() {
     }
     OpenPage();
     FLastBandOnPage = nullptr;
-    if (FKeeping && !FPage->EndlessHeight && CurY + blockHeight > RoomEnd() + vrTolerance)
-        PutBackKeptBlock(blockPage);
+    if (FKeeping && !FPage->EndlessHeight) PutBackWhereNoRoom(blockPage, blockHeight, roomAfter, tail, 0, true);
     if (FKeeping) {
         FAggregates->EndKeepAll();
         Store()->LastPaste = {};
@@ -702,10 +814,8 @@ void TvrEngine::NewPage() {
         CurY = PlaceBelowPastedBlock(reached);
         if (FKeepFooter && FKeepBand) FAggregates->AccumulateValue(FKeepBand, 0);
     }
-    FHeaders.SettleKept();
-    FKeeping = false;
-    FKeepHeader = false;
-    FKeepStartY = 0;
+    EndKeepAfterBreak(keptFrom);
+    if (!FKeeping) FKeepStartY = 0;
     AddPageToOutline();
 }
 
@@ -717,16 +827,21 @@ void TvrEngine::NewColumn() {
     TvrCellRow* const row = FCellRow;
     FCellRow = nullptr;
     TScopeExit restoreRow([this, row] { FCellRow = row; });
+    const std::optional<TRoomAfter> roomAfter = std::exchange(FKeepRoomAfter, std::nullopt);
+    const TKeepTail tail = std::exchange(FKeepTail, TKeepTail{});
+    if (FKeeping && roomAfter && KeptBlockHeight() + RoomAfterKeep(roomAfter) > RoomEnd() + vrTolerance)
+        NarrowKeep();
     const Extended blockHeight = KeptBlockHeight();
     const Extended reached = CurY;
+    const Integer keptFrom = FKeepPosition;
     FColumnFooterPlaced = {};
     CutKeptBlock();
     FLastBandOnPage = FCurBand;
     CloseColumn();
     OpenColumn();
     FLastBandOnPage = nullptr;
-    if (FKeeping && !FPage->EndlessHeight && CurY + blockHeight > RoomEnd() + vrTolerance)
-        PutBackKeptBlock(Store()->CurPage);
+    if (FKeeping && !FPage->EndlessHeight)
+        PutBackWhereNoRoom(Store()->CurPage, blockHeight, roomAfter, tail, ColumnPosition(CurColumn), false);
     if (FKeeping) {
         FAggregates->EndKeepAll();
         Store()->LastPaste = {};
@@ -740,8 +855,29 @@ void TvrEngine::NewColumn() {
         CurY = PlaceBelowPastedBlock(reached);
         if (FKeepFooter && FKeepBand) FAggregates->AccumulateValue(FKeepBand, 0);
     }
+    EndKeepAfterBreak(keptFrom);
+}
+
+void TvrEngine::EndKeepAfterBreak(Integer KeptFrom) {
+    const TvrPreviewPages::TPaste paste = Store()->LastPaste;
+    // A kept group's header within the block that moved goes on kept where it landed: its row may
+    // find no room under it there, and it moves on with it.
+    if (FKeeping && paste.Count > 0 && FInnerKeep.Band && FInnerKeep.Position > KeptFrom) {
+        FKeepBand = FInnerKeep.Band;
+        FKeepStartY = FInnerKeep.StartY + paste.DY;
+        FKeepPosition = FInnerKeep.Position - KeptFrom + paste.Position;
+        FKeepAnchorPosition = FInnerKeep.AnchorPosition;
+        FKeepOutlineCount = FInnerKeep.OutlineCount;
+        FKeepContentBefore = true;
+        FKeepHeader = false;
+        FHeaders.SettleKept(FInnerKeep.Headers);
+        FInnerKeep = {};
+        FAggregates->StartKeepAll();
+        return;
+    }
     FHeaders.SettleKept();
     FKeeping = false;
+    FInnerKeep = {};
     FKeepHeader = false;
 }
 

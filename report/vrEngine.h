@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -32,10 +33,15 @@ public:
     void Add(TvrBand* Band, bool Keeping, Extended Offset) { FItems.push_back({Band, Offset, Keeping}); }
     void Remove(TvrBand* Band);
     // The headers entered while a block was kept are no longer part of one (the block landed, or
-    // stays where it is): on the pages after, they print again as the others do.
-    void SettleKept() {
-        for (TvrHeaderListItem& item : FItems) item.EnteredWhileKeeping = false;
+    // stays where it is): on the pages after, they print again as the others do. (Count: only the
+    // first so many, entered before a block kept within the block began.)
+    void SettleKept(int Count = -1) {
+        for (int i = 0; i < static_cast<int>(FItems.size()) && (Count < 0 || i < Count); ++i)
+            FItems[i].EnteredWhileKeeping = false;
     }
+    // The headers a page or column opened while a block was kept left out, as they move with it
+    // (those entered while keeping, and a data band's header kept with its first row).
+    std::vector<TvrHeaderListItem> LeftOutWhileKeeping(bool KeepHeader) const;
 
 private:
     std::vector<TvrHeaderListItem> FItems;
@@ -87,6 +93,16 @@ class TvrEngine : public TvrCustomEngine {
     bool DetailHasRows(TvrComponent* BandOrPage, bool PrintIfEmpty);
 
 private:
+    // The room a band breaking the column or page needs under a kept block moving on
+    // (FKeepRoomAfter), and where a row of cells begun in the block begins (FKeepTail).
+    struct TRoomAfter {
+        Extended Height = 0;
+        bool MaySplit = false; // it splits under a kept group's header: any room will do there
+    };
+    struct TKeepTail {
+        Integer Position = -1;
+        Extended Top = 0;
+    };
     TvrPreviewPages* Store() const;
     // --- run (vrEngine) ---
     bool StartRun();
@@ -111,11 +127,29 @@ private:
     // headers it would not fit. The keep ends there.
     void PutBackKeptBlock(Integer Page);
     // The cut bands back where they were on the page (Page), the column footer the break placed
-    // there moved down under them.
-    void PasteBack(Integer Page);
+    // there moved down under them (Keep: only the first so many; the rest stays cut).
+    void PasteBack(Integer Page, Integer Keep = -1);
+    // The block cut off the page (Page), BlockHeight high, goes back where it was where the next
+    // page's or column's headers (printed, the place reached under them) leave it and the band
+    // that broke the page (RoomAfter) no room; its part from Tail on goes on where that fits. The
+    // headers the page or column left out for the block print there then.
+    void PutBackWhereNoRoom(Integer Page, Extended BlockHeight, const std::optional<TRoomAfter>& RoomAfter,
+                            const TKeepTail& Tail, Extended ColumnX, bool PageStart);
     // The height of the block kept together: down to the place reached, or to the block's lowest
     // band where that lies lower (a band whose subreport's rows break the page from within it).
     Extended KeptBlockHeight();
+    // A block kept within the kept block (a kept group's header, begun while a data band's rows are
+    // kept together) becomes the block kept, where the whole block fits on no page with what
+    // follows: what lies above it stays. False where there is none.
+    bool NarrowKeep();
+    // The keep ends at a column's or page's break (the block moved, or stays), but for a block kept
+    // within the block that moved (from KeptFrom on the page before), which goes on kept.
+    void EndKeepAfterBreak(Integer KeptFrom);
+    // The room the band breaking the page needs under the kept block (FKeepRoomAfter).
+    Extended RoomAfterKeep(const std::optional<TRoomAfter>& Room) const;
+    // After a kept block was put back: the headers the page or column left out, as they moved with
+    // the block, print at the place reached (the block stays behind).
+    void PlaceHeadersLeftOut(const std::vector<TvrHeaderListItem>& Headers, Extended ColumnX, bool PageStart);
     // Where printing goes on once a kept block is pasted on the next page or column: below the
     // block's bands at the place across, and no higher than the place reached before the block
     // moved (Reached), moved with the block. A subreport's rows, which print beside their band at
@@ -171,6 +205,9 @@ private:
     // to the next column or page, with the block kept together before it (a group's header) where
     // block and band fit there, unless it begins at the top of one already. True when it moved.
     bool MoveCellRow(TvrBand* Band);
+    // Where a next page's own bands begin, as far as can be told before it opens: under its page
+    // header, column header and the headers printed again (each as high as it printed last).
+    Extended RepeatedTop();
     // The room the page footer takes at the page's bottom: its height, or the room the page leaves
     // below its header and column header when it is taller (it is cut to it).
     Extended PageFooterRoom();
@@ -276,6 +313,21 @@ private:
     bool FKeepContentBefore = false;
     TvrBand* FKeepBand = nullptr;
     Extended FKeepStartY = 0;
+    // The room the band that breaks the column or page needs under the kept block moving on (a row
+    // of cells, a band that may not split; none for one that splits under it), told by whoever
+    // breaks it: where no page holds block and band, a block kept within the block goes on alone
+    // (NarrowKeep), or none; where the next column's headers leave them too little, the block
+    // goes back and the band goes on alone. Where the block is put back, the part from Tail on (a
+    // row of cells that began in it) goes on all the same, where it fits.
+    std::optional<TRoomAfter> FKeepRoomAfter;
+    TKeepTail FKeepTail;
+    // A block kept within the kept block: where it began, as BeginKeep notes a block's beginning,
+    // and how many headers the list held then.
+    struct TInnerKeep {
+        TvrBand* Band = nullptr;
+        Extended StartY = 0;
+        Integer Position = 0, AnchorPosition = 0, OutlineCount = 0, Headers = 0;
+    } FInnerKeep;
     Integer FKeepPosition = 0, FKeepAnchorPosition = 0;
     Integer FKeepOutlineCount = 0;
     TvrBand* FOutputBand = nullptr;

@@ -85,6 +85,7 @@ void TvrEngine::PlaceBand(TvrBand* Band) {
         // In a row of cells the page ends under the row's lowest cell, and the row goes on at the
         // top of the next.
         if (cell) CurY = std::max(CurY, FCellRow->Band->LowestBottom);
+        FKeepRoomAfter = TRoomAfter{Band->Height(), !cell && Band->AllowSplit && !HasSubreportsBeside(Band)};
         NewPage();
         if (cell) {
             FCellRow->Mark = Store()->CurrentPosition();
@@ -356,6 +357,7 @@ bool TvrEngine::PlaceWhereItFits(TvrBand* Band) {
     // band) is what the next one would give the band: it is not left empty for it.
     if (ContentBeforeKeep(Band)) {
         if (!FKeeping) RecalcRepeatedValues(Band);
+        FKeepRoomAfter = TRoomAfter{Band->Height(), Band->AllowSplit && Band->Parent() == FPage && !HasSubreportsBeside(Band)};
         NewColumn();
         // A block kept together came along and leaves the band no room: the block stays there,
         // and the band goes on to the next column; a band of the page that may split begins under
@@ -390,13 +392,23 @@ bool TvrEngine::MoveCellRow(TvrBand* Band) {
     // next column's bands begin where this page's columns do, a next page's under its page header
     // and column header); else it stays where it is and the row goes on on its own (a band taller
     // than that is cut, and more of it prints in a column of its own).
-    const Extended nextTop = CurColumn < FPage->Columns() ? FFirstColumnY : TopBandsHeight();
-    if (FKeeping && FKeepPosition <= row.Mark && ContentBeforeKeep(D) &&
-        row.Top - FKeepStartY + within + Band->Height() <= RoomEnd() - nextTop + vrTolerance) {
+    const Extended nextTop = CurColumn < FPage->Columns() ? FFirstColumnY : RepeatedTop();
+    const auto fits = [&] {
+        return row.Top - FKeepStartY + within + Band->Height() <= RoomEnd() - nextTop + vrTolerance;
+    };
+    // (Where the block kept fits with no row, a group's header kept within it may: it goes alone.)
+    if (FKeeping && FKeepPosition <= row.Mark && !fits() && FInnerKeep.Band && FInnerKeep.Position <= row.Mark)
+        NarrowKeep();
+    if (FKeeping && FKeepPosition <= row.Mark && ContentBeforeKeep(D) && fits()) {
         // The next column takes the block, the row's cells in it, as it takes any kept block (the
-        // headers entered in the block print with it, not again above it); where its headers
-        // leave the block no room, the block goes back and the row goes on there on its own.
+        // headers entered in the block print with it, not again above it); where its headers (a
+        // header printed again too) leave the block and the row's band no room, the block goes
+        // back and the row goes on there on its own.
         CurY = row.Top;
+        // (Room under the block: the row reaching lower than the block's lowest cell.)
+        const Extended blockBottom = std::max(row.Top, Store()->LowestBottomFrom(FKeepPosition));
+        FKeepRoomAfter = TRoomAfter{std::max<Extended>(row.Top + within + Band->Height() - blockBottom, 0), false};
+        FKeepTail = {row.Mark, row.Top};
         NewColumn();
         if (Store()->LastPaste.Count == 0) {
             row.Mark = Store()->CurrentPosition();
@@ -521,7 +533,7 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
         if (keptAlong && FKeeping) ResetKeeping();
     });
     Extended space = cutting ? *Room : FreeSpace();
-    bool printedAny = false, freshPage = false;
+    bool printedAny = false, freshPage = false, blockAlong = false;
     Extended lastTop = CurY;
     Integer lastPage = Store()->CurPage, lastColumn = CurColumn;
     const Extended pageRoom = RoomEnd();
@@ -596,7 +608,9 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
         // Nothing fits even on a page that holds nothing but what every page repeats (the headers
         // leave no room): the rest is left out and told, instead of breaking pages for ever or
         // running below the page.
-        const bool noRoom = part.empty() && (freshPage || !FContentOnPage);
+        // (A page that holds a kept block moved on with the band may leave it more room without
+        // the block: the band goes on to the next.)
+        const bool noRoom = part.empty() && ((freshPage && !blockAlong) || !FContentOnPage);
         pending = next;
         if (cutting || noRoom) {
             if (std::any_of(pending.begin(), pending.end(), [&](TvrComponent* o) { return visible[o]; })) {
@@ -635,10 +649,19 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
         }
         CurY += partHeight;
         FCurBand = Band;
-        freshPage = false;
+        freshPage = blockAlong = false;
         if (!pending.empty()) {
             if (FKeeping && (printedAny || !ContentBeforeKeep(Band))) ResetKeeping();
+            // The block kept moves on with the band only where the band finds more room under it
+            // there than here: else the band, none of which fitted here, would find none there
+            // either.
+            const bool blockMoves = FKeeping && part.empty();
+            if (blockMoves) {
+                FKeepRoomAfter = TRoomAfter{space + 2 * vrTolerance, false};
+                Store()->LastPaste = {};
+            }
             NewColumn();
+            blockAlong = blockMoves && Store()->LastPaste.Count > 0;
             if (keptAlong && FKeeping) ResetKeeping();
             freshPage = true;
         }
@@ -662,7 +685,17 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
 
 void TvrEngine::BeginKeep(TvrBand* Band, Integer Position) {
     // (The report's first bands, at the top of its first page, gain nothing by moving.)
-    if (FKeeping || (FFirstBand && !FContentOnPage)) return;
+    if (FKeeping) {
+        // A kept group's header within the block kept (a data band's rows kept together): where the
+        // whole block fits on no page, the group goes on alone (NarrowKeep).
+        if (!Position && dynamic_cast<TvrGroupHeader*>(Band) && Band != FKeepBand) {
+            FInnerKeep = {Band, CurY, Store()->CurrentPosition(), Store()->AnchorPosition(),
+                          Store()->PagesOutline()->CurItem()->ItemCount(), FHeaders.Count()};
+            FAggregates->HoldKeptAll();
+        }
+        return;
+    }
+    if (FFirstBand && !FContentOnPage) return;
     FKeepStartY = CurY;
     FKeeping = true;
     FKeepBand = Band;
@@ -688,6 +721,7 @@ void TvrEngine::NoteContent(const TvrBand* Band) {
 }
 
 void TvrEngine::StopKeep(TvrBand* Band) {
+    if (Band == FInnerKeep.Band) FInnerKeep = {};
     if (Band != FKeepBand) return;
     ResetKeeping();
 }
@@ -698,6 +732,7 @@ void TvrEngine::ResetKeeping() {
     FKeepBand = nullptr;
     FAggregates->EndKeepAll();
     FKeepHeader = false;
+    FInnerKeep = {};
     FHeaders.SettleKept();
 }
 

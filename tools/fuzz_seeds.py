@@ -248,6 +248,27 @@ put('bandlayout', 'kept-header-over-rows-starting-pages.bin', bytes.fromhex('9db
 # foot.
 put('bandlayout', 'kept-header-over-a-row-with-a-subreport.bin', bytes.fromhex(
     '753184b3f8d2825227eb80ede01791e11b5fe9a40285406c3b7b651efbbdd9df60a1796b2a1bf340669d9bd03a5a1e02b655308edd0528e1f51281c5cc9ef064c532071b87f613ee9ee6dfcb6e467fec8778261177d4cdf47b76795a8b58521964ee3b0b9d3626f3be8f2fcea4e584d49d9f0d8a7dae330377a200f3e0ca2f8cf40c'))
+# A kept group header over rows of cells under a header printed again: the header's block moved on
+# with the row though the header printed again left the two no room there, and the row printed
+# nothing.
+put('bandlayout', 'kept-header-over-cells-under-a-header-printed-again.bin', bytes.fromhex(
+    'b5978000f7002f62000000000000e700004100c6380000000067a100e000d3006300005d29000000000000ba00008c5d0000da00170000000000000800c9000000002b00a400c700000000ef00080000414e008b00005c'))
+# A kept group header within rows of cells kept together that fit on no page: the whole block stayed
+# where it was, and the header with it, alone at the page's foot.
+put('bandlayout', 'kept-header-within-kept-rows-of-cells.bin', bytes.fromhex(
+    '1a107c007300c4000000000000c5006d0033006e0000d52f00ff00ecdb000000000000260000bd000000003e'))
+# A kept group header over rows of cells starting pages under a stretched column header: the next
+# page's room was judged with the column header as high as the layout has it, and the header stayed.
+put('bandlayout', 'kept-header-over-cells-starting-pages-under-a-stretched-header.bin', bytes.fromhex(
+    '19a42b000000650008dbb500000000b30000cf9113009df400004700005d000000290000c9001bcb0000f9'))
+# A kept group header over a row kept with its subreport, whose rows run on to the next page: the
+# header stayed alone at the top of the first page.
+put('bandlayout', 'kept-header-over-a-row-kept-with-its-subreport.bin', bytes.fromhex(
+    '514e00050076000000000000002100a16f0006cf00000000006b007fb000c7000000dd000000000000000000005100bf00370000000059000000000009000000009d280019000049000038a9'))
+# A kept group header over a row taller than the page whose text begins below the room left under
+# the header: the header moved on with the row, which found no more room there, and was left out.
+put('bandlayout', 'kept-header-over-a-row-beginning-below-its-room.bin', bytes.fromhex(
+    'dff40000000100290000942a00f9000091d97100eb45000019330052000000009d0300000000001c00c5eb0000730000320000000000d20009000000000093007c0000720000270000c3'))
 # Rows of cells with a sum reaching past its column: the cells took the sum's width and fewer went
 # a row, and nothing said so.
 put('bandlayout', 'cells-with-a-sum-past-their-column.bin', bytes.fromhex(

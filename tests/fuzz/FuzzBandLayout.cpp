@@ -334,23 +334,31 @@ void CheckPages(TvrReport& report, const String& layout) {
         // over this page, taller than the page's room.
         if (group && group->KeepTogether && is(lastOfPage, "GroupHeader1") && lastPage == p - 1 && rowOnPage &&
             !Told(report, group->Name(), "高于页面的空间")) {
-            // (A row of cells goes with its child bands: its first cell is as high as they reach.)
-            Extended rowTop = 0, rowHeight = 0, rowLeft = 0;
-            bool found = false;
+            // (A row of cells goes with its child bands: its first cell is as high as they reach. A
+            // band of a fixed height printed lower than the layout has it was cut to the room there,
+            // and so was a cell whose child band printed nothing: taller than the room, it fits with
+            // no header.)
+            auto* child = cells ? dynamic_cast<TvrBand*>(report.FindObject("RowChild1")) : nullptr;
+            const TvrPreviewPages::TPlacedBand* first = nullptr;
+            Extended childHeight = 0;
+            bool childPlaced = false;
             for (const TvrPreviewPages::TPlacedBand& band : placed) {
-                if (!found && is(band.Source, "MasterData1")) {
-                    rowTop = band.Top;
-                    rowLeft = band.Left;
-                    rowHeight = band.Height;
-                    found = true;
-                } else if (found && cells && is(band.Source, "RowChild1") && std::abs(band.Left - rowLeft) < same) {
-                    rowHeight = std::max(rowHeight, band.Top + band.Height - rowTop);
+                if (is(band.Source, "MasterData1")) {
+                    if (first) break;
+                    first = &band;
+                } else if (first && child && is(band.Source, "RowChild1") && std::abs(band.Left - first->Left) < same) {
+                    childHeight = std::max(childHeight, band.Top + band.Height - first->Top - first->Height);
+                    childPlaced = true;
                 }
             }
+            const Extended rowTop = first->Top;
+            const Extended rowHeight = (rows->Stretched ? first->Height : std::max(first->Height, rows->Height())) +
+                                       (!child || child->Stretched ? childHeight : std::max(childHeight, child->Height()));
+            const bool cut = child && !childPlaced;
             // (A row that fills the room there is cut, taller than any: it had a page of its own. A
             // header that fills its page's room to the end goes on over the next.)
-            if (lastBox.Bottom - lastBox.Top + rowHeight <= roomEnd - rowTop + same && rowHeight < roomEnd - rowTop - same &&
-                lastBox.Bottom < lastRoomEnd - same)
+            if (!cut && lastBox.Bottom - lastBox.Top + rowHeight <= roomEnd - rowTop + same &&
+                rowHeight < roomEnd - rowTop - same && lastBox.Bottom < lastRoomEnd - same)
                 BrokenRule("a kept group header alone at the page's foot, its row on the next page", p - 1, lastBox,
                            layout);
         }

@@ -233,6 +233,32 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
                          "第[Line#]行&#13;&#10;" + NumberedLines("line ", 70)) +
              NumberedFooter,
          3, {}, 6, String(), true},
+        // A kept group header over a row of cells that does not fit under it: header and row fit on
+        // a page together, but not under the header printed again there. The header's block moved
+        // on with the row all the same, and the row was cut to the room left under it; it stays
+        // where it is, and the row prints whole on the next page.
+        {"kept header over cells under a header printed again",
+         BandXml("TvrHeader", "Header1", 0, 300, "header", "ReprintOnNewPage=\"True\"") +
+             BandXml("TvrGroupHeader", "GroupHeader1", 320, 200, "group", "Condition=\"1\" KeepTogether=\"True\"") +
+             BandXml("TvrMasterData", "MasterData1", 540, 600, "第[Line#]行",
+                     "RowCount=\"2\" Columns=\"2\" ColumnWidth=\"300\"") +
+             NumberedFooter,
+         2, {}, 2},
+        // A kept group header over a row taller than the page whose text begins lower than the room
+        // left under the header: the header moved on with the row to the next page, where the row
+        // found no more room under it, and was left out ("1 行未能打印") though the next row printed
+        // from a page's top. The row goes on to the next page.
+        {"kept header over a row beginning below its room",
+         BandXml("TvrColumnHeader", "ColumnHeader1", 0, 300, "columns") +
+             BandXml("TvrHeader", "Header1", 320, 20, "header") +
+             BandXml("TvrGroupHeader", "GroupHeader1", 360, 300, "group [Line#]",
+                     "Condition=\"Get('Line#') div 5\" KeepTogether=\"True\"") +
+             "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"700\" Width=\"718\" Height=\"40\" "
+             "Stretched=\"True\" RowCount=\"2\">\n      <TvrMemoView Name=\"MasterData1Memo\" Left=\"0\" "
+             "Top=\"400\" Width=\"300\" Height=\"20\" StretchMode=\"smActualHeight\" Text=\"第[Line#]行&#13;&#10;" +
+             NumberedLines("line ", 60) + "\"/>\n    </TvrMasterData>\n" +
+             BandXml("TvrColumnFooter", "ColumnFooter1", 800, 40, "column foot"),
+         2, {}, 6},
         // The page header and a header printed again leave the rows no room at all: every row is
         // left out, and the error list says how many.
         {"repeated bands leaving the rows no room",
@@ -295,6 +321,84 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
                 expected["第" + IntToStr(i) + "行"] = 1;
             }
         EXPECT_EQ(printed, expected);
+    }
+}
+
+// A group header kept together with its first row is never the last band of a page whose next page
+// begins with that row: it goes on with the row, also where the rows are printed side by side, start
+// pages of their own or have a subreport beside them.
+TEST_F(EnginePageRoom, AKeptGroupHeaderGoesOnWithItsFirstRow) {
+    struct TCase {
+        const char* Name;
+        String Content;
+        int Rows;
+        String OtherPages = String();
+        std::vector<String> Footers = {}; // each page's footer, where the case tells them
+    };
+    const TCase cases[] = {
+        // Rows of cells kept together with the groups in them: the groups' rows fit on no page,
+        // so the whole block stayed where it was, and the second group's header with it, alone at
+        // the page's foot. The page footer adds the rows each page holds: the first group's on
+        // the first, though they were kept with the header that moved on.
+        {"rows of cells kept together",
+         BandXml("TvrReportTitle", "Title1", 0, 20, "title") +
+             BandXml("TvrGroupHeader", "GroupHeader1", 40, 250, "group [Line#]",
+                     "Condition=\"Get('Line#') div 6\" KeepTogether=\"True\"") +
+             BandXml("TvrMasterData", "MasterData1", 300, 150, "第[Line#]行",
+                     "RowCount=\"9\" Columns=\"2\" ColumnWidth=\"300\" KeepTogether=\"True\"") +
+             BandXml("TvrPageFooter", "PageFooter1", 1100, 30, "[SUM(Line#, MasterData1)]"),
+         9, String(), {"21", "15", "9"}},
+        // Rows of cells that start a page each under a stretched column header as high as its text:
+        // the header's row was judged against the column header's height in the layout, taller,
+        // and went on alone.
+        {"rows of cells starting pages",
+         "    <TvrColumnHeader Name=\"ColumnHeader1\" Left=\"0\" Top=\"0\" Width=\"718\" Height=\"250\" "
+         "Stretched=\"True\">\n      <TvrMemoView Name=\"ColumnHeader1Memo\" Left=\"0\" Top=\"0\" Width=\"300\" "
+         "Height=\"150\" Text=\"columns\"/>\n    </TvrColumnHeader>\n" +
+             BandXml("TvrGroupHeader", "GroupHeader1", 300, 200, "group [Line#]",
+                     "Condition=\"Get('Line#') div 2\" KeepTogether=\"True\"") +
+             BandXml("TvrMasterData", "MasterData1", 500, 690, "第[Line#]行",
+                     "RowCount=\"4\" Columns=\"2\" ColumnWidth=\"330\" StartNewPage=\"True\""),
+         4},
+        // A row kept with its subreport, whose rows run on to the next page: the group header at
+        // the top of the first page stayed there alone, and printed again over the row on the next.
+        {"a subreport beside the row",
+         BandXml("TvrGroupHeader", "GroupHeader1", 0, 300, "group [Line#]",
+                 "Condition=\"Get('Line#') div 3\" ReprintOnNewPage=\"True\" KeepTogether=\"True\"") +
+             RowsWithSubreport(400, 100, 110, "RowCount=\"3\" KeepChild=\"True\"") + NumberedFooter,
+         3, SubreportPage(3, 300)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Report = std::make_unique<TvrReport>(nullptr);
+        String layout = LayoutText(c.Content);
+        layout.insert(layout.find("</TvrReport>"), c.OtherPages);
+        LoadLayout(layout);
+        ASSERT_TRUE(Prepare()) << Report->ErrorList()->Text();
+        std::map<String, int> printed;
+        std::vector<String> footers;
+        for (int p = 0; p < Pages()->GetPageCount(); ++p) {
+            SCOPED_TRACE("page " + IntToStr(p + 1));
+            const TPlacedText* lowest = nullptr;
+            const std::vector<TPlacedText> texts = PlacedTexts(p);
+            for (const TPlacedText& t : texts) {
+                if (t.Band == "MasterData1") ++printed[t.Text];
+                if (t.Band == "PageFooter1") footers.push_back(t.Text);
+                if (t.Band != "PageFooter1" && (!lowest || t.Bottom > lowest->Bottom)) lowest = &t;
+            }
+            // The last page's lowest band may be a group's header whose rows printed on no page
+            // after; no other page ends with one.
+            if (p + 1 < Pages()->GetPageCount()) {
+                ASSERT_NE(lowest, nullptr);
+                EXPECT_NE(lowest->Band, "GroupHeader1") << lowest->Text << " alone at the page's foot";
+            }
+        }
+        std::map<String, int> expected;
+        for (int i = 1; i <= c.Rows; ++i) expected["第" + IntToStr(i) + "行"] = 1;
+        EXPECT_EQ(printed, expected);
+        if (!c.Footers.empty()) {
+            EXPECT_EQ(footers, c.Footers);
+        }
     }
 }
 
