@@ -6,6 +6,7 @@
 #include "gui/Controls.h"
 #include "gui/Dialogs.h"
 #include "rtl/CodePage.h"
+#include "rtl/ErrorWording.h"
 #include "rtl/ScopeGuards.h"
 
 #include <cstdint>
@@ -146,8 +147,8 @@ void TDBGridGxImport::StoreCell(int Col, const std::function<void(TField* Target
         throw;
     } catch (const Exception& e) {
         if (IgnoreAllErrors) return;
-        const String text =
-            GxLibText(SErrorDuringInsertValueGx) + "\n" + e.Message() + "\n\n" + GxLibText(SIgnoreErrorGx);
+        const String text = GxLibText(SErrorDuringInsertValueGx) + "\n" + ErrorWording(e) + "\n\n" +
+                            GxLibText(SIgnoreErrorGx);
         switch (MessageDlg(text, mtError, TMsgDlgButtons{mbYes, mbNo, mbAll}, 0)) {
         case mrYes:
             return;

@@ -1,6 +1,7 @@
 // The expression cache: every expression text becomes a function of the cache's own script once.
 #include "report/vrClass.h"
 #include "report/vrRes.h"
+#include "rtl/ErrorWording.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 #include "script/vs_iinterpreter.h"
@@ -60,7 +61,7 @@ void TvrExpressionCache::Calc(const String& Expression, String& ErrorText, Varia
     try {
         FScript->CallFunction(functionName, Variant(), Value);
     } catch (const Exception& e) {
-        ErrorText = e.Message();
+        ErrorText = ErrorWording(e);
         Value = Null();
     } catch (...) {
         if (FMainScript) FMainScript->IsMainProgram = true;

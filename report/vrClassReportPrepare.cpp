@@ -2,6 +2,7 @@
 // back as it was before the script and the dialogs changed it.
 #include "report/vrClass.h"
 #include "report/vrRes.h"
+#include "rtl/ErrorWording.h"
 #include "rtl/Format.h"
 #include "rtl/Streams.h"
 #include "script/vs_iinterpreter.h"
@@ -41,7 +42,7 @@ bool TvrReport::PrepareReport(bool ClearLastReport) {
                 if (result && OnEndDoc) OnEndDoc(this);
             }
         } catch (const Exception& e) {
-            FErrorList->Add(e.Message());
+            FErrorList->Add(ErrorWording(e));
             result = false;
         }
         if (saved) {
@@ -53,7 +54,7 @@ bool TvrReport::PrepareReport(bool ClearLastReport) {
             try {
                 LoadFromStream(*saved);
             } catch (const Exception& e) {
-                errors.Add(e.Message());
+                errors.Add(ErrorWording(e));
             }
             InternalReload = false;
             FReportOptions->Password = password;

@@ -10,6 +10,7 @@
 #include "report/vrClassPage.h"
 #include "report/vrClassReport.h"
 #include "report/vrDrawText.h"
+#include "rtl/ErrorWording.h"
 #include "rtl/ScopeGuards.h"
 
 #include <typeinfo>
@@ -84,7 +85,7 @@ bool TvrPreviewPages::SendToExportFilter(TvrCustomExportFilter* Filter) {
         ExportPages(Filter, pages);
     } catch (const Exception& e) {
         result = false;
-        report->ErrorList()->Add(e.Message());
+        report->ErrorList()->Add(ErrorWording(e));
         report->ReportErrors();
     }
     if (dotMatrix && report->OnAfterPrintReport) report->OnAfterPrintReport(report);

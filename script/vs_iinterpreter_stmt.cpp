@@ -1,5 +1,6 @@
 // Statements: lists, assignments, calls and the control structures of the four languages, run
 // on the control-flow flags of the script they belong to.
+#include "rtl/ErrorWording.h"
 #include "rtl/Format.h"
 #include "script/vs_iinterpreter_prog.h"
 #include "script/vs_iinterpreter_strings.h"
@@ -431,7 +432,7 @@ void TvsTryStmt::Perform() {
         } catch (const Exception& e) {
             s.RootScript()->RunErrorRecorded = false;
             s.AssignOrAddVariable("ExceptionClassName", Variant(vsExceptionClassName(e)));
-            s.AssignOrAddVariable("ExceptionMessage", Variant(e.Message()));
+            s.AssignOrAddVariable("ExceptionMessage", Variant(ErrorWording(e)));
             ExceptStmt->Perform();
         }
         return;

@@ -5,6 +5,7 @@
 
 #include "db/DB.h"
 #include "db/JetSql.h"
+#include "db/StatementFault.h"
 #include "rtl/CodePage.h"
 #include "rtl/SysUtils.h"
 
@@ -27,6 +28,28 @@ const TCauseText DatabaseCauses[] = {
     {TDatabaseFailure::RowChanged, &MsgRecordChanged},
     {TDatabaseFailure::InUse, &MsgCauseInUse},
     {TDatabaseFailure::TooComplex, &MsgCauseTooComplex},
+};
+
+// A statement's mistakes in the program's words, by their kind (db/StatementFault.h): the one
+// table of them. Each line names what the fault names (its subject), where it names something.
+struct TStatementFaultText {
+    TStatementFaultKind Kind;
+    String (*Text)(const String& subject);
+};
+const TStatementFaultText StatementFaultTexts[] = {
+    {TStatementFaultKind::UndefinedFunction, MsgCauseUndefinedFunction},
+    {TStatementFaultKind::WrongArgumentCount, MsgCauseWrongArgumentCount},
+    {TStatementFaultKind::TableNotFound, MsgCauseTableNotFound},
+    {TStatementFaultKind::ColumnNotFound, MsgCauseColumnNotFound},
+    {TStatementFaultKind::MissingParameter, [](const String&) { return MsgCauseMissingParameter; }},
+    {TStatementFaultKind::InvalidStatement, [](const String&) { return MsgCauseInvalidStatement; }},
+    {TStatementFaultKind::SyntaxError, MsgCauseSyntaxError},
+    {TStatementFaultKind::TypeMismatch, [](const String&) { return MsgCauseTypeMismatch; }},
+    {TStatementFaultKind::DivisionByZero, [](const String&) { return MsgCauseDivisionByZero; }},
+    {TStatementFaultKind::Overflow, [](const String&) { return MsgCauseNumberTooLarge; }},
+    {TStatementFaultKind::InvalidUseOfNull, [](const String&) { return MsgCauseInvalidUseOfNull; }},
+    {TStatementFaultKind::InvalidArgument, [](const String&) { return MsgCauseInvalidArgument; }},
+    {TStatementFaultKind::OutOfStringSpace, [](const String&) { return MsgCauseOutOfStringSpace; }},
 };
 
 // Why the server could not be reached or went away, by the cause its connection tells: the one
@@ -110,10 +133,11 @@ String FailureDetails(const String& shown, const std::exception& error) {
 }
 
 String FailureCause(const std::exception& error) {
-    // A statement calling a function the database does not have, named as the statement wrote it
-    // (the same on the file and on the server: the translation refuses it before either runs it).
-    if (const auto* undefined = dynamic_cast<const EJetUndefinedFunction*>(&error))
-        return MsgCauseUndefinedFunction(undefined->Name());
+    // A statement's own mistake, naming what the statement wrote (the same on the file and on the
+    // server).
+    const TStatementFault fault = StatementFaultOf(error);
+    for (const TStatementFaultText& text : StatementFaultTexts)
+        if (text.Kind == fault.Kind) return text.Text(fault.Subject);
     // A database server's words for what a file says otherwise.
     if (dynamic_cast<const EDatabaseServerReadOnly*>(&error)) return MsgCauseServerReadOnly;
     if (const auto* refused = dynamic_cast<const EDatabaseServerRefused*>(&error))
@@ -177,6 +201,16 @@ String ReadFailureText(const std::exception& error) {
     const String cause = FailureCause(error);
     if (!cause.empty()) return cause;
     return MsgOperationFailed;
+}
+
+String CaughtErrorText(const std::exception& error) {
+    if (!IsDatabaseError(error)) return error.what();
+    const String text = ReadFailureText(error);
+    // ReadFailureText's last resort blames the connection, which a statement refused did not fail.
+    if (text != MsgOperationFailed || ServerWentAway(error) ||
+        DatabaseFailureOf(error) == TDatabaseFailure::ConnectionLost)
+        return text;
+    return MsgStatementRefused + error.what();
 }
 
 void TellFailure(const TFailedOperation& what, const std::exception& error) {

@@ -42,10 +42,41 @@ inline const String MsgCauseNumberTooLarge = "数值太大，超出了允许的�
 // Jet's "Query is too complex.": a statement nested deeper, or with a longer run of terms, than the
 // database takes.
 inline const String MsgCauseTooComplex = "查询语句太复杂（表达式嵌套太深或项太多），数据库不能执行！";
-// A statement (a report's query, one typed in) calls a function the database does not have.
+// A statement's own mistake (a report's query, one typed in), as the database refused it
+// (db/StatementFault.h), naming what the statement wrote:
+//   a function the database does not have
 inline String MsgCauseUndefinedFunction(const String& name) {
     return "表达式中的函数“" + name + "”未定义，数据库不能执行这个语句！";
 }
+//   a function called with too few or too many arguments: the call as written
+inline String MsgCauseWrongArgumentCount(const String& call) {
+    return "表达式“" + call + "”中函数的参数个数不对，数据库不能执行这个语句！";
+}
+//   a table the database does not have (or one of its catalogs, which no statement may read)
+inline String MsgCauseTableNotFound(const String& table) {
+    return "数据库中没有表或查询“" + table + "”，请检查名称是否写错！";
+}
+//   a column no table of the statement has
+inline String MsgCauseColumnNotFound(const String& column) {
+    return "语句中的字段“" + column + "”不存在，请检查名称是否写错！";
+}
+inline const String MsgCauseMissingParameter = "语句中有参数没有给出值，数据库不能执行这个语句！";
+//   a statement of a kind the database does not run (SET, PRAGMA, WITH ...), or none at all
+inline const String MsgCauseInvalidStatement =
+    "数据库只能执行 SELECT、INSERT、UPDATE、DELETE 语句和表的定义，不能执行这个语句！";
+//   a statement that does not read as one, with the expression the database quotes where it does
+inline String MsgCauseSyntaxError(const String& expression) {
+    return expression.empty() ? String("语句有语法错误，数据库不能执行这个语句！")
+                              : "查询表达式“" + expression + "”有语法错误，数据库不能执行这个语句！";
+}
+inline const String MsgCauseTypeMismatch = "表达式中的数据类型不匹配，数据库不能执行这个语句！";
+inline const String MsgCauseDivisionByZero = "表达式中有除数为零的除法，不能计算！";
+inline const String MsgCauseInvalidUseOfNull = "表达式中的函数遇到了空值（Null），不能计算！";
+inline const String MsgCauseInvalidArgument = "表达式中函数的参数超出了允许的范围，不能计算！";
+inline const String MsgCauseOutOfStringSpace = "表达式得出的文字太长，超出了允许的长度！";
+//   (a number beyond what its type holds is MsgCauseNumberTooLarge)
+//   any other statement the database refused, its own text after this
+inline const String MsgStatementRefused = "数据库不能执行这个语句：";
 // The database server could not be reached, or went away (restarted, stopped, the network to it
 // lost). Why, as its connection tells it (db/DB.h: TConnectionCause), in the program's words from
 // one table (AppErrors.cpp):
@@ -89,9 +120,10 @@ ORV_DECLARE_EXCEPTION(ECommitNotFound, EDatabaseTransactionLost)
 // server without the rights, a full disk, a damaged file, a text too long for its field,
 // a text holding the character 0 (naming its field, TextNulCause.h), an amount too large,
 // another rule of the table, a duplicate value, a row another station changed, a database in use,
-// a statement too complex; a value typed in the wrong form or a number too large; a function a
-// statement calls that the database does not have (naming it). "" when the error tells none of
-// these (a failed connection is no cause of this list: FailureText).
+// a statement too complex; a value typed in the wrong form or a number too large; a statement's own
+// mistake (db/StatementFault.h: a function it calls that the database does not have, a table or
+// column it names, its syntax, a value's type, a division by zero ..., naming what it wrote). ""
+// when the error tells none of these (a failed connection is no cause of this list: FailureText).
 String FailureCause(const std::exception& error);
 // The message, then the cause on a line of its own when there is one.
 String WithCause(const String& message, const std::exception& error);
@@ -136,6 +168,13 @@ String FailureText(const TFailedOperation& what, const std::exception& error);
 // The details of a box that tells the error with the text shown: the error's own text, unless
 // the text shows it already (an error raised in the program's own words); "" then.
 String FailureDetails(const String& shown, const std::exception& error);
+
+// The line a library shows for an error it caught and lists or boxes itself (a report's list of
+// errors, the report designer, a script's run-time error), installed as the platform's wording
+// (rtl/ErrorWording.h) at the start: a database's error as ReadFailureText tells it (its cause, a
+// statement's mistake naming what it wrote, the server gone away); a database's error none of
+// those is MsgStatementRefused with its own text; any other error's text as it is.
+String CaughtErrorText(const std::exception& error);
 
 // Shows FailureText in the error box (ShowMess kind 3), with FailureDetails behind its 详细信息
 // button; while a step that follows an action runs

@@ -15,6 +15,7 @@
 #include "gui/Dialogs.h"
 #include "gui/Display.h"
 #include "report/vrpngimage.h"
+#include "rtl/ErrorWording.h"
 #include "rtl/FileUtils.h"
 #include "rtl/MemoryReuse.h"
 #include "script/vs_iinterpreter_sys.h"
@@ -26,10 +27,13 @@
 namespace {
 
 // The application object (and the toolkit under it) ready for the program's windows: errors no
-// window caught reach the user in the program's own words, and its title names it in its own
-// boxes.
+// window caught, and those the libraries show themselves, reach the user in the program's own
+// words, and its title names it in its own boxes.
 void PrepareApplication() {
     Application()->OnException = [](TObject*, const std::exception& error) { ShowAppException(error); };
+    // What the libraries show of the errors they catch (a report's list of errors, the designer, a
+    // script) reads in the program's words too.
+    SetErrorWording(CaughtErrorText);
     Application()->SetTitle(ApplicationTitle);
 }
 

@@ -85,6 +85,20 @@ private:
     TTextPlace FPlace;
     Int64 FCharacter;
 };
+//   a statement naming a table or a column the database does not have, as the engine tells it:
+//   Name() as the statement wrote it
+enum class TUnknownNameKind { Table, Column };
+class EDatabaseUnknownName : public EDatabaseError {
+public:
+    EDatabaseUnknownName(String message, TUnknownNameKind kind, String name)
+        : EDatabaseError(std::move(message)), FKind(kind), FName(std::move(name)) {}
+    TUnknownNameKind Kind() const { return FKind; }
+    const String& Name() const { return FName; }
+
+private:
+    TUnknownNameKind FKind;
+    String FName;
+};
 //   the file can no longer be reached: moved or deleted while open, its folder or share gone,
 //   an input/output error reading or writing it; the database server can no longer be reached.
 //   Cause() says why the server could not be reached, or went away, where its connection tells:

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "db/DateStorage.h"
+#include "db/JetMessages.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
@@ -90,8 +91,8 @@ inline void ResultText(sqlite3_context* ctx, const String& s) {
     sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
-constexpr const char* kMismatchMessage = "Data type mismatch in criteria expression.";
-constexpr const char* kOverflowMessage = "Overflow";
+constexpr const char* kMismatchMessage = kJetTypeMismatch;
+constexpr const char* kOverflowMessage = kJetOverflow;
 
 inline void Mismatch(sqlite3_context* ctx) {
     sqlite3_result_error(ctx, kMismatchMessage, -1);
@@ -102,7 +103,7 @@ inline void Overflow(sqlite3_context* ctx) {
 }
 
 inline void DivisionByZero(sqlite3_context* ctx) {
-    sqlite3_result_error(ctx, "Division by zero", -1);
+    sqlite3_result_error(ctx, kJetDivisionByZero, -1);
 }
 
 // Jet's dates run from 100-01-01 to 9999-12-31.

@@ -16,3 +16,12 @@ inline constexpr const char* kJetFieldTooSmall =
 inline constexpr const char* kJetTypeMismatch = "Data type mismatch in criteria expression.";
 // A statement nested deeper, or with a longer run of terms, than both engines take.
 inline constexpr const char* kJetQueryTooComplex = "Query is too complex.";
+// What the dialect's functions raise on both engines (JetFunctions.cpp, PgServerObjects.sql): a
+// number beyond what its type holds, a division by zero, Null where a value is needed, an argument
+// out of the function's range (Jet ends it with a full stop for some functions, not for others), a
+// text longer than a text may be.
+inline constexpr const char* kJetOverflow = "Overflow";
+inline constexpr const char* kJetDivisionByZero = "Division by zero";
+inline constexpr const char* kJetInvalidUseOfNull = "Invalid use of Null";
+inline constexpr const char* kJetInvalidArgument = "Invalid procedure call or argument";
+inline constexpr const char* kJetOutOfStringSpace = "Out of string space";

@@ -106,6 +106,15 @@ TConnectionCause PgConnectionCause(const String& state, const String& message, b
     // A text that does not read as the date or number its place needs, or values of kinds that do
     // not go together (a CASE of a text and a number).
     if (IsOneOf(state, {"22007", "22008", "22P02", "42804"})) throw EDatabaseError(kJetTypeMismatch);
+    // A table or column the statement names that the database does not have: the name the
+    // message quotes (in any language of the server's).
+    if (IsOneOf(state, {"42P01", "42703"})) {
+        const size_t open = message.find('"');
+        const size_t close = open == String::npos ? open : message.find('"', open + 1);
+        const String name = close == String::npos ? String() : message.substr(open + 1, close - open - 1);
+        throw EDatabaseUnknownName(
+            message, state == "42P01" ? TUnknownNameKind::Table : TUnknownNameKind::Column, name);
+    }
     throw EDatabaseError(message);
 }
 

@@ -16,17 +16,18 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <cstdio>
 #include <iterator>
 #include <list>
 #include <map>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unordered_map>
+#include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -190,6 +191,16 @@ void SettleMovedFile(sqlite3* db) {
         break;
     }
     if (IsMoneyOverflowMessage(msg)) throw EDatabaseAmountTooLarge(msg);
+    // A table or column the statement names that the file does not have, named without the
+    // file's own schema.
+    for (const auto& [prefix, kind] : {std::pair{"no such table: ", TUnknownNameKind::Table},
+                                       std::pair{"no such column: ", TUnknownNameKind::Column}})
+        if (StartsStr(prefix, msg)) {
+            String name = msg.substr(std::char_traits<char>::length(prefix));
+            name = name.substr(0, name.find(" ("));
+            if (StartsText("main.", name)) name.erase(0, 5);
+            throw EDatabaseUnknownName(msg, kind, name);
+        }
     throw EDatabaseError(msg);
 }
 

@@ -17,11 +17,12 @@
 #include "report/vrRes.h"
 #include "rtl/CodePage.h"
 #include "rtl/DateUtils.h"
+#include "rtl/ErrorWording.h"
 #include "rtl/FileUtils.h"
+#include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 #include "script/vs_iinterpreter.h"
-#include "rtl/Format.h"
 
 #include <cmath>
 
@@ -298,7 +299,7 @@ void TvrDesignerForm::Preview() {
     } catch (const EAbort&) {
         // The user stopped the script.
     } catch (const Exception& e) {
-        failure = e.Message();
+        failure = ErrorWording(e);
     }
     ScriptRunning = false;
     r->OldStyleProgress = oldStyleProgress;

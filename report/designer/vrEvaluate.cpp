@@ -5,6 +5,7 @@
 #include "gui/StdCtrls.h"
 #include "report/vrRes.h"
 #include "report/vrWindows.h"
+#include "rtl/ErrorWording.h"
 #include "rtl/SysUtils.h"
 #include "script/vs_iinterpreter.h"
 
@@ -14,7 +15,7 @@ String vrValueText(TvsScript* script, const String& expression) {
         script->Evaluate(expression, value);
     } catch (const Exception& e) {
         // A run-time error of the expression reads as its message, as a compile error does.
-        value = Variant(e.Message());
+        value = Variant(ErrorWording(e));
     }
     const TVarType t = VarType(value);
     if (t == varBoolean) return value.AsBoolean() ? "True" : "False";

@@ -16,6 +16,7 @@
 #include "report/vrClassDesigner.h"
 #include "report/vrRes.h"
 #include "report/vrUtils.h"
+#include "rtl/ErrorWording.h"
 #include "rtl/ScopeGuards.h"
 #include "rtl/StringList.h"
 
@@ -449,7 +450,7 @@ void TvrObjectInspector::SetRowValue(Integer Row, const String& Text) {
     try {
         item->Editor->ApplyValueText(Text);
     } catch (const Exception& e) {
-        ShowErrorMessage(e.Message());
+        ShowErrorMessage(ErrorWording(e));
         Edit1->SetText(item->Editor->ValueText());
         Edit1->SetModified(false);
         Edit1->SelectAll();

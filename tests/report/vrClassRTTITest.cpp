@@ -7,10 +7,13 @@
 #include "vrEngineFixture.h"
 
 #include "chart/Chart.h"
+#include "db/JetSql.h"
 #include "report/vrChart.h"
 #include "report/vrClassRTTI.h"
 #include "report/vrPreviewPages.h"
 #include "rtl/CodePage.h"
+#include "rtl/ErrorWording.h"
+#include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
 
 #include <cstdio>
@@ -362,6 +365,36 @@ TEST_P(ReportMends, InAPlainScript) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Report, ReportMends, ::testing::ValuesIn(MendsScripts), ProgramName);
+
+// A query the database refuses when the report opens it (a function it does not have) is listed
+// among the report's errors as the program words it (its own text without a wording), and so is
+// what a script's statement the database refuses leaves uncaught.
+TEST_F(ReportScript, ARefusedStatementIsListedAsTheProgramWordsIt) {
+    const TErrorWording previous = SetErrorWording([](const std::exception& e) {
+        const auto* undefined = dynamic_cast<const EJetUndefinedFunction*>(&e);
+        return undefined ? "函数“" + undefined->Name() + "”未定义" : String(e.what());
+    });
+    const TScopeExit restore([&] { SetErrorWording(previous); });
+    Query_->SQL()->SetText("SELECT Str(F_id) AS F_code, F_money FROM T");
+    Load("PascalScript", "begin end.");
+    EXPECT_EQ(Run(), "error: 函数“Str”未定义\n");
+    // A statement of the script's own.
+    Query_->SQL()->SetText("SELECT * FROM T ORDER BY F_id");
+    Load("PascalScript", "begin RunSql('select Choose(1, F_money) from T') end.");
+    Report->ReportScript()->AddMethod(
+        "procedure RunSql(S: String)",
+        [this](TObject*, const TvsClassRef*, const String&, TvsMethodHelper* C) {
+            Cnn->Execute(VarToStr(C->GetParamValue(0)));
+            return Variant();
+        });
+    Out.clear();
+    EXPECT_EQ(Run(), "error: 函数“Choose”未定义\n");
+    SetErrorWording(nullptr);
+    Query_->SQL()->SetText("SELECT Str(F_id) AS F_code, F_money FROM T");
+    Load("PascalScript", "begin end.");
+    Out.clear();
+    EXPECT_EQ(Run(), "error: Undefined function 'Str' in expression.\n");
+}
 
 TEST_F(ReportScript, TerminatedStopsTheScriptAndTheBuild) {
     Load("PascalScript", Src({"begin", "  Print('before'); Report.Terminated := True; Print('after');", "end."}));

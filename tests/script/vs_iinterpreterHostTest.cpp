@@ -5,7 +5,10 @@
 
 #include "classes/MetaBuilder.h"
 #include "classes/ObjectHandles.h"
+#include "rtl/ErrorWording.h"
 #include "rtl/Format.h"
+#include "rtl/ScopeGuards.h"
+#include "rtl/StrUtils.h"
 #include "script/vs_idisp.h"
 #include "script/vs_ievents.h"
 
@@ -204,6 +207,28 @@ TEST(ScriptFaults, DeepRecursionIsAScriptError) {
     EXPECT_EQ(c.Run(Lines({"procedure F(n: Integer);", "begin F(n + 1) end;",
                            "begin try F(0) except Print(ExceptionMessage) end; Print('ok') end."})),
               "Stack overflow\nok\n");
+}
+
+// A script that catches an error a call of the host raised (a statement the database refused)
+// reads it as the program words it; the class name stays the error's. Without a wording it is the
+// error's own text.
+TEST(ScriptFaults, ACaughtErrorReadsAsTheProgramWordsIt) {
+    const String program = Lines({"begin", "  try RunSql('select Str(1)') except",
+                                  "    Print(ExceptionClassName); Print(ExceptionMessage) end", "end."});
+    const auto run = [&program] {
+        TScriptRunner r;
+        r.Script.AddMethod("procedure RunSql(S: String)",
+                           [](TObject*, const TvsClassRef*, const String&, TvsMethodHelper*) -> Variant {
+                               throw Exception("Undefined function 'Str' in expression.");
+                           });
+        return r.Run(program);
+    };
+    EXPECT_EQ(run(), "Exception\nUndefined function 'Str' in expression.\n");
+    const TErrorWording previous = SetErrorWording([](const std::exception& e) {
+        return StartsStr("Undefined function 'Str'", e.what()) ? String("函数“Str”未定义") : String(e.what());
+    });
+    const TScopeExit restore([&] { SetErrorWording(previous); });
+    EXPECT_EQ(run(), "Exception\n函数“Str”未定义\n");
 }
 
 TEST(ScriptFaults, DeepExpressionsFailToCompile) {

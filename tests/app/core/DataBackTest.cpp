@@ -9,6 +9,7 @@
 #include "Unwritable.h"
 #include "app/RegisterSeed.h"
 #include "app/core/AppConfig.h"
+#include "app/core/AppErrors.h"
 #include "app/core/AppStart.h"
 #include "app/core/ConfigIni.h"
 #include "app/core/DataBackup.h"
@@ -461,7 +462,7 @@ TEST_F(DataBack, TheWindowShowsAndSavesTheFolderAndTheScheduleOnlyWhenStored) {
     ASSERT_TRUE(Dm->RunSQL("drop table SysInfo"));
     User.Texts.clear();
     window.btnOkClick();
-    EXPECT_EQ(User.Texts, (std::vector<String>{QuestionCreate(Prog() + "kept"), "操作失败！"}));
+    EXPECT_EQ(User.Texts, (std::vector<String>{QuestionCreate(Prog() + "kept"), "操作失败：" + MsgCauseTableNotFound("sysInfo")}));
     EXPECT_EQ(User.Requests.back().Details, "no such table: sysInfo");
     EXPECT_EQ(window.ModalResult(), mrNone);
     EXPECT_EQ(AutoBackupMode, 3);

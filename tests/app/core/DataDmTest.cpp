@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "app/core/AppConfig.h"
+#include "app/core/AppErrors.h"
 #include "app/core/CodeNumbering.h"
 
 #include "db/ADODB.h"
@@ -103,8 +104,9 @@ TEST_F(Connection, DsWithoutTrailingSeparatorOrWithBackslashesStillConnects) {
 
 using Operations = AppFixture;
 
-// A statement of its own mistake (a table that is not there): the operation's heading, the
-// database's text behind 详细信息; the connection is not blamed.
+// A statement of its own mistake (a table that is not there): the operation's heading and the
+// table named in the program's words, the database's text behind 详细信息; the connection is not
+// blamed.
 TEST_F(Operations, GuardedOperationsShowTheirMessageAndReturnNeutralValues) {
     Connect();
     EXPECT_FALSE(Dm->RunSQL("update NoTable set x = 1"));
@@ -115,16 +117,19 @@ TEST_F(Operations, GuardedOperationsShowTheirMessageAndReturnNeutralValues) {
     q.SetConnection(Dm->ADOcnn());
     EXPECT_FALSE(Dm->OpenSQL("select * from NoTable", &q));
     EXPECT_FALSE(q.Active());
-    // Each message: the heading alone; the database's own text is the box's details.
-    ASSERT_EQ(Messages.size(), 5u);
-    for (size_t i = 0; i < Messages.size(); ++i) {
-        EXPECT_EQ(Messages[i].first, i < 4 ? "操作失败！" : "打开失败！");
-        EXPECT_EQ(Messages[i].second, 3);
-    }
+    // Each message: the heading and the statement's mistake (a missing table; "nothing", a word the
+    // file keeps for itself); the database's own text is the box's details.
+    const String noTable = MsgCauseTableNotFound("NoTable"), nothing = MsgCauseSyntaxError("nothing");
+    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"操作失败：" + noTable, 3},
+                                                             {"操作失败：" + nothing, 3},
+                                                             {"操作失败：" + nothing, 3},
+                                                             {"操作失败：" + nothing, 3},
+                                                             {"打开失败：" + noTable, 3}}));
     EXPECT_EQ(LastMessageParts.Details, "no such table: NoTable");
     Messages.clear();
     EXPECT_FALSE(Dm->DeleteByID("NoTable", 1));
-    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"删除失败！", 3}}));
+    EXPECT_EQ(Messages,
+              (std::vector<std::pair<String, int>>{{"删除失败：" + MsgCauseTableNotFound("NoTable"), 3}}));
     EXPECT_EQ(LastMessageParts.Details, "no such table: NoTable");
 }
 

@@ -16,6 +16,8 @@
 #include "gui/Buttons.h"
 #include "gui/ImgList.h"
 #include "gui/Menus.h"
+#include "rtl/ErrorWording.h"
+#include "rtl/ScopeGuards.h"
 
 #include <set>
 
@@ -60,6 +62,15 @@ TEST_F(DesktopLook, EveryDesktopButtonShowsItsActionsPicture) {
     ASSERT_TRUE(FrmMain->ImageList32->GetBitmap(ActionImageIndex(101), &system));
     ASSERT_TRUE(FrmMain->ImageList32->GetBitmap(ActionImageIndex(301), &daily));
     EXPECT_NE(system.Pixel(16, 3), daily.Pixel(16, 3));
+}
+
+// After the start the libraries show a database's refusal in the program's words too.
+TEST_F(DesktopLook, TheLibrariesTellErrorsInTheProgramsWordsAfterTheStart) {
+    ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
+    StartAsAdmin();
+    const TScopeExit restore([] { SetErrorWording(nullptr); });
+    EXPECT_EQ(ErrorWording(EJetUndefinedFunction("Str")), MsgCauseUndefinedFunction("Str"));
+    EXPECT_EQ(ErrorWording(Exception("字段不存在:Price")), "字段不存在:Price");
 }
 
 TEST_F(DesktopLook, ActionsNotThereYetSayWhyUntilTheirWindowIsRegistered) {
@@ -163,6 +174,80 @@ TEST(FailureText, ASaveNamesItsCauseAndBlamesTheConnectionOnlyWhenItFailed) {
     EXPECT_EQ(MsgSaveFailed, "保存失败，请检测数据库连接！");
 }
 
+// A statement the database refuses for its own mistake is told in the program's words naming what
+// the statement wrote, in the messages of an operation and in the lines the libraries show (a
+// report's list of errors); the libraries' other errors keep their text, and a database's error
+// of no known kind keeps its own after the program's words.
+TEST(FailureText, AStatementsMistakeIsToldByItsKindNamingWhatItWrote) {
+    const struct {
+        const char* Name;
+        std::function<void()> Raise;
+        String Told;
+    } cases[] = {
+        {"undefined function", [] { throw EJetUndefinedFunction("Str"); }, MsgCauseUndefinedFunction("Str")},
+        {"wrong number of arguments",
+         [] {
+             throw EJetSqlError(
+                 "Wrong number of arguments used with function in query expression 'Left(F_name)'.");
+         },
+         "表达式“Left(F_name)”中函数的参数个数不对，数据库不能执行这个语句！"},
+        {"a table not there",
+         [] { throw EDatabaseUnknownName("no such table: T_gone", TUnknownNameKind::Table, "T_gone"); },
+         "数据库中没有表或查询“T_gone”，请检查名称是否写错！"},
+        {"a catalog refused",
+         [] {
+             throw EJetSqlError(
+                 "Cannot find the input table or query 'sqlite_master'. Make sure it exists and that "
+                 "its name is spelled correctly.");
+         },
+         "数据库中没有表或查询“sqlite_master”，请检查名称是否写错！"},
+        {"a column not there",
+         [] { throw EDatabaseUnknownName("no such column: F_x", TUnknownNameKind::Column, "F_x"); },
+         "语句中的字段“F_x”不存在，请检查名称是否写错！"},
+        {"a parameter without a value",
+         [] { throw EDatabaseError("No value given for one or more required parameters."); },
+         MsgCauseMissingParameter},
+        {"a statement Jet does not have",
+         [] {
+             throw EJetSqlError(
+                 "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.");
+         },
+         MsgCauseInvalidStatement},
+        {"syntax, an expression quoted",
+         [] { throw EJetSqlError("Syntax error (missing operator) in query expression 'a b'."); },
+         "查询表达式“a b”有语法错误，数据库不能执行这个语句！"},
+        {"syntax, none quoted", [] { throw EJetSqlError("Syntax error in JOIN operation."); },
+         "语句有语法错误，数据库不能执行这个语句！"},
+        {"type mismatch", [] { throw EDatabaseError("Data type mismatch in criteria expression."); },
+         MsgCauseTypeMismatch},
+        {"division by zero", [] { throw EDatabaseError("Division by zero"); }, MsgCauseDivisionByZero},
+        {"overflow", [] { throw EDatabaseError("Overflow"); }, MsgCauseNumberTooLarge},
+        {"invalid use of Null", [] { throw EDatabaseError("Invalid use of Null"); },
+         MsgCauseInvalidUseOfNull},
+        {"invalid argument", [] { throw EDatabaseError("Invalid procedure call or argument."); },
+         MsgCauseInvalidArgument},
+        {"out of string space", [] { throw EDatabaseError("Out of string space"); },
+         MsgCauseOutOfStringSpace},
+        {"too complex", [] { throw EJetSqlTooComplex("Query is too complex."); }, MsgCauseTooComplex},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.Raise();
+        } catch (const std::exception& e) {
+            EXPECT_EQ(CaughtErrorText(e), c.Told) << c.Name;
+            EXPECT_EQ(FailureText(OperationFailure, e), "操作失败：" + c.Told) << c.Name;
+            EXPECT_EQ(FailureDetails(FailureText(OperationFailure, e), e), e.what()) << c.Name;
+        }
+    }
+    EXPECT_EQ(CaughtErrorText(EDatabaseError("near \"x\": something")),
+              MsgStatementRefused + "near \"x\": something");
+    EXPECT_EQ(CaughtErrorText(EDatabaseLocked("database is locked")), MsgCauseLocked);
+    EXPECT_EQ(CaughtErrorText(EDatabaseConnectionLost("disk I/O error")),
+              MsgServerWhyUnreached + "。" + MsgServerAwayReconnects);
+    EXPECT_EQ(CaughtErrorText(Exception("字段不存在:Price")), "字段不存在:Price");
+    EXPECT_EQ(CaughtErrorText(Exception("Division by zero")), "Division by zero");
+}
+
 // A database server that could not be reached or went away is told by why, as its connection
 // tells it, then by what became of the save, every line in the program's words: the server's own
 // words are the box's details.
@@ -238,8 +323,9 @@ TEST_F(DesktopLook, AnErrorOfTheShowHandlerIsToldInChineseAndTheProgramGoesOn) {
     FrmMain->Show();
     const std::vector<String> texts = MessageTexts();
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0], "操作失败！");
-    // The table the statement named, in the server's (or the file's) words behind 详细信息.
+    // The table the statement named, in the program's words, and in the server's (or the file's)
+    // behind 详细信息.
+    EXPECT_EQ(texts[0], "操作失败：" + MsgCauseTableNotFound("sysInfo"));
     EXPECT_NE(MessageRequests()[0].Details.find("sysInfo"), String::npos) << MessageRequests()[0].Details;
     EXPECT_TRUE(FrmMain->Visible());
     EXPECT_EQ(DecTotal, 0);

@@ -1,6 +1,7 @@
 // Grid layouts in cfg_Grid: loaded over the designed columns when the window key has rows, saved
 // into the rows that exist, with keys and captions as parameters.
 #include "GridServicesFixture.h"
+#include "app/core/AppErrors.h"
 
 namespace {
 
@@ -116,7 +117,8 @@ TEST_F(GridLayout, AFailingReadShowsTheMessageAndAFailingRowDoesNotStopTheOthers
     Dm->ADOcnn()->Execute("alter table cfg_Grid rename to cfg_Grid_away");
     Dm->LoadGridLayout(Grid, "XQinfoGL");
     EXPECT_EQ(Fields(Grid), std::vector<String>{"F_kept"});
-    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"操作失败！", 3}}));
+    EXPECT_EQ(Messages,
+              (std::vector<std::pair<String, int>>{{"操作失败：" + MsgCauseTableNotFound("cfg_Grid"), 3}}));
     EXPECT_EQ(LastMessageParts.Details, "no such table: cfg_Grid");
     Dm->ADOcnn()->Execute("alter table cfg_Grid_away rename to cfg_Grid");
 

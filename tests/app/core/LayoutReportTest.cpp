@@ -2,7 +2,9 @@
 // layout generator, prepared over the rows of vrDM, and a layout file that is missing.
 #include "GridServicesFixture.h"
 #include "app/PreviewAnswer.h"
+#include "app/core/AppErrors.h"
 
+#include "db/ADODB.h"
 #include "gui/Interaction.h"
 #include "report/designer/vrDesgnForm.h"
 #include "report/export/vrExportCSV.h"
@@ -18,7 +20,9 @@
 #include "report/vrPreview.h"
 #include "report/vrPreviewPages.h"
 #include "rtl/CodePage.h"
+#include "rtl/ErrorWording.h"
 #include "rtl/Format.h"
+#include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
 
 #include <algorithm>
@@ -142,6 +146,31 @@ TEST_F(LayoutReport, AMissingLayoutIsAnEmptyReportWithoutAMessage) {
     ASSERT_EQ(User.Requests().size(), 1u);
     EXPECT_EQ(User.Requests()[0].FormClass, "TvrPreviewForm");
     EXPECT_TRUE(Messages.empty());
+}
+
+// A query of the user's own that the database refuses (a function it does not have): the report's
+// list of errors, and the box that shows it, name the function in the program's words, as the
+// program's start installs them.
+TEST_F(LayoutReport, ARefusedQueryIsListedInTheProgramsWords) {
+    ASSERT_EQ(Generate("frTestGL.di3", "测试列表 F_code:编号:80 F_name:名称:160"), 0);
+    const TErrorWording previous = SetErrorWording(CaughtErrorText);
+    const TScopeExit restore([&] { SetErrorWording(previous); });
+    TADOQuery refused;
+    refused.SetConnection(Dm->ADOcnn());
+    refused.SQL()->SetText("select F_code, Str(F_ID) as F_name from T_list");
+    TvrReport report(nullptr);
+    User.Form(BuildAndClosePreview()).Answer(mrOk);
+    Dm->ShowLayoutReport(&report, "frTestGL.di3", &refused);
+    const String told = MsgCauseUndefinedFunction("Str");
+    EXPECT_EQ(Trim(report.ErrorList()->Text()), told);
+    bool boxed = false;
+    for (const TInteractionRequest& request : User.Requests())
+        if (request.Kind == TInteractionKind::MessageBox) {
+            boxed = true;
+            EXPECT_NE(request.Text.find(told), String::npos) << request.Text;
+            EXPECT_EQ(request.Text.find("Undefined function"), String::npos) << request.Text;
+        }
+    EXPECT_TRUE(boxed);
 }
 
 TEST_F(LayoutReport, TheGeneratorRefusesABadColumn) {

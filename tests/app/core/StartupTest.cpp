@@ -308,7 +308,7 @@ TEST_F(Startup, AnEstateScopeThatCannotBeReadRefusesTheLoginInsteadOfShowingEver
     });
     User.Answer(IDOK);
     EXPECT_FALSE(StartOrvanta());
-    EXPECT_EQ(MessageTexts(), std::vector<String>{"操作失败！"});
+    EXPECT_EQ(MessageTexts(), std::vector<String>{"操作失败：" + MsgCauseColumnNotFound("F_XQflag")});
     EXPECT_EQ(MessageRequests()[0].Details, "no such column: F_XQflag");
     EXPECT_EQ(OperName, "");
     EXPECT_EQ(XQScopeSQL, "");

@@ -9,6 +9,7 @@
 #include "app/fees/uFrmKCPJdetailTJ.h"
 #include "app/registers/RegisterStatement.h"
 
+#include "app/core/AppErrors.h"
 #include "app/core/uFrmMain.h"
 #include "gui/Input.h"
 #include "gui/InputSimulation.h"
@@ -201,7 +202,7 @@ TEST_F(StatisticsFamily, AFailingResultEmptiesTheGridAndTheCountSaysSo) {
     ASSERT_EQ(CountPanel(*window), "记录数/3");
     Exec("ALTER TABLE T_ZHBX RENAME TO T_ZHBXgone");
     window->QueryClick();
-    EXPECT_EQ(LastMessage(), "打开失败！");
+    EXPECT_EQ(LastMessage(), "打开失败：" + MsgCauseTableNotFound("T_ZHBX"));
     EXPECT_EQ(LastMessageParts.Details, "no such table: T_ZHBX");
     EXPECT_FALSE(window->QryTable->Active());
     EXPECT_EQ(CountPanel(*window), "记录数/" + MsgListUnread);
