@@ -181,13 +181,17 @@ private:
     void ShiftBelow(TvrComponent* Obj, Extended Amount);
     void BuildShiftLinks(TvrBand* Band);
     void RecalcRepeatedValues(TvrBand* Band);
-    void SplitBand(TvrBand* Band);
+    // The band printed in parts, each as much as the room left allows. False where none of it
+    // printed before the page broke and it fits whole where the next begins: it is stretched again
+    // and prints there whole, as any band that fits (a text whose first line is taller than the
+    // room its box leaves prints no part).
+    bool SplitBand(TvrBand* Band);
     // A band that may not break the page, printed as far as the room allows: its objects cut
     // where the room ends, what lies below left out; the report's error list names the band.
     void CutBand(TvrBand* Band, Extended Room);
     // The band's objects in parts, each as much as the room left allows (Room given: one part in
     // that room, the rest left out).
-    void PlaceParts(TvrBand* Band, const Extended* Room);
+    bool PlaceParts(TvrBand* Band, const Extended* Room);
     // Names in the report's error list a band printed only in part, as much as its room allowed
     // (once for each band, however many of its rows or pages it cut).
     void TellCut(TvrBand* Band);

@@ -128,8 +128,7 @@ void TvrEngine::PlaceBand(TvrBand* Band) {
                 NewColumn();
             }
             // (A block kept together ends at the band's first part: PlaceParts.)
-            SplitBand(Band);
-            split = true;
+            split = SplitBand(Band);
         }
     }
     if (!split) {
@@ -356,6 +355,11 @@ bool TvrEngine::PlaceWhereItFits(TvrBand* Band) {
     // A column that holds nothing but what every page repeats (and a block kept together with the
     // band) is what the next one would give the band: it is not left empty for it.
     if (ContentBeforeKeep(Band)) {
+        // A subreport's row beside a band whose block begins the column's own bands (under a kept
+        // header that begins them, at most) goes on alone: the block moving along would leave the
+        // header alone at the page's foot, or the column empty. A block kept within it (a kept
+        // group's header after the block's first rows) moves along.
+        if (FKeeping && Band->Parent() != FPage && !FKeepContentBefore && !NarrowKeep()) ResetKeeping();
         if (!FKeeping) RecalcRepeatedValues(Band);
         FKeepRoomAfter = TRoomAfter{Band->Height(), Band->AllowSplit && Band->Parent() == FPage && !HasSubreportsBeside(Band)};
         NewColumn();
@@ -371,11 +375,14 @@ bool TvrEngine::PlaceWhereItFits(TvrBand* Band) {
         }
     }
     if (FreeSpace() >= Band->Height()) return false;
-    // Under a kept header that begins the column, a band that may not split splits all the same:
-    // a next column gives it no more room, and the header is not left alone.
-    if (Band->AllowSplit || FLoneKeptHeader) {
+    // Under a kept header that begins the column, or under the bands of a block kept together that
+    // begins it, a band that may not split splits all the same: a next column gives block and band
+    // no more room, and cut to the room here the band would lose what does not fit (all of it,
+    // where none does).
+    const bool underKeptBlock = FKeeping && !FKeepContentBefore && FContentOnPage;
+    if (Band->AllowSplit || FLoneKeptHeader || underKeptBlock) {
         // (A block kept together ends at the band's first part: PlaceParts.)
-        SplitBand(Band);
+        return SplitBand(Band);
     } else {
         CutToRoom(Band, CurX);
     }
@@ -491,8 +498,14 @@ void TvrEngine::CutToRoom(TvrBand* Band, Extended Left) {
     TellCut(Band);
 }
 
-void TvrEngine::SplitBand(TvrBand* Band) {
-    PlaceParts(Band, nullptr);
+bool TvrEngine::SplitBand(TvrBand* Band) {
+    if (PlaceParts(Band, nullptr)) return true;
+    RestoreBand(Band);
+    SetLineNumbers(Band);
+    SecondScriptCall = true;
+    StretchBand(Band);
+    SecondScriptCall = false;
+    return false;
 }
 
 void TvrEngine::CutBand(TvrBand* Band, Extended Room) {
@@ -503,7 +516,7 @@ bool TvrEngine::BeingSplit(TvrBand* Band) const {
     return std::find(FSplitBands.begin(), FSplitBands.end(), Band) != FSplitBands.end();
 }
 
-void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
+bool TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
     FSplitBands.push_back(Band);
     TScopeExit done([this] { FSplitBands.pop_back(); });
     const bool cutting = Room != nullptr;
@@ -533,6 +546,7 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
         if (keptAlong && FKeeping) ResetKeeping();
     });
     Extended space = cutting ? *Room : FreeSpace();
+    const Extended wholeHeight = Band->Height();
     bool printedAny = false, freshPage = false, blockAlong = false;
     Extended lastTop = CurY;
     Integer lastPage = Store()->CurPage, lastColumn = CurColumn;
@@ -664,6 +678,11 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
             blockAlong = blockMoves && Store()->LastPaste.Count > 0;
             if (keptAlong && FKeeping) ResetKeeping();
             freshPage = true;
+            // None of it printed, and it fits whole here: it prints whole (SplitBand).
+            if (!printedAny && pending.size() == firstCount && wholeHeight <= FreeSpace() + vrTolerance) {
+                for (TvrComponent* c : all) c->SetVisible(visible[c]);
+                return false;
+            }
         }
         const bool allPending = !printedAny && pending.size() == firstCount;
         for (TvrComponent* o : pending) {
@@ -679,6 +698,7 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
     // Where the last part lies in a column before (the rest found no room in this one and was
     // left out), what goes beside the band goes on here, below what the column holds.
     FPartTop = printedAny && lastPage == Store()->CurPage && lastColumn == CurColumn ? lastTop : CurY;
+    return true;
 }
 
 // --- keeping ---

@@ -269,6 +269,19 @@ put('bandlayout', 'kept-header-over-a-row-kept-with-its-subreport.bin', bytes.fr
 # the header: the header moved on with the row, which found no more room there, and was left out.
 put('bandlayout', 'kept-header-over-a-row-beginning-below-its-room.bin', bytes.fromhex(
     'dff40000000100290000942a00f9000091d97100eb45000019330052000000009d0300000000001c00c5eb0000730000320000000000d20009000000000093007c0000720000270000c3'))
+# A row kept with its subreport under a kept group header that begins the page, the subreport's rows
+# running on to the next page: the row's block moved on and left the header alone at the page's foot.
+put('bandlayout', 'kept-header-beginning-a-page-over-a-row-with-a-subreport.bin', bytes.fromhex(
+    '07dddbb9375dcc1e241c03f7540127c90147e8ee0cf4672b387aada1df8044afc706514c60e43a51811636dc80831c471956ba12fe2058a20702dffd39b07d2fa3569ce1b24e35d6ce455696b0965b9e507af802b3a02805dcb14af9dec430'))
+# Rows kept together, their block beginning the page under a group header that leaves the first row
+# too little room: the row, which may not split, was cut to that room and printed nothing.
+put('bandlayout', 'rows-kept-together-under-a-header-beginning-their-block.bin', bytes.fromhex(
+    'f865966f89617d587b22181639575706218bd6feeb5532fa98e55d829cdbb4c5dfcec49bfd5cdb945ae354a91a54fe2172d913bd047ea64099d62332e96a921a46681064'))
+# A row that may split, none of which fits at the page's foot, whose text's box is lower than a line
+# of it: the next page held it whole, but its text took no line in the room left, and it was left out.
+put('bandlayout', 'row-whose-text-box-is-lower-than-its-line.bin', bytes.fromhex(
+    '4ab11bfaf92feee32c8426df19a34d9e8003ba0c1840cdadacfaa78dbe20dc0319b2e7a6adbb817e8c3c5e60ec1a9840'
+    '117ee2cba8a0101cdd4248da66f6dc7ba7c50343bc1701d97577a49e37f4f3f232b96b04634c3bba3c2e374da4ceb37c8b57a15e14a30c52a7c1e247194baf878a'))
 # Rows of cells with a sum reaching past its column: the cells took the sum's width and fewer went
 # a row, and nothing said so.
 put('bandlayout', 'cells-with-a-sum-past-their-column.bin', bytes.fromhex(

@@ -259,6 +259,32 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
              NumberedLines("line ", 60) + "\"/>\n    </TvrMasterData>\n" +
              BandXml("TvrColumnFooter", "ColumnFooter1", 800, 40, "column foot"),
          2, {}, 6},
+        // Rows kept together whose block begins the page (the header before it, taller than the
+        // room, printed nothing there) under a group header that leaves the first row too little
+        // room: the row may not split, and it was cut to that room, where none of its text fits,
+        // and every row of the block with it ("3 行未能打印"). It splits under the header now.
+        {"rows kept together under the group header beginning their block",
+         BandXml("TvrReportTitle", "Title1", 0, 100, "title") +
+             BandXml("TvrColumnHeader", "ColumnHeader1", 120, 700, "columns") +
+             "    <TvrHeader Name=\"Header1\" Left=\"0\" Top=\"840\" Width=\"718\" Height=\"600\">\n"
+             "      <TvrMemoView Name=\"Header1Memo\" Left=\"0\" Top=\"400\" Width=\"300\" Height=\"20\" "
+             "Text=\"header\"/>\n    </TvrHeader>\n" +
+             BandXml("TvrGroupHeader", "GroupHeader1", 1460, 200, "group [Line#]", "Condition=\"Get('Line#') div 3\"") +
+             "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"1700\" Width=\"718\" Height=\"300\" "
+             "RowCount=\"3\" KeepTogether=\"True\">\n      <TvrMemoView Name=\"MasterData1Memo\" Left=\"0\" "
+             "Top=\"150\" Width=\"300\" Height=\"100\" Text=\"第[Line#]行&#13;&#10;line 1&#13;&#10;line 2\"/>\n"
+             "    </TvrMasterData>\n",
+         3, {"Header1"}, 5},
+        // A row that may split, none of which fits at the page's foot, whose text's box is lower
+        // than a line of it: on the next page, which holds the whole row, the text's box left in
+        // the room took no line, and the row was left out ("1 行未能打印") while the next one,
+        // placed whole, printed. It prints whole there now.
+        {"a row whose text's box is lower than its line",
+         BandXml("TvrPageHeader", "PageHeader1", 0, 1000, "head") +
+             "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"1020\" Width=\"718\" Height=\"40\" "
+             "RowCount=\"3\" AllowSplit=\"True\">\n      <TvrMemoView Name=\"MasterData1Memo\" Left=\"0\" "
+             "Top=\"33\" Width=\"300\" Height=\"7\" Text=\"第[Line#]行\"/>\n    </TvrMasterData>\n",
+         3, {}, 3},
         // The page header and a header printed again leave the rows no room at all: every row is
         // left out, and the error list says how many.
         {"repeated bands leaving the rows no room",
@@ -367,6 +393,16 @@ TEST_F(EnginePageRoom, AKeptGroupHeaderGoesOnWithItsFirstRow) {
                  "Condition=\"Get('Line#') div 3\" ReprintOnNewPage=\"True\" KeepTogether=\"True\"") +
              RowsWithSubreport(400, 100, 110, "RowCount=\"3\" KeepChild=\"True\"") + NumberedFooter,
          3, SubreportPage(3, 300)},
+        // The same with the header beginning each page (the first, and each one after a page of
+        // the subreport's last rows): it cannot move on, and the row's block, whose subreport's
+        // rows run on to the next page, moved on without it. The row prints under it now, with
+        // as many of the subreport's rows as fit.
+        {"a subreport beside the row under a header beginning the page",
+         BandXml("TvrColumnHeader", "ColumnHeader1", 0, 200, "columns") +
+             BandXml("TvrGroupHeader", "GroupHeader1", 220, 260, "group [Line#]",
+                     "Condition=\"Get('Line#') div 2\" KeepTogether=\"True\"") +
+             RowsWithSubreport(500, 120, 130, "RowCount=\"3\" KeepChild=\"True\""),
+         3, SubreportPage(4, 150)},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
