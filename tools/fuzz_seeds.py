@@ -286,3 +286,21 @@ put('bandlayout', 'row-whose-text-box-is-lower-than-its-line.bin', bytes.fromhex
 # a row, and nothing said so.
 put('bandlayout', 'cells-with-a-sum-past-their-column.bin', bytes.fromhex(
     'e8409e2ecb8124a0d6feb9044c27f88fd5d4bc56f577a363bb3a6080e20988aed8f8f67eb88c8da413c64bcbc7aea317b957535428395058566e8cbf660cf65c5bfa14'))
+# A kept group header at the foot of a page whose footer prints nothing there (taller than the room
+# the page leaves it), over rows of cells: the footer's room is the engine's all the same, and the
+# header and the row fit there together on no page.
+put('bandlayout', 'kept-header-over-cells-above-a-footer-printing-nothing.bin', bytes.fromhex(
+    '63fec2874a0db501597b6b5de7e721db5417e7a3d1386deecfbd76931eeb1241318eaea15c78a364143eaf80323a3771'
+    'da2cfa516715a5afcdc54625f3ff00d41289f3ceffa1cc43debe1a71d46ff0ff56e09361f724b82d8987766a0745e421'
+    'a53fa5fadbc775a8e08c7bec166c5d518a61355532345d4f9595aab1a512390ba448054aeb5380b1d7dbdc'))
+# A kept group header ending a page, its row on the page where the run stopped before the footer:
+# the row's room there still ends above the footer's.
+put('bandlayout', 'kept-header-over-a-row-on-the-page-the-run-stopped-on.bin', bytes.fromhex(
+    '3f813e7c93404b02b036b3f52683f4d7fa8fca01363951f9f1e9afb3354dd8cd20713b84c572a87602a853825484ff9a'
+    '9febba1c6f21f9d5cc9ccfe591490647d164a8db290b6202e5425403c8b91f21eb16e23b27602a57685e0bdbe1908a56'
+    'ce7231dd4166fa08aa90314135292d99'))
+# A kept group header of no height over stretched rows taller than any page's room: each row was cut
+# and printed lower than its text begins, and goes with no header.
+put('bandlayout', 'empty-kept-header-over-stretched-rows-cut-to-the-room.bin', bytes.fromhex(
+    '9422b39b708ad5fb6dd37def94a7095d2ec213533c53ed276367a7c6f276f5e4948fda01b8294655de2f0f6b9cf22dc0'
+    '46e5a2e84d56de4e0ece0ac12fa2575063b4b7c9bf89f98f3dbc8bb4019060adf96eb99d06ec207c020682550f'))

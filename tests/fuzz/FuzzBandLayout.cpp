@@ -10,7 +10,9 @@
 // dozen pages: the faults show on the first pages, and a short run lets the fuzzer try many more.
 #include "FuzzReport.h"
 #include "FuzzTarget.h"
+#include "report/vrClassBand.h"
 #include "report/vrClassMemo.h"
+#include "report/vrClassPage.h"
 #include "report/vrPreviewPages.h"
 #include "rtl/Format.h"
 #include "rtl/ScopeGuards.h"
@@ -271,6 +273,24 @@ void CheckPages(TvrReport& report, const String& layout) {
     const Extended height = (reportPage->PaperHeight() - reportPage->TopMargin - reportPage->BottomMargin) * 3.77953;
     const Extended width = (reportPage->PaperWidth() - reportPage->LeftMargin - reportPage->RightMargin) * 3.77953;
     constexpr Extended same = 0.01;
+    // Where the engine's room for the page's own bands ends: above the page footer's room and the
+    // column footer. The page footer's room is its height, at most what the page leaves under the
+    // page header and column header and above the column footer, as the layout has them. It is
+    // kept on every page: where the footer prints nothing (cut to a room that holds none of its
+    // objects) and where the run stopped before the footer too.
+    const auto layoutHeight = [reportPage](const meta::TClassInfo& cls) {
+        Extended h = 0;
+        for (TvrBand* b = reportPage->FindBand(cls); b; b = b->Child())
+            h += b->Height();
+        return h;
+    };
+    const Extended columnFooterHeight = layoutHeight(TvrColumnFooter::StaticClassInfo());
+    const TvrBand* pageFooter = reportPage->FindBand(TvrPageFooter::StaticClassInfo());
+    const Extended topBands =
+        layoutHeight(TvrPageHeader::StaticClassInfo()) + layoutHeight(TvrColumnHeader::StaticClassInfo());
+    const Extended leftForFooter = std::max<Extended>(height - topBands - columnFooterHeight, 0);
+    const Extended footerRoom = pageFooter ? std::min(pageFooter->Height(), leftForFooter) : 0;
+    const Extended bandRoomEnd = height - footerRoom - columnFooterHeight;
     // The layout's bands (the store's bands are the pages' own copies of them: known by name).
     auto* rows = dynamic_cast<TvrDataBand*>(report.FindObject("MasterData1"));
     auto* group = dynamic_cast<TvrGroupHeader*>(report.FindObject("GroupHeader1"));
@@ -290,8 +310,9 @@ void CheckPages(TvrReport& report, const String& layout) {
         const std::vector<TvrPreviewPages::TPlacedBand> placed = pages->PlacedBands(p);
         for (const TvrPreviewPages::TPlacedBand& band : placed)
             if (dynamic_cast<TvrPageFooter*>(band.Source)) footerTop = std::min(footerTop, band.Top);
-        // Where the room of the page's own bands ends: at its column footer or page footer.
-        Extended roomEnd = footerTop;
+        // Where the room of the page's own bands ends: at its column footer or page footer, or
+        // above the room the engine keeps for them.
+        Extended roomEnd = std::min(footerTop, bandRoomEnd);
         for (const TvrPreviewPages::TPlacedBand& band : placed)
             if (is(band.Source, "ColumnFooter1")) roomEnd = std::min(roomEnd, band.Top);
         bool rowOnPage = false;
@@ -330,8 +351,8 @@ void CheckPages(TvrReport& report, const String& layout) {
         }
         // A kept group header at the foot of the page before, its rows going on on this one, unless
         // the header and the row's first band (a cell) fit on no page together (down from where the
-        // row begins here to the column footer or page footer), or the header is cut or goes on
-        // over this page, taller than the page's room.
+        // row begins here to the end of the room the engine keeps for bands), or the header is cut
+        // or goes on over this page, taller than the page's room.
         if (group && group->KeepTogether && is(lastOfPage, "GroupHeader1") && lastPage == p - 1 && rowOnPage &&
             !Told(report, group->Name(), "高于页面的空间")) {
             // (A row of cells goes with its child bands: its first cell is as high as they reach. A
@@ -354,7 +375,15 @@ void CheckPages(TvrReport& report, const String& layout) {
             const Extended rowTop = first->Top;
             const Extended rowHeight = (rows->Stretched ? first->Height : std::max(first->Height, rows->Height())) +
                                        (!child || child->Stretched ? childHeight : std::max(childHeight, child->Height()));
-            const bool cut = child && !childPlaced;
+            // A stretched row printed lower than where one of its texts begins, where the error list
+            // names the rows cut to the room, was cut as well (it stretches to hold each text, and
+            // so it was taller than the room there).
+            Extended textsTop = 0;
+            for (const TvrComponent* o : rows->Children())
+                if (dynamic_cast<const TvrCustomMemoView*>(o)) textsTop = std::max(textsTop, o->Top());
+            const bool cut = (child && !childPlaced) ||
+                             (rows->Stretched && first->Height < textsTop - same &&
+                              Told(report, rows->Name(), "高于页面的空间"));
             // (A row that fills the room there is cut, taller than any: it had a page of its own. A
             // header that fills its page's room to the end goes on over the next.)
             if (!cut && lastBox.Bottom - lastBox.Top + rowHeight <= roomEnd - rowTop + same &&
