@@ -81,6 +81,9 @@ void TvrEngine::PlaceBand(TvrBand* Band) {
     if (!FFromPageStart && Band->Visible() && Band->StartNewPage && !FOutputBand && FContentOnPage &&
         !((data || group) && Band->RowNumber == 1)) {
         FForcingBand = Band;
+        // The band breaking the page is the page's last band (not the band stretched last, a
+        // header printed again above the rows): the headers print again on the page it opens.
+        FCurBand = Band;
         if (group && group->ResetPageNumbers) Store()->RestartLogicalPages();
         // In a row of cells the page ends under the row's lowest cell, and the row goes on at the
         // top of the next.

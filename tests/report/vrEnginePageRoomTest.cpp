@@ -292,6 +292,19 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
              BandXml("TvrHeader", "Header1", 620, 440, "header", "ReprintOnNewPage=\"True\"") +
              BandXml("TvrMasterData", "MasterData1", 1080, 40, "第[Line#]行", "RowCount=\"12\"") + NumberedFooter,
          0, {"Header1", "MasterData1"}, 2},
+        // The same over rows of cells that start a page each, with detail rows: the header printed
+        // again above a detail row, the last band stretched, was taken for the band breaking the
+        // page and left out on the page the next row opened, where that row printed though the
+        // first had not.
+        {"repeated header over rows of cells starting pages",
+         BandXml("TvrPageHeader", "PageHeader1", 0, 600, "head") +
+             BandXml("TvrHeader", "Header1", 620, 300, "header", "ReprintOnNewPage=\"True\"") +
+             "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"940\" Width=\"718\" Height=\"200\" "
+             "RowCount=\"3\" Columns=\"2\" ColumnWidth=\"300\" StartNewPage=\"True\">\n      <TvrMemoView "
+             "Name=\"MasterData1Memo\" Left=\"0\" Top=\"150\" Width=\"280\" Height=\"40\" Text=\"第[Line#]行\"/>\n"
+             "    </TvrMasterData>\n" +
+             BandXml("TvrDetailData", "DetailData1", 1160, 100, "detail [Line#]", "RowCount=\"2\"") + NumberedFooter,
+         0, {"MasterData1"}, 7},
     };
     for (const TRoomCase& c : cases) {
         SCOPED_TRACE(c.Name);
