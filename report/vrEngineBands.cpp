@@ -115,10 +115,16 @@ void TvrEngine::PlaceBand(TvrBand* Band) {
             // A band that repeats at the top of every page breaking the page would print again
             // on the page it opened, for ever: it is cut to the room this page leaves it (once:
             // a page written over holds it already).
-            if (FFromPageStart && Store()->HasBandOnPage(Band))
-                CurY += std::min(Band->Height(), std::max<Extended>(FreeSpace(), 0));
-            else
+            // Either way it takes that room whole, as it does where none of its objects finds room
+            // in it: on every page alike, and the rows under it fit where they fit on the others.
+            const Extended room = std::min(Band->Height(), std::max<Extended>(FreeSpace(), 0));
+            if (FFromPageStart && Store()->HasBandOnPage(Band)) {
+                CurY += room;
+            } else {
+                const Extended top = CurY;
                 CutBand(Band, FreeSpace());
+                CurY = std::max(CurY, top + room);
+            }
             split = true;
         } else if ((!Band->AllowSplit || FKeeping) && Band->HasVerticalBands) {
             if (!FKeeping) RecalcRepeatedValues(Band);
