@@ -81,6 +81,9 @@ void TvrEngine::PlaceBand(TvrBand* Band) {
     if (!FFromPageStart && Band->Visible() && Band->StartNewPage && !FOutputBand && FContentOnPage &&
         !((data || group) && Band->RowNumber == 1)) {
         FForcingBand = Band;
+        // The band breaking the page is the page's last band (not the band stretched last, a
+        // header printed again above the rows): the headers print again on the page it opens.
+        FCurBand = Band;
         if (group && group->ResetPageNumbers) Store()->RestartLogicalPages();
         // In a row of cells the page ends under the row's lowest cell, and the row goes on at the
         // top of the next.
@@ -112,10 +115,16 @@ void TvrEngine::PlaceBand(TvrBand* Band) {
             // A band that repeats at the top of every page breaking the page would print again
             // on the page it opened, for ever: it is cut to the room this page leaves it (once:
             // a page written over holds it already).
-            if (FFromPageStart && Store()->HasBandOnPage(Band))
-                CurY += std::min(Band->Height(), std::max<Extended>(FreeSpace(), 0));
-            else
+            // Either way it takes that room whole, as it does where none of its objects finds room
+            // in it: on every page alike, and the rows under it fit where they fit on the others.
+            const Extended room = std::min(Band->Height(), std::max<Extended>(FreeSpace(), 0));
+            if (FFromPageStart && Store()->HasBandOnPage(Band)) {
+                CurY += room;
+            } else {
+                const Extended top = CurY;
                 CutBand(Band, FreeSpace());
+                CurY = std::max(CurY, top + room);
+            }
             split = true;
         } else if ((!Band->AllowSplit || FKeeping) && Band->HasVerticalBands) {
             if (!FKeeping) RecalcRepeatedValues(Band);

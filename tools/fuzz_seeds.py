@@ -304,3 +304,16 @@ put('bandlayout', 'kept-header-over-a-row-on-the-page-the-run-stopped-on.bin', b
 put('bandlayout', 'empty-kept-header-over-stretched-rows-cut-to-the-room.bin', bytes.fromhex(
     '9422b39b708ad5fb6dd37def94a7095d2ec213533c53ed276367a7c6f276f5e4948fda01b8294655de2f0f6b9cf22dc0'
     '46e5a2e84d56de4e0ece0ac12fa2575063b4b7c9bf89f98f3dbc8bb4019060adf96eb99d06ec207c020682550f'))
+# A header printed again leaving the rows of cells (detail rows under them) no room, each row
+# starting a page: the header went missing from the page a row opened, and that row printed there
+# while the first had been left out.
+put('bandlayout', 'header-printed-again-over-rows-starting-pages.bin', bytes.fromhex(
+    '2c11925b162fc08bc52000df310f9954abb42735566bed493ead912376dd805d66662a45b7bc9ffffcaf61437aa03bf0'
+    'd0569049ec640ee065354601534bfc59d12fbd6f0f50c6a14a01240d281df19673'))
+# A column header under the page header of every page but the first, taller than the room left it
+# there and cut to nothing: it took no room there, and rows cut on the first page printed whole on
+# the next ones.
+put('bandlayout', 'column-header-cut-to-nothing-after-the-first-page.bin', bytes.fromhex(
+    '9d431d49ae1dce90b1e4a275690c27e46b53b8f8249d49eca26cfeeec403080ab08dcf7fd9767b65582ecff37721defe'
+    '5686ab2079286380c12288ba57c4ee9f357dc5c20664f9f98f94ce11202d85c1e5708435f775adbf297509c1a19bf581'
+    'dc3f0f4dbe769bb7911108f8047ebb643ab5a57647d1a21af06db86c26b1400da2a2b4613c352fe12ab6'))

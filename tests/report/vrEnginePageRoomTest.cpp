@@ -292,6 +292,34 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
              BandXml("TvrHeader", "Header1", 620, 440, "header", "ReprintOnNewPage=\"True\"") +
              BandXml("TvrMasterData", "MasterData1", 1080, 40, "第[Line#]行", "RowCount=\"12\"") + NumberedFooter,
          0, {"Header1", "MasterData1"}, 2},
+        // The same over rows of cells that start a page each, with detail rows: the header printed
+        // again above a detail row, the last band stretched, was taken for the band breaking the
+        // page and left out on the page the next row opened, where that row printed though the
+        // first had not.
+        {"repeated header over rows of cells starting pages",
+         BandXml("TvrPageHeader", "PageHeader1", 0, 600, "head") +
+             BandXml("TvrHeader", "Header1", 620, 300, "header", "ReprintOnNewPage=\"True\"") +
+             "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"940\" Width=\"718\" Height=\"200\" "
+             "RowCount=\"3\" Columns=\"2\" ColumnWidth=\"300\" StartNewPage=\"True\">\n      <TvrMemoView "
+             "Name=\"MasterData1Memo\" Left=\"0\" Top=\"150\" Width=\"280\" Height=\"40\" Text=\"第[Line#]行\"/>\n"
+             "    </TvrMasterData>\n" +
+             BandXml("TvrDetailData", "DetailData1", 1160, 100, "detail [Line#]", "RowCount=\"2\"") + NumberedFooter,
+         0, {"MasterData1"}, 7},
+        // A column header under the page header of every page but the first, taller than the room
+        // left it there, its text below that room: cut to nothing it took no room there, and the
+        // rows of cells, cut to the room under it on the first page, printed whole on the next
+        // ones. It takes the room it is cut to, and no row prints.
+        {"column header taller than its room after the first page",
+         BandXml("TvrPageHeader", "PageHeader1", 0, 500, "head", "PrintOnFirstPage=\"False\"") +
+             "    <TvrColumnHeader Name=\"ColumnHeader1\" Left=\"0\" Top=\"20\" Width=\"718\" Height=\"600\">\n"
+             "      <TvrMemoView Name=\"ColumnHeader1Memo\" Left=\"0\" Top=\"560\" Width=\"300\" Height=\"30\" "
+             "Text=\"columns\"/>\n    </TvrColumnHeader>\n" +
+             "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"40\" Width=\"718\" Height=\"480\" "
+             "RowCount=\"4\" Columns=\"2\" ColumnWidth=\"300\">\n      <TvrMemoView "
+             "Name=\"MasterData1Memo\" Left=\"0\" Top=\"440\" Width=\"280\" Height=\"30\" Text=\"第[Line#]行\"/>\n      <TvrMemoView "
+             "Name=\"MasterData1Top\" Left=\"0\" Top=\"0\" Width=\"280\" Height=\"20\" Text=\"line 0\"/>\n"
+             "    </TvrMasterData>\n" + BandXml("TvrColumnFooter", "ColumnFooter1", 1100, 30, "column foot"),
+         0, {"ColumnHeader1", "MasterData1"}, 2},
     };
     for (const TRoomCase& c : cases) {
         SCOPED_TRACE(c.Name);
