@@ -54,3 +54,24 @@ TJetColumnKind JetColumnKindOf(const String& declaredType, int& size) {
     if (base == "NUM") return TJetColumnKind::Float;
     return TJetColumnKind::Unknown;
 }
+
+bool IsDateKind(TJetColumnKind k) {
+    return k == TJetColumnKind::DateTime || k == TJetColumnKind::Date || k == TJetColumnKind::Time;
+}
+bool IsTextKind(TJetColumnKind k) {
+    return k == TJetColumnKind::String || k == TJetColumnKind::WideString || k == TJetColumnKind::Memo;
+}
+bool IsNumberKind(TJetColumnKind k) {
+    switch (k) {
+    case TJetColumnKind::Integer:
+    case TJetColumnKind::SmallInt:
+    case TJetColumnKind::LargeInt:
+    case TJetColumnKind::Float:
+    case TJetColumnKind::Currency:
+    case TJetColumnKind::Bcd:
+    case TJetColumnKind::Boolean:
+        return true;
+    default:
+        return false;
+    }
+}

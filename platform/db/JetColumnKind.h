@@ -25,3 +25,8 @@ enum class TJetColumnKind {
     Blob
 };
 TJetColumnKind JetColumnKindOf(const String& declaredType, int& size);
+
+// The kinds Jet compares as dates, as texts and as numbers (a Yes/No column counts as a number).
+bool IsDateKind(TJetColumnKind k);
+bool IsTextKind(TJetColumnKind k);
+bool IsNumberKind(TJetColumnKind k);

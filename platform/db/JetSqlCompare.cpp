@@ -8,6 +8,7 @@
 // It runs once the operators are calls, so an operand that is a single column or literal is one.
 #include "db/JetSqlTokens.h"
 
+#include "db/JetColumnKind.h"
 #include "db/JetMessages.h"
 
 namespace jetsql {
@@ -61,27 +62,6 @@ size_t SimpleOperandAfter(const TTokens& t, size_t begin) {
         return begin;
     if (e < t.size() && (IsOp(t[e], ".") || IsOp(t[e], "("))) return begin;
     return e;
-}
-
-bool IsDateKind(TJetColumnKind k) {
-    return k == TJetColumnKind::DateTime || k == TJetColumnKind::Date || k == TJetColumnKind::Time;
-}
-bool IsTextKind(TJetColumnKind k) {
-    return k == TJetColumnKind::String || k == TJetColumnKind::WideString || k == TJetColumnKind::Memo;
-}
-bool IsNumberKind(TJetColumnKind k) {
-    switch (k) {
-    case TJetColumnKind::Integer:
-    case TJetColumnKind::SmallInt:
-    case TJetColumnKind::LargeInt:
-    case TJetColumnKind::Float:
-    case TJetColumnKind::Currency:
-    case TJetColumnKind::Bcd:
-    case TJetColumnKind::Boolean:
-        return true;
-    default:
-        return false;
-    }
 }
 
 class TComparisons {

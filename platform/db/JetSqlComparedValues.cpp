@@ -30,6 +30,7 @@
 //   F_m * 2 > :p                    -> orv_mul(F_m, 2) > orv_num(:p)
 //
 // A result column without an alias whose expression changed keeps the name it had, as an alias.
+#include "db/JetColumnKind.h"
 #include "db/JetSqlRuns.h"
 #include "db/JetSqlTokens.h"
 
@@ -195,30 +196,13 @@ private:
     }
 
     static void ColumnYield(TJetColumnKind kind, TComparedOperand& op) {
-        switch (kind) {
-        case TJetColumnKind::String:
-        case TJetColumnKind::WideString:
-        case TJetColumnKind::Memo:
+        if (IsTextKind(kind)) {
             op.Yield = TYield::Text;
             op.Server = TServerText::CiText;
-            return;
-        case TJetColumnKind::Integer:
-        case TJetColumnKind::SmallInt:
-        case TJetColumnKind::LargeInt:
-        case TJetColumnKind::Float:
-        case TJetColumnKind::Currency:
-        case TJetColumnKind::Bcd:
-        case TJetColumnKind::Boolean:
+        } else if (IsNumberKind(kind))
             op.Yield = TYield::Number;
-            return;
-        case TJetColumnKind::DateTime:
-        case TJetColumnKind::Date:
-        case TJetColumnKind::Time:
+        else if (IsDateKind(kind))
             op.Yield = TYield::Date;
-            return;
-        default:
-            return;
-        }
     }
 
     void CallYield(size_t name, TComparedOperand& op) const {
