@@ -309,6 +309,8 @@ TAccessibleNode NodeOf(QAccessibleInterface* iface, int depth) {
     const QAccessible::State state = iface->state();
     node.Shown = !state.invisible && !state.offscreen;
     node.Enabled = !state.disabled;
+    node.Focusable = state.focusable;
+    node.Focused = state.focused;
     for (const auto& [other, relation] : iface->relations(QAccessible::Label))
         if (other && relation.testFlag(QAccessible::Label))
             node.LabelledBy.push_back(FromQString(other->text(QAccessible::Name)));
@@ -337,8 +339,10 @@ bool OnLineOf(const TControl* control, int y) {
 
 // The label that names the box among the labels and boxes of its parent: the nearest label left
 // of it on its line (at most 100 pixels away) with no other box between them, that is not the
-// unit standing just after another box ("mm" of the box before); else the label just above it
-// (left edges within 8 pixels, at most 10 pixels between). Labels without a caption name nothing.
+// unit hugging another box ("mm" of the box before: at most 6 pixels after it, and nearer to it
+// than to this box; a row of label, box, label, box keeps its labels a few pixels further from
+// the box before than from their own); else the label just above it (left edges within 8 pixels,
+// at most 10 pixels between). Labels without a caption name nothing.
 TLabel* LabelBeside(const TControl* box, const std::vector<TLabel*>& labels,
                     const std::vector<TControl*>& boxes) {
     TLabel* beside = nullptr;
@@ -354,7 +358,8 @@ TLabel* LabelBeside(const TControl* box, const std::vector<TLabel*>& labels,
                 if (other == box || !OnLineOf(other, middle)) continue;
                 const int otherRight = other->Left() + other->Width();
                 between = between || (other->Left() >= right - 2 && otherRight <= box->Left() + 2);
-                unitOfAnother = unitOfAnother || (otherRight <= left + 2 && left - otherRight <= 16);
+                unitOfAnother = unitOfAnother || (otherRight <= left + 2 && left - otherRight <= 6 &&
+                                                  left - otherRight < box->Left() - right);
             }
             if (!between && !unitOfAnother) {
                 besideGap = std::max(box->Left() - right, 0);

@@ -29,13 +29,17 @@ public:
 
 // One object as the accessibility service is told it: its role ("push button", "tool bar",
 // "table", "cell", "column header", ... ; "role N" for roles not named here), its name, where it
-// lies on the screen, whether it is shown, the labels it is labelled by, and the objects below it.
+// lies on the screen, whether it is shown, enabled, focusable and focused, the labels it is
+// labelled by, and the objects below it.
 struct TAccessibleNode {
     String Role;
     String Name;
     TRect Bounds;
     bool Shown = false;
     bool Enabled = false;
+    // Whether the object can take the keyboard's focus, and whether it holds it.
+    bool Focusable = false;
+    bool Focused = false;
     // The names of the labels the object is told to be labelled by.
     std::vector<String> LabelledBy;
     std::vector<TAccessibleNode> Children;
