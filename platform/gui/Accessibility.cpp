@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStringList>
 #include <QWidget>
 
@@ -188,6 +189,8 @@ const char* const LabelTextProperty = "orvLabelText";
 const char* const LabelWidgetProperty = "orvLabelWidget";
 const char* const LabelExplicitProperty = "orvLabelExplicit";
 const QString BuddyStandInName = QStringLiteral("orv_label_buddy");
+// The name a list takes after its window where nothing else names it (NameUnlabelledLists).
+const char* const ListNameProperty = "orvListName";
 
 QString LabelCaption(const TLabel* label) {
     return ToQString(label->ShowAccelChar() ? StripHotkey(label->Caption()) : label->Caption()).trimmed();
@@ -326,10 +329,16 @@ void Collect(const TAccessibleNode& node, const String& role, std::vector<const 
         Collect(child, role, out);
 }
 
+// A list: a list box, a tree, a list view or a control drawing its cells (a grid).
+bool IsList(const TControl* control) {
+    return dynamic_cast<const TCustomListBox*>(control) || dynamic_cast<const TTreeView*>(control) ||
+           dynamic_cast<const TListView*>(control) || dynamic_cast<const TAccessibleCells*>(control);
+}
+
 // A control a label names: one that holds or chooses a value and shows no caption of its own.
 bool IsBox(const TControl* control) {
     return dynamic_cast<const TCustomEdit*>(control) || dynamic_cast<const TCustomComboBox*>(control) ||
-           dynamic_cast<const TDateTimePicker*>(control) || dynamic_cast<const TCustomListBox*>(control);
+           dynamic_cast<const TDateTimePicker*>(control) || IsList(control);
 }
 
 // Whether the point's height lies within the control's.
@@ -435,11 +444,17 @@ void RefreshAccessibleName(TControl* Control) {
     QString name = w->property(AccessibleGivenNameProperty).toString();
     if (name.isEmpty()) name = w->property(LabelTextProperty).toString();
     const QString hint = ToQString(GetShortHint(Control->Hint())).trimmed();
-    if (auto* combo = qobject_cast<QComboBox*>(w)) HintAsLabel(combo, hint);
+    auto* combo = qobject_cast<QComboBox*>(w);
+    if (combo) HintAsLabel(combo, hint);
     // A button says its caption; one without (a picture alone), or with signs alone, its hint.
     auto* button = qobject_cast<QAbstractButton*>(w);
     if (name.isEmpty() && !(button && !CaptionSaysNothing(button->text()))) name = hint;
+    // A list no label or hint names: after its window (UnlabelledListName).
+    if (name.isEmpty()) name = w->property(ListNameProperty).toString();
     if (w->accessibleName() != name) w->setAccessibleName(name);
+    // The text box of an editable combo box takes the focus on its own: it says what the box holds.
+    if (QLineEdit* edit = combo ? combo->lineEdit() : nullptr; edit && edit->accessibleName() != name)
+        edit->setAccessibleName(name);
 }
 
 void TieLabelToBox(TLabel* Label, TWinControl* Box) {
@@ -463,15 +478,16 @@ void UntieLabelFromBox(TWinControl* Box) {
     RefreshAccessibleName(Box);
 }
 
-void TieLabelsToBoxes(TWinControl* Root) {
-    if (!Root) return;
+namespace {
+
+void TieLabelsIn(TWinControl* Root) {
     std::vector<TLabel*> labels;
     std::vector<TControl*> boxes;
     for (int i = 0; i < Root->ControlCount(); ++i) {
         TControl* control = Root->Controls(i);
         if (auto* label = dynamic_cast<TLabel*>(control)) labels.push_back(label);
         if (IsBox(control) && control->Visible()) boxes.push_back(control);
-        if (auto* child = dynamic_cast<TWinControl*>(control)) TieLabelsToBoxes(child);
+        if (auto* child = dynamic_cast<TWinControl*>(control)) TieLabelsIn(child);
     }
     for (TControl* box : boxes) {
         QWidget* w = TControlAccess::Widget(box);
@@ -482,6 +498,46 @@ void TieLabelsToBoxes(TWinControl* Root) {
             ClearLabel(w);
         RefreshAccessibleName(box);
     }
+}
+
+// Every list below the parent, in the order of the controls.
+void CollectLists(TWinControl* parent, std::vector<TControl*>& lists) {
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* control = parent->Controls(i);
+        if (IsList(control)) lists.push_back(control);
+        if (auto* child = dynamic_cast<TWinControl*>(control)) CollectLists(child, lists);
+    }
+}
+
+// Names the lists of the window that no label, hint or given name names after the window's
+// caption: a list (a grid, a list box) and a tree each by the caption alone where the window has
+// one such, else by the caption and their place among them ("预收款管理 2").
+void NameUnlabelledLists(TWinControl* Root) {
+    std::vector<TControl*> lists;
+    CollectLists(Root, lists);
+    std::vector<TControl*> unnamed[2]; // lists, trees
+    for (TControl* list : lists) {
+        QWidget* w = TControlAccess::Widget(list);
+        if (!w) continue;
+        w->setProperty(ListNameProperty, QVariant());
+        RefreshAccessibleName(list);
+        if (w->accessibleName().isEmpty() && list->Visible()) unnamed[dynamic_cast<TTreeView*>(list) ? 1 : 0].push_back(list);
+    }
+    const QString caption = ToQString(StripHotkey(Root->Caption())).trimmed();
+    for (const std::vector<TControl*>& kind : unnamed)
+        for (size_t i = 0; i < kind.size(); ++i) {
+            const QString name = kind.size() == 1 ? caption : caption + QStringLiteral(" %1").arg(i + 1);
+            TControlAccess::Widget(kind[i])->setProperty(ListNameProperty, name);
+            RefreshAccessibleName(kind[i]);
+        }
+}
+
+} // namespace
+
+void TieLabelsToBoxes(TWinControl* Root) {
+    if (!Root) return;
+    TieLabelsIn(Root);
+    NameUnlabelledLists(Root);
 }
 
 void InstallAccessibleCells() {
