@@ -9,6 +9,7 @@
 #include "gui/Menus.h"
 #include "gui/StdCtrls.h"
 #include "gui/qt/AccessibleCells.h"
+#include "gui/qt/AccessibleItems.h"
 #include "gui/qt/ControlImpl.h"
 #include "gui/qt/QtSupport.h"
 
@@ -260,8 +261,10 @@ QString StatusText(const TStatusBar* bar) {
 
 // The controls the toolkit cannot tell apart by their widgets: a grid drawing its cells, the tool
 // bar holding its buttons and their separators, labels and the status bar drawing their texts,
-// and the speed buttons the program draws.
+// and the speed buttons the program draws; and the toolkit's lists, whose current items are told
+// as focused only while the list has the focus (ListWithItemFocus).
 QAccessibleInterface* ControlsFactory(const QString&, QObject* object) {
+    if (QAccessibleInterface* list = ListWithItemFocus(object)) return list;
     auto* widget = qobject_cast<QWidget*>(object);
     TControl* control = widget ? TControlAccess::FromWidget(widget) : nullptr;
     if (!control || TControlAccess::Widget(control) != widget) return nullptr;

@@ -214,9 +214,7 @@ protected:
                          std::vector<String>& marked) {
         for (const TAccessibleNode& child : node.Children) {
             const String where = path + " > " + child.Role + (child.Name.empty() ? "" : " " + child.Name);
-            // (The toolkit's page tabs and tree nodes tell the page shown and the node chosen as
-            // focused, whatever holds the focus: not yet mended, left out.)
-            if (child.Focused && child.Role != "page tab" && child.Role != "tree item") {
+            if (child.Focused) {
                 for (const String& other : marked)
                     if (where.compare(0, other.size(), other) != 0)
                         Fault("marked focused beside the focus", window, where + " and " + other);
@@ -250,6 +248,10 @@ protected:
                 if (opener) {
                     Open(entry, depth + 1);
                     RealClick(opener);
+                    // Back in this window as the user is before it closes: closed before the
+                    // window manager gave it the keyboard again, it would leave the keyboard
+                    // nowhere instead of to the window under it.
+                    EXPECT_TRUE(AwaitWindow(form));
                 }
             }
             return static_cast<int>(form->ModalResult() != mrNone ? mrNone : mrCancel);
