@@ -15,6 +15,7 @@
 
 #include "gui/Accessibility.h"
 #include "gui/ComCtrls.h"
+#include "gui/ExtCtrls.h"
 #include "gui/Menus.h"
 #include "gui/StdCtrls.h"
 #include "rtl/Format.h"
@@ -27,11 +28,20 @@
 
 namespace {
 
-// A window crawled: the action that opens the first window, then the buttons (component names)
-// clicked in turn to open a dialog from it; the last window opened is the one crawled.
+// A step in a window on the way to the one crawled: the control (component name) clicked, a
+// button that opens the next window, or (Choice 0 or more) a radio group's button that shows
+// the next step's button.
+struct TStep {
+    TStep(const char* control, int choice = -1) : Control(control), Choice(choice) {}
+    const char* Control;
+    int Choice;
+};
+
+// A window crawled: the action that opens the first window, then the steps taken in turn to open
+// a dialog from it; the last window opened is the one crawled.
 struct TCrawled {
     int Action;
-    std::vector<const char*> Openers;
+    std::vector<TStep> Openers;
 };
 
 const TCrawled CrawledWindows[] = {
@@ -49,6 +59,8 @@ const TCrawled CrawledWindows[] = {
     {305, {"tbNew", "sbFind"}}, {306, {"tbEdit", "sbFind"}},
     {307, {"tbNew", "sbFind"}}, {303, {"tbNew", "sbFind"}}, {208, {"tbNew", "btnAdd"}},
     {309, {"tbNew", "sbFind"}}, {307, {"tbNew", "btnAdd"}},
+    // The estates an operator may see, chosen in the operator's record.
+    {103, {{"btnNew"}, {"rgXQflag", 1}, {"sbDept"}}},
 };
 
 // Roles whose objects are the parts of a list, a table or a menu, named by what they show.
@@ -240,13 +252,24 @@ protected:
     void Open(const TCrawled& entry, size_t depth) {
         User.Form([this, &entry, depth](TCustomForm* form) {
             EXPECT_TRUE(AwaitWindow(form));
-            if (depth == entry.Openers.size()) {
+            size_t step = depth;
+            for (; step < entry.Openers.size() && entry.Openers[step].Choice >= 0; ++step) {
+                auto* group = dynamic_cast<TCustomRadioGroup*>(form->FindComponent(entry.Openers[step].Control));
+                if (!group) {
+                    ADD_FAILURE() << form->Caption() << " has no radio group " << entry.Openers[step].Control;
+                    return static_cast<int>(mrCancel);
+                }
+                const int choice = entry.Openers[step].Choice;
+                RealClick(group->Buttons(choice), 6, 6);
+                EXPECT_TRUE(Await("the choice to be made", [group, choice] { return group->ItemIndex() == choice; }));
+            }
+            if (step == entry.Openers.size()) {
                 Crawl(form);
             } else {
-                auto* opener = dynamic_cast<TControl*>(form->FindComponent(entry.Openers[depth]));
-                EXPECT_NE(opener, nullptr) << form->Caption() << " has no " << entry.Openers[depth];
+                auto* opener = dynamic_cast<TControl*>(form->FindComponent(entry.Openers[step].Control));
+                EXPECT_NE(opener, nullptr) << form->Caption() << " has no " << entry.Openers[step].Control;
                 if (opener) {
-                    Open(entry, depth + 1);
+                    Open(entry, step + 1);
                     RealClick(opener);
                     // Back in this window as the user is before it closes: closed before the
                     // window manager gave it the keyboard again, it would leave the keyboard
@@ -266,8 +289,8 @@ TEST_F(WindowsCrawl, EveryWindowIsNamedReachedByTabAndAnsweredByReturnAndEsc) {
     ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     for (const TCrawled& entry : CrawledWindows) {
         String trace = IntToStr(entry.Action);
-        for (const char* opener : entry.Openers)
-            trace += String(" ") + opener;
+        for (const TStep& opener : entry.Openers)
+            trace += String(" ") + opener.Control;
         SCOPED_TRACE(trace);
         const int before = Crawled;
         Open(entry, 0);

@@ -1,0 +1,187 @@
+// The pickers worked by keys alone, on a real display with a window manager (Xvfb and openbox,
+// started by the test), as "admin" on the seeded database, in one program start: from where a
+// picker opens, Return queries, Tab goes round its tab stops (the filter's boxes, 查询 where it is one, 确定, 关闭,
+// the list) and back, out of the list too, and a screen reader hears each by its name as the
+// focus comes to it, nothing else told as focused; in the list Down goes to the second row and
+// Return picks it as 确定 does.
+#include "FeesWalkFixture.h"
+#include "app/RegisterSeed.h"
+
+#include "app/core/DataDm.h"
+
+#include "app/fees/uFrmCltBXGL.h"
+#include "app/fees/uFrmCltBXedit.h"
+#include "app/fees/uFrmGTFYinfoEdit.h"
+#include "app/fees/uFrmGTFYinfoGL.h"
+#include "app/fees/uFrmGTFYscEdit.h"
+#include "app/fees/uFrmWYyskEdit.h"
+
+#include "db/ADODB.h"
+#include "db/DataSource.h"
+#include "grid/DBGridGx.h"
+#include "gui/Accessibility.h"
+#include "gui/StdCtrls.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// A picker opened from a record dialog: the action opening the list window, the list window's
+// button opening the dialog, the dialog's button opening the picker; what a screen reader hears
+// at each tab stop from where the picker opens round to it again; the field of the picker's list
+// telling the row picked, and what the dialog took from the picker (read once the picker closed).
+struct TPickerCase {
+    const char* What;
+    int Action;
+    const char* NewRecord;
+    const char* Opener;
+    std::vector<String> TabRound;
+    const char* Field;
+    std::function<String(TCustomForm* dialog)> Taken;
+};
+
+// The last row's field of the data set.
+String LastRowField(TDataSet* rows, const char* field) {
+    if (!rows->Active() || rows->IsEmpty()) return "(no row)";
+    rows->Last();
+    return rows->FieldByName(field)->AsString();
+}
+
+const TPickerCase PickerCases[] = {
+    {"the house picker of 预收款管理", 305, "tbNew", "sbFind",
+     {"combo box 小区名称", "text 楼幢号", "combo box 产权状况", "push button 确定", "push button 关闭",
+      "tree 房屋信息选择", "table 房屋信息选择"},
+     "F_code", [](TCustomForm* dialog) { return static_cast<TfrmWYyskEdit*>(dialog)->edtFZcode->Text(); }},
+    {"the household picker of 公摊费用设置", 208, "tbNew", "btnAdd",
+     {"combo box 小区名称：", "text 楼幢号：", "push button 查询", "check box 只显示有住户房间", "push button 确定",
+      "push button 关闭", "table 房屋信息选择"},
+     "F_ID",
+     [](TCustomForm* dialog) {
+         return LastRowField(static_cast<TfrmGTFYinfoEdit*>(dialog)->Register()->QryDetail, "F_mainID");
+     }},
+    {"the shared meter picker of 生成公摊费", 309, "tbNew", "sbFind",
+     {"combo box 小区名称：", "text 楼幢号：", "push button 查询", "push button 确定", "push button 关闭",
+      "table 公摊表选择 1", "table 公摊表选择 2"},
+     "F_code", [](TCustomForm* dialog) { return static_cast<TfrmGTFYscEdit*>(dialog)->edtCode->Text(); }},
+    {"the part picker of 报修管理", 307, "tbNew", "btnAdd",
+     {"combo box 按类别过滤：", "text 请输入配件的编号、名称或产地：", "push button 查询", "push button 新增配件",
+      "push button 确定", "push button 关闭", "table 设备配件选择"},
+     "F_code",
+     [](TCustomForm* dialog) {
+         return LastRowField(static_cast<TfrmCltBXedit*>(dialog)->Register()->QryDetail, "F_PJcode");
+     }},
+};
+
+// Roles of what holds controls: the focus is told of what they hold.
+bool Holds(const String& role) {
+    return role == "client" || role == "pane" || role == "grouping" || role == "window" || role == "dialog";
+}
+
+// What a screen reader hears of the object holding the focus, "role name" (a combo box, which
+// says its value as its name, by its label; an object without a name by its label); every object
+// told as focused but the one and those it lies in is added after " + ".
+String Heard(TCustomForm* window) {
+    String heard;
+    std::function<void(const TAccessibleNode&, bool)> walk = [&](const TAccessibleNode& node, bool inFocused) {
+        bool focused = inFocused;
+        if (node.Focused && !Holds(node.Role) && !inFocused) {
+            String labels;
+            for (const String& label : node.LabelledBy)
+                labels += (labels.empty() ? "" : "/") + label;
+            const String name = node.Role == "combo box" || node.Name.empty() ? labels : node.Name;
+            heard += (heard.empty() ? "" : " + ") + node.Role + " " + name;
+            focused = true;
+        }
+        for (const TAccessibleNode& child : node.Children)
+            walk(child, focused);
+    };
+    walk(AccessibleTree(window), false);
+    return heard;
+}
+
+class PickerKeysWalk : public FeesWalk {
+protected:
+    // The picker played by keys: Tab round, then to its list, Down, Return. Returns the row picked.
+    String PlayPicker(const TPickerCase& c, TCustomForm* picker) {
+        auto* list = dynamic_cast<TDBGridGx*>(picker->FindComponent("DBGridGx1"));
+        if (!list) {
+            ADD_FAILURE() << picker->Caption() << " has no list";
+            return String();
+        }
+        TDataSet* rows = list->DataSource()->DataSet();
+        // Return in the filter's first box, where the picker opens, queries (the house picker
+        // opens with an empty list).
+        TWinControl* first = picker->ActiveControl();
+        RealKey(VK_RETURN);
+        if (!Await("the list to hold two rows", [rows] { return rows->Active() && rows->RecordCount() >= 2; }))
+            return String();
+        std::vector<String> round{Heard(picker)};
+        for (int presses = 0; presses < 12; ++presses) {
+            RealKey(VK_TAB);
+            if (picker->ActiveControl() == first) break;
+            round.push_back(Heard(picker));
+        }
+        EXPECT_EQ(picker->ActiveControl(), first) << "Tab never came round";
+        EXPECT_EQ(round, c.TabRound);
+        for (int presses = 0; presses < 12 && picker->ActiveControl() != list; ++presses)
+            RealKey(VK_TAB);
+        EXPECT_EQ(picker->ActiveControl(), list);
+        rows->First();
+        RealKey(VK_DOWN);
+        if (!Await("the second row to be the current one", [rows] { return rows->RecNo() == 2; })) return String();
+        const String picked = rows->FieldByName(c.Field)->AsString();
+        RealKey(VK_RETURN);
+        // (The part picker adds the part and stays open for more: Esc closes it then.)
+        if (picker->ModalResult() == mrNone) {
+            Await("the part to leave the list", [rows, &c, &picked] {
+                return rows->IsEmpty() || rows->FieldByName(c.Field)->AsString() != picked;
+            });
+            RealKey(VK_ESCAPE);
+        }
+        EXPECT_NE(picker->ModalResult(), mrNone) << "the picker stayed open";
+        return picked;
+    }
+};
+
+TEST_F(PickerKeysWalk, EveryPickerIsGoneRoundByTabAndPicksByReturn) {
+    StartSeeded();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
+    // Two shared meters to choose from.
+    for (const char* meter : {"('M8', '八号楼水表'", "('M9', '九号楼水表'"})
+        dmData->RunSQL("insert into t_GTinfo (F_code, F_name, F_type, F_amount, F_XQname) values " + String(meter) +
+                       ", '水费', 100, '" + seed::EstateA + "')");
+    for (const TPickerCase& c : PickerCases) {
+        SCOPED_TRACE(c.What);
+        String picked, taken;
+        User.Form([&](TCustomForm* window) {
+            EXPECT_TRUE(AwaitWindow(window));
+            User.Form([&](TCustomForm* dialog) {
+                EXPECT_TRUE(AwaitWindow(dialog));
+                User.Form([&](TCustomForm* picker) {
+                    EXPECT_TRUE(AwaitWindow(picker));
+                    picked = PlayPicker(c, picker);
+                    return static_cast<int>(picker->ModalResult() != mrNone ? mrNone : mrCancel);
+                });
+                auto* opener = dynamic_cast<TControl*>(dialog->FindComponent(c.Opener));
+                EXPECT_NE(opener, nullptr) << dialog->Caption() << " has no " << c.Opener;
+                if (opener) RealClick(opener);
+                EXPECT_TRUE(AwaitWindow(dialog));
+                taken = c.Taken(dialog);
+                return static_cast<int>(mrCancel);
+            });
+            auto* newRecord = dynamic_cast<TControl*>(window->FindComponent(c.NewRecord));
+            EXPECT_NE(newRecord, nullptr) << window->Caption() << " has no " << c.NewRecord;
+            if (newRecord) RealClick(newRecord);
+            EXPECT_TRUE(AwaitWindow(window));
+            return static_cast<int>(mrCancel);
+        });
+        ClickDesktopButton(c.Action);
+        EXPECT_EQ(User.Pending(), 0);
+        EXPECT_FALSE(picked.empty());
+        EXPECT_EQ(taken, picked);
+    }
+}
+
+} // namespace
