@@ -59,14 +59,16 @@ private:
     TCellKey FKey;
 };
 
-// A control that draws its cells, described as a table: its own child widgets (scroll bars, an
-// editor) first, then the cells it shows. The cells are read from the control again after it
-// repainted (what it shows changes only with a repaint).
+// A control that draws its cells, described as a table (or a page tab list): its own child
+// widgets (scroll bars, an editor) first, then the cells it shows. The cells are read from the
+// control again after it repainted (what it shows changes only with a repaint).
 class TCellsTable : public QAccessibleWidget, public QObject {
 public:
-    explicit TCellsTable(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Table) {
+    TCellsTable(QWidget* widget, bool tabs)
+        : QAccessibleWidget(widget, tabs ? QAccessible::PageTabList : QAccessible::Table), Tabs(tabs) {
         widget->installEventFilter(this);
     }
+    const bool Tabs;
     ~TCellsTable() override {
         for (const auto& [key, id] : FIds)
             QAccessible::deleteAccessibleInterface(id);
@@ -166,6 +168,7 @@ QRect TCellAccessible::rect() const {
     return QRect(w->mapToGlobal(local.topLeft()), local.size());
 }
 QAccessible::Role TCellAccessible::role() const {
+    if (FTable->Tabs) return QAccessible::PageTab;
     const TAccessibleCell* cell = Cell();
     return cell && cell->Title ? QAccessible::ColumnHeader : QAccessible::Cell;
 }
@@ -268,7 +271,7 @@ QAccessibleInterface* ControlsFactory(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     TControl* control = widget ? TControlAccess::FromWidget(widget) : nullptr;
     if (!control || TControlAccess::Widget(control) != widget) return nullptr;
-    if (dynamic_cast<TAccessibleCells*>(control)) return new TCellsTable(widget);
+    if (auto* cells = dynamic_cast<TAccessibleCells*>(control)) return new TCellsTable(widget, cells->AccessibleTabs());
     if (auto* bar = dynamic_cast<TToolBar*>(control))
         return new TControlAccessible(widget, QAccessible::ToolBar, [bar] { return ToolBarName(bar); });
     if (auto* button = dynamic_cast<TToolButton*>(control);
@@ -332,10 +335,12 @@ void Collect(const TAccessibleNode& node, const String& role, std::vector<const 
         Collect(child, role, out);
 }
 
-// A list: a list box, a tree, a list view or a control drawing its cells (a grid).
+// A list: a list box, a tree, a list view or a control drawing its cells (a grid, not a row of
+// tabs).
 bool IsList(const TControl* control) {
+    auto* cells = dynamic_cast<const TAccessibleCells*>(control);
     return dynamic_cast<const TCustomListBox*>(control) || dynamic_cast<const TTreeView*>(control) ||
-           dynamic_cast<const TListView*>(control) || dynamic_cast<const TAccessibleCells*>(control);
+           dynamic_cast<const TListView*>(control) || (cells && !cells->AccessibleTabs());
 }
 
 // A control a label names: one that holds or chooses a value and shows no caption of its own.

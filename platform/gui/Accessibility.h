@@ -20,11 +20,13 @@ struct TAccessibleCell {
 };
 
 // Implemented by a control that draws cells of its own: it is described as a table whose
-// children are the cells it shows now.
+// children are the cells it shows now, or, a control drawing a row of page tabs, as a page tab
+// list whose children are the tabs it shows (Current the tab of the page shown).
 class TAccessibleCells {
 public:
     virtual ~TAccessibleCells() = default;
     virtual std::vector<TAccessibleCell> AccessibleCells() const = 0;
+    virtual bool AccessibleTabs() const { return false; }
 };
 
 // One object as the accessibility service is told it: its role ("push button", "tool bar",

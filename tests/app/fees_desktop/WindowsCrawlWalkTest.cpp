@@ -142,6 +142,27 @@ protected:
         return nullptr;
     }
 
+    // What a screen reader says of the focus at a tab stop: the innermost object told as focused
+    // that is not a mere area of the window (a table's current cell, a combo box's text, a tab
+    // row's current tab, a memo rather than the area it shows its text in) says something.
+    void CheckFocusHeard(TCustomForm* window, TWinControl* stop) {
+        const auto area = [](const String& role) {
+            return role == "client" || role == "pane" || role == "grouping" || role == "window" || role == "dialog";
+        };
+        const TAccessibleNode* focus = nullptr;
+        std::function<void(const TAccessibleNode&)> walk = [&](const TAccessibleNode& node) {
+            if (node.Focused && !area(node.Role)) focus = &node;
+            for (const TAccessibleNode& child : node.Children)
+                walk(child);
+        };
+        const TAccessibleNode tree = AccessibleTree(window);
+        walk(tree);
+        if (!focus)
+            Fault("the focus told on no control", window, Called(stop));
+        else if (Said(*focus).empty())
+            Fault("the focus told on what says nothing", window, Called(stop) + " (" + focus->Role + ")");
+    }
+
     // Tab pressed until the focus came round to where it started: every tab stop is reached, and
     // none keeps the focus (a list taking Tab for its cells is left by Ctrl+Tab).
     void CheckTabbing(TCustomForm* window) {
@@ -167,6 +188,7 @@ protected:
                 Fault("Tab to no tab stop", window, active ? Called(active) : String("nothing"));
                 break;
             }
+            CheckFocusHeard(window, now);
             reached.insert(now);
             last = now;
             if (now == first) break;

@@ -103,7 +103,8 @@ TEST(Accessibility, AWindowOpenedAfterAnotherClosedIsReadWhole) {
 
 // A list's current item (a tree's node, a list's row, a page control's tab) is told as focused
 // only while its list holds the keyboard's focus: with the focus in a box beside them, the box
-// alone is told as focused; with the focus in the tree, its node alone.
+// alone is told as focused; with the focus in the tree, its node alone; with the focus in the
+// page control, its current tab.
 TEST(Accessibility, AListsCurrentItemIsFocusedOnlyWhileTheListHoldsTheFocus) {
     TForm form(nullptr);
     form.SetBounds(0, 0, 500, 400);
@@ -158,4 +159,10 @@ TEST(Accessibility, AListsCurrentItemIsFocusedOnlyWhileTheListHoldsTheFocus) {
     Application()->ProcessMessages();
     ASSERT_TRUE(tree->Focused());
     EXPECT_EQ(focusedOnes(), (std::vector<String>{"tree ", "tree item 阳光小区"}));
+    // The page control takes the focus in its row of tabs (its area the focus stands in): the
+    // page shown is heard.
+    pages->SetFocus();
+    Application()->ProcessMessages();
+    ASSERT_TRUE(pages->Focused());
+    EXPECT_EQ(focusedOnes(), (std::vector<String>{"client ", "page tab list 房屋", "page tab 房屋"}));
 }
