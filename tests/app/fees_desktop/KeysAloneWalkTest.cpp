@@ -1,9 +1,11 @@
-// The pickers worked by keys alone, on a real display with a window manager (Xvfb and openbox,
-// started by the test), as "admin" on the seeded database, in one program start: from where a
-// picker opens, Return queries, Tab goes round its tab stops (the filter's boxes, 查询 where it is one, 确定, 关闭,
-// the list) and back, out of the list too, and a screen reader hears each by its name as the
-// focus comes to it, nothing else told as focused; in the list Down goes to the second row and
-// Return picks it as 确定 does.
+// Windows worked by keys alone and heard through a screen reader's accessibility tree, on a real
+// display with a window manager (Xvfb and openbox, started by the test), as "admin" on the seeded
+// database:
+// - the pickers, in one program start: from where a picker opens, Return queries, Tab goes round
+//   its tab stops (the filter's boxes, 查询 where it is one, 确定, 关闭, the list) and back, out of
+//   the list too, and a screen reader hears each by its name as the focus comes to it, nothing
+//   else told as focused; in the list Down goes to the second row and Return picks it as 确定 does;
+// - a grid that takes Tab for its cells is left by Ctrl+Tab and entered again by Ctrl+Shift+Tab.
 #include "FeesWalkFixture.h"
 #include "app/RegisterSeed.h"
 
@@ -73,34 +75,36 @@ const TPickerCase PickerCases[] = {
      }},
 };
 
-// Roles of what holds controls: the focus is told of what they hold.
-bool Holds(const String& role) {
+// Roles of the areas of a window: the focus is told of what they hold.
+bool Area(const String& role) {
     return role == "client" || role == "pane" || role == "grouping" || role == "window" || role == "dialog";
 }
 
-// What a screen reader hears of the object holding the focus, "role name" (a combo box, which
-// says its value as its name, by its label; an object without a name by its label); every object
-// told as focused but the one and those it lies in is added after " + ".
+// What a screen reader hears of the focus, "role name": the outermost object told as focused
+// that says something (a combo box, which says its value as its name, by its label; a row of
+// page tabs, which says nothing itself, by its current tab). Objects told as focused apart from
+// it are added after " + ".
 String Heard(TCustomForm* window) {
     String heard;
-    std::function<void(const TAccessibleNode&, bool)> walk = [&](const TAccessibleNode& node, bool inFocused) {
-        bool focused = inFocused;
-        if (node.Focused && !Holds(node.Role) && !inFocused) {
+    std::function<void(const TAccessibleNode&)> walk = [&](const TAccessibleNode& node) {
+        if (node.Focused && !Area(node.Role)) {
             String labels;
             for (const String& label : node.LabelledBy)
                 labels += (labels.empty() ? "" : "/") + label;
-            const String name = node.Role == "combo box" || node.Name.empty() ? labels : node.Name;
-            heard += (heard.empty() ? "" : " + ") + node.Role + " " + name;
-            focused = true;
+            const String said = node.Role == "combo box" || node.Name.empty() ? labels : node.Name;
+            if (!said.empty()) {
+                heard += (heard.empty() ? "" : " + ") + node.Role + " " + said;
+                return;
+            }
         }
         for (const TAccessibleNode& child : node.Children)
-            walk(child, focused);
+            walk(child);
     };
-    walk(AccessibleTree(window), false);
+    walk(AccessibleTree(window));
     return heard;
 }
 
-class PickerKeysWalk : public FeesWalk {
+class KeysAloneWalk : public FeesWalk {
 protected:
     // The picker played by keys: Tab round, then to its list, Down, Return. Returns the row picked.
     String PlayPicker(const TPickerCase& c, TCustomForm* picker) {
@@ -144,7 +148,7 @@ protected:
     }
 };
 
-TEST_F(PickerKeysWalk, EveryPickerIsGoneRoundByTabAndPicksByReturn) {
+TEST_F(KeysAloneWalk, EveryPickerIsGoneRoundByTabAndPicksByReturn) {
     StartSeeded();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
@@ -182,6 +186,47 @@ TEST_F(PickerKeysWalk, EveryPickerIsGoneRoundByTabAndPicksByReturn) {
         EXPECT_FALSE(picked.empty());
         EXPECT_EQ(taken, picked);
     }
+}
+
+// The repair record's list of materials steps through its cells with Tab: Ctrl+Tab moves the
+// focus on out of it to the next tab stop (确定), heard by its name, and Ctrl+Shift+Tab back.
+TEST_F(KeysAloneWalk, CtrlTabLeavesAGridThatTakesTabForItsCells) {
+    StartSeeded();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
+    User.Form([&](TCustomForm* window) {
+        EXPECT_TRUE(AwaitWindow(window));
+        User.Form([&](TCustomForm* form) {
+            auto* dialog = dynamic_cast<TfrmCltBXedit*>(form);
+            EXPECT_NE(dialog, nullptr) << form->ClassName();
+            if (!dialog) return static_cast<int>(mrCancel);
+            EXPECT_TRUE(AwaitWindow(dialog));
+            TDBGridGx* grid = dialog->DBGridGx1;
+            for (int presses = 0; presses < 30 && !grid->Focused(); ++presses)
+                RealKey(VK_TAB);
+            if (!Await("Tab to reach the materials", [grid] { return grid->Focused(); })) return static_cast<int>(mrCancel);
+            const String field = grid->SelectedField() ? grid->SelectedField()->FieldName() : String();
+            RealKey(VK_TAB);
+            EXPECT_TRUE(Await("Tab to go to the next cell", [grid, &field] {
+                return grid->Focused() && grid->SelectedField() && grid->SelectedField()->FieldName() != field;
+            }));
+            RealKey(VK_TAB, TShiftState{ssCtrl});
+            EXPECT_TRUE(Await("Ctrl+Tab to leave the materials", [grid] { return !grid->Focused(); }));
+            EXPECT_EQ(dialog->ActiveControl(), dialog->Button1);
+            EXPECT_EQ(Heard(dialog), "push button 确定");
+            RealKey(VK_TAB, TShiftState{ssCtrl, ssShift});
+            EXPECT_TRUE(Await("Ctrl+Shift+Tab to come back to the materials", [grid] { return grid->Focused(); }));
+            EXPECT_EQ(Heard(dialog), "table 住户报修记录 - 新增");
+            return static_cast<int>(mrCancel);
+        });
+        auto* newRecord = dynamic_cast<TControl*>(window->FindComponent("tbNew"));
+        EXPECT_NE(newRecord, nullptr);
+        if (newRecord) RealClick(newRecord);
+        EXPECT_TRUE(AwaitWindow(window));
+        return static_cast<int>(mrCancel);
+    });
+    ClickDesktopButton(307);
+    EXPECT_EQ(User.Pending(), 0);
 }
 
 } // namespace
