@@ -20,6 +20,8 @@ struct TToolkitDialog {
     // The rows of its lists as they show (a file dialog's side panel, then its file list), the
     // cells of a row joined by a tab; a cell whose text does not fit ends with "…".
     std::vector<String> Rows;
+    // The rows of its lists as a screen reader is told them, every row, each cell by its name.
+    std::vector<String> ToldRows;
     // The texts its drop-down boxes show (a file dialog's folder and file type), top to bottom.
     std::vector<String> Boxes;
     // Its text fields (a print dialog's 输出文件), top to bottom: what each shows and where it lies

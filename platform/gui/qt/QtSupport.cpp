@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
 #include <QTranslator>
@@ -74,8 +75,11 @@ public:
 
 // The toolkit's own texts (message-box buttons, the file dialog, the system menu of MDI children,
 // context menus) in Chinese, as the rest of the program, whatever the locale. Debian installs the
-// catalogue with qt6-translations-l10n; without it the toolkit's texts stay English.
+// catalogue with qt6-translations-l10n; without it the toolkit's texts stay English. The words
+// the toolkit takes from the default locale (the kinds of files the file dialog names, a
+// calendar's months) are Chinese too.
 void LoadToolkitTranslations(QApplication& app) {
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     static QTranslator translator;
     if (translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&translator);

@@ -342,17 +342,26 @@ TEST_F(RealWindows, TheRecoveryUsesTheToolkitsFileDialogInChinese) {
         cancel = cancel || b == "取消";
     }
     EXPECT_TRUE(open && cancel) << shown.Buttons.size();
-    // Every entry of the side panel and every cell of the file list shows whole; dates in the
-    // program's format.
-    bool homeShown = false, fileShown = false;
+    // Every entry of the side panel and every cell of the file list shows whole; kinds in Chinese
+    // (a folder, the database file's), dates in the program's format, as shown and as a screen
+    // reader is told them, whatever LANG.
+    bool homeShown = false, fileShown = false, folderShown = false;
     for (const String& row : shown.Rows) {
         EXPECT_EQ(row.find("…"), String::npos) << row;
         homeShown = homeShown || row == "orvtest_home_of_the_office";
-        fileShown =
-            fileShown || (row.rfind("old.mdb\t", 0) == 0 && row.find("\t2024-12-11 08:30") != String::npos);
+        fileShown = fileShown || (row.rfind("old.mdb\t", 0) == 0 &&
+                                  row.find("\tJET 数据库\t2024-12-11 08:30") != String::npos);
+        folderShown = folderShown || (row.rfind("orvtest_home_of_the_office\t", 0) == 0 &&
+                                      row.find("\t文件夹\t") != String::npos);
     }
     EXPECT_TRUE(homeShown);
     EXPECT_TRUE(fileShown);
+    EXPECT_TRUE(folderShown);
+    bool fileTold = false;
+    for (const String& row : shown.ToldRows)
+        fileTold = fileTold || (row.rfind("old.mdb\t", 0) == 0 &&
+                                row.find("\tJET 数据库\t2024-12-11 08:30") != String::npos);
+    EXPECT_TRUE(fileTold);
 }
 
 } // namespace
