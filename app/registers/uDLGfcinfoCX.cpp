@@ -121,7 +121,8 @@ TDLGfcinfoCX::TDLGfcinfoCX(TComponent* AOwner) : TForm(AOwner) {
         if (String(field).find("Area") != String::npos) column->SetDisplayFormat(",0.##;-,0.##");
     }
     DBGridGx1->EndLayout();
-    PickerKeys(DBGridGx1, BitBtn1, {cbbXQname, edtLDcode, edtCode, cbbChanquan}, [this] { QueryPickerHouses(); });
+    PickerKeys(DBGridGx1, BitBtn1, {cbbXQname, edtLDcode, edtCode, cbbChanquan},
+               [this] { QueryPickerHouses(); });
 }
 
 TDLGfcinfoCX::~TDLGfcinfoCX() {

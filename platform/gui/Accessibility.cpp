@@ -271,7 +271,8 @@ QAccessibleInterface* ControlsFactory(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     TControl* control = widget ? TControlAccess::FromWidget(widget) : nullptr;
     if (!control || TControlAccess::Widget(control) != widget) return nullptr;
-    if (auto* cells = dynamic_cast<TAccessibleCells*>(control)) return new TCellsTable(widget, cells->AccessibleTabs());
+    if (auto* cells = dynamic_cast<TAccessibleCells*>(control))
+        return new TCellsTable(widget, cells->AccessibleTabs());
     if (auto* bar = dynamic_cast<TToolBar*>(control))
         return new TControlAccessible(widget, QAccessible::ToolBar, [bar] { return ToolBarName(bar); });
     if (auto* button = dynamic_cast<TToolButton*>(control);
@@ -529,7 +530,8 @@ void NameUnlabelledLists(TWinControl* Root) {
         if (!w) continue;
         w->setProperty(ListNameProperty, QVariant());
         RefreshAccessibleName(list);
-        if (w->accessibleName().isEmpty() && list->Visible()) unnamed[dynamic_cast<TTreeView*>(list) ? 1 : 0].push_back(list);
+        if (w->accessibleName().isEmpty() && list->Visible())
+            unnamed[dynamic_cast<TTreeView*>(list) ? 1 : 0].push_back(list);
     }
     const QString caption = ToQString(StripHotkey(Root->Caption())).trimmed();
     for (const std::vector<TControl*>& kind : unnamed)

@@ -220,7 +220,8 @@ TEST_F(FindDlgTest, EveryBoxAndButtonIsNamed) {
         std::vector<String> buttons;
         for (const TAccessibleNode* button : tree.All("push button"))
             if (button->Shown) buttons.push_back(button->Name);
-        EXPECT_EQ(buttons, (std::vector<String>{"打开列表", "Find next", "Close", "打开列表", "打开列表", "打开列表"}));
+        EXPECT_EQ(buttons, (std::vector<String>{"打开列表", "Find next", "Close", "打开列表", "打开列表",
+                                                "打开列表"}));
         const std::pair<TControl*, const char*> boxes[] = {{d->cbText, "Find What:"},
                                                            {d->cbFindIn, "Find in:"},
                                                            {d->cbMatchinType, "Match:"},

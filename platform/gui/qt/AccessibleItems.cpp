@@ -38,7 +38,8 @@ public:
         QAccessibleInterface* item = Item();
         return item ? item->window() : nullptr;
     }
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
         QAccessibleInterface* item = Item();
         return item ? item->relations(match) : QList<QPair<QAccessibleInterface*, QAccessible::Relation>>();
     }
@@ -107,7 +108,8 @@ public:
         auto found = FItems.find(id);
         if (found == FItems.end()) {
             DropGoneItems();
-            found = FItems.emplace(id, QAccessible::registerAccessibleInterface(new TItemObject(this, id))).first;
+            found =
+                FItems.emplace(id, QAccessible::registerAccessibleInterface(new TItemObject(this, id))).first;
         }
         return QAccessible::accessibleInterface(found->second);
     }
@@ -119,16 +121,21 @@ public:
     bool isValid() const override { return FList && FOwn->isValid(); }
     QObject* object() const override { return FOwn->object(); }
     QWindow* window() const override { return FOwn->window(); }
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
         return FOwn->relations(match);
     }
     // The current item holds the focus only while the list does.
-    QAccessibleInterface* focusChild() const override { return HasFocus() ? Wrap(FOwn->focusChild()) : nullptr; }
+    QAccessibleInterface* focusChild() const override {
+        return HasFocus() ? Wrap(FOwn->focusChild()) : nullptr;
+    }
     QAccessibleInterface* childAt(int x, int y) const override { return Wrap(FOwn->childAt(x, y)); }
     QAccessibleInterface* parent() const override { return FOwn->parent(); }
     QAccessibleInterface* child(int index) const override { return Wrap(FOwn->child(index)); }
     int childCount() const override { return FOwn->childCount(); }
-    int indexOfChild(const QAccessibleInterface* child) const override { return FOwn->indexOfChild(Unwrap(child)); }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return FOwn->indexOfChild(Unwrap(child));
+    }
     QString text(QAccessible::Text t) const override { return FOwn->text(t); }
     void setText(QAccessible::Text t, const QString& text) override { FOwn->setText(t, text); }
     QRect rect() const override { return FOwn->rect(); }
@@ -144,7 +151,9 @@ public:
 
     QAccessibleInterface* caption() const override { return Table()->caption(); }
     QAccessibleInterface* summary() const override { return Table()->summary(); }
-    QAccessibleInterface* cellAt(int row, int column) const override { return Wrap(Table()->cellAt(row, column)); }
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        return Wrap(Table()->cellAt(row, column));
+    }
     int selectedCellCount() const override { return Table()->selectedCellCount(); }
     QList<QAccessibleInterface*> selectedCells() const override {
         QList<QAccessibleInterface*> cells = Table()->selectedCells();

@@ -62,9 +62,12 @@ public:
             const char* Chinese;
         };
         static const TWord words[] = {
-            {"QAbstractFileIconProvider", "Folder", "文件夹"},   {"QAbstractFileIconProvider", "Drive", "驱动器"},
-            {"QAbstractFileIconProvider", "File", "文件"},       {"QAbstractFileIconProvider", "%1 File", "%1 文件"},
-            {"QAbstractFileIconProvider", "Shortcut", "快捷方式"}, {"QAbstractFileIconProvider", "Alias", "别名"},
+            {"QAbstractFileIconProvider", "Folder", "文件夹"},
+            {"QAbstractFileIconProvider", "Drive", "驱动器"},
+            {"QAbstractFileIconProvider", "File", "文件"},
+            {"QAbstractFileIconProvider", "%1 File", "%1 文件"},
+            {"QAbstractFileIconProvider", "Shortcut", "快捷方式"},
+            {"QAbstractFileIconProvider", "Alias", "别名"},
         };
         for (const TWord& word : words)
             if (qstrcmp(context, word.Context) == 0 && qstrcmp(sourceText, word.Source) == 0)

@@ -51,24 +51,38 @@ String LastRowField(TDataSet* rows, const char* field) {
 }
 
 const TPickerCase PickerCases[] = {
-    {"the house picker of 预收款管理", 305, "tbNew", "sbFind",
+    {"the house picker of 预收款管理",
+     305,
+     "tbNew",
+     "sbFind",
      {"combo box 小区名称", "text 楼幢号", "combo box 产权状况", "push button 确定", "push button 关闭",
       "tree 房屋信息选择", "table 房屋信息选择"},
-     "F_code", [](TCustomForm* dialog) { return static_cast<TfrmWYyskEdit*>(dialog)->edtFZcode->Text(); }},
-    {"the household picker of 公摊费用设置", 208, "tbNew", "btnAdd",
-     {"combo box 小区名称：", "text 楼幢号：", "push button 查询", "check box 只显示有住户房间", "push button 确定",
-      "push button 关闭", "table 房屋信息选择"},
+     "F_code",
+     [](TCustomForm* dialog) { return static_cast<TfrmWYyskEdit*>(dialog)->edtFZcode->Text(); }},
+    {"the household picker of 公摊费用设置",
+     208,
+     "tbNew",
+     "btnAdd",
+     {"combo box 小区名称：", "text 楼幢号：", "push button 查询", "check box 只显示有住户房间",
+      "push button 确定", "push button 关闭", "table 房屋信息选择"},
      "F_ID",
      [](TCustomForm* dialog) {
          return LastRowField(static_cast<TfrmGTFYinfoEdit*>(dialog)->Register()->QryDetail, "F_mainID");
      }},
-    {"the shared meter picker of 生成公摊费", 309, "tbNew", "sbFind",
+    {"the shared meter picker of 生成公摊费",
+     309,
+     "tbNew",
+     "sbFind",
      {"combo box 小区名称：", "text 楼幢号：", "push button 查询", "push button 确定", "push button 关闭",
       "table 公摊表选择 1", "table 公摊表选择 2"},
-     "F_code", [](TCustomForm* dialog) { return static_cast<TfrmGTFYscEdit*>(dialog)->edtCode->Text(); }},
-    {"the part picker of 报修管理", 307, "tbNew", "btnAdd",
-     {"combo box 按类别过滤：", "text 请输入配件的编号、名称或产地：", "push button 查询", "push button 新增配件",
-      "push button 确定", "push button 关闭", "table 设备配件选择"},
+     "F_code",
+     [](TCustomForm* dialog) { return static_cast<TfrmGTFYscEdit*>(dialog)->edtCode->Text(); }},
+    {"the part picker of 报修管理",
+     307,
+     "tbNew",
+     "btnAdd",
+     {"combo box 按类别过滤：", "text 请输入配件的编号、名称或产地：", "push button 查询",
+      "push button 新增配件", "push button 确定", "push button 关闭", "table 设备配件选择"},
      "F_code",
      [](TCustomForm* dialog) {
          return LastRowField(static_cast<TfrmCltBXedit*>(dialog)->Register()->QryDetail, "F_PJcode");
@@ -118,7 +132,8 @@ protected:
         // opens with an empty list).
         TWinControl* first = picker->ActiveControl();
         RealKey(VK_RETURN);
-        if (!Await("the list to hold two rows", [rows] { return rows->Active() && rows->RecordCount() >= 2; }))
+        if (!Await("the list to hold two rows",
+                   [rows] { return rows->Active() && rows->RecordCount() >= 2; }))
             return String();
         std::vector<String> round{Heard(picker)};
         for (int presses = 0; presses < 12; ++presses) {
@@ -133,7 +148,8 @@ protected:
         EXPECT_EQ(picker->ActiveControl(), list);
         rows->First();
         RealKey(VK_DOWN);
-        if (!Await("the second row to be the current one", [rows] { return rows->RecNo() == 2; })) return String();
+        if (!Await("the second row to be the current one", [rows] { return rows->RecNo() == 2; }))
+            return String();
         const String picked = rows->FieldByName(c.Field)->AsString();
         RealKey(VK_RETURN);
         // (The part picker adds the part and stays open for more: Esc closes it then.)
@@ -154,8 +170,8 @@ TEST_F(KeysAloneWalk, EveryPickerIsGoneRoundByTabAndPicksByReturn) {
     ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     // Two shared meters to choose from.
     for (const char* meter : {"('M8', '八号楼水表'", "('M9', '九号楼水表'"})
-        dmData->RunSQL("insert into t_GTinfo (F_code, F_name, F_type, F_amount, F_XQname) values " + String(meter) +
-                       ", '水费', 100, '" + seed::EstateA + "')");
+        dmData->RunSQL("insert into t_GTinfo (F_code, F_name, F_type, F_amount, F_XQname) values " +
+                       String(meter) + ", '水费', 100, '" + seed::EstateA + "')");
     for (const TPickerCase& c : PickerCases) {
         SCOPED_TRACE(c.What);
         String picked, taken;
@@ -204,18 +220,21 @@ TEST_F(KeysAloneWalk, CtrlTabLeavesAGridThatTakesTabForItsCells) {
             TDBGridGx* grid = dialog->DBGridGx1;
             for (int presses = 0; presses < 30 && !grid->Focused(); ++presses)
                 RealKey(VK_TAB);
-            if (!Await("Tab to reach the materials", [grid] { return grid->Focused(); })) return static_cast<int>(mrCancel);
+            if (!Await("Tab to reach the materials", [grid] { return grid->Focused(); }))
+                return static_cast<int>(mrCancel);
             const String field = grid->SelectedField() ? grid->SelectedField()->FieldName() : String();
             RealKey(VK_TAB);
             EXPECT_TRUE(Await("Tab to go to the next cell", [grid, &field] {
-                return grid->Focused() && grid->SelectedField() && grid->SelectedField()->FieldName() != field;
+                return grid->Focused() && grid->SelectedField() &&
+                       grid->SelectedField()->FieldName() != field;
             }));
             RealKey(VK_TAB, TShiftState{ssCtrl});
             EXPECT_TRUE(Await("Ctrl+Tab to leave the materials", [grid] { return !grid->Focused(); }));
             EXPECT_EQ(dialog->ActiveControl(), dialog->Button1);
             EXPECT_EQ(Heard(dialog), "push button 确定");
             RealKey(VK_TAB, TShiftState{ssCtrl, ssShift});
-            EXPECT_TRUE(Await("Ctrl+Shift+Tab to come back to the materials", [grid] { return grid->Focused(); }));
+            EXPECT_TRUE(
+                Await("Ctrl+Shift+Tab to come back to the materials", [grid] { return grid->Focused(); }));
             EXPECT_EQ(Heard(dialog), "table 住户报修记录 - 新增");
             return static_cast<int>(mrCancel);
         });

@@ -44,6 +44,8 @@ struct TCrawled {
     std::vector<TStep> Openers;
 };
 
+// (Several entries a line.)
+// clang-format off
 const TCrawled CrawledWindows[] = {
     // The windows of the desktop's buttons (compaction, 106, opens none).
     {101, {}}, {102, {}}, {103, {}}, {104, {}}, {105, {}}, {107, {}}, {108, {}}, {201, {}}, {203, {}},
@@ -62,6 +64,7 @@ const TCrawled CrawledWindows[] = {
     // The estates an operator may see, chosen in the operator's record.
     {103, {{"btnNew"}, {"rgXQflag", 1}, {"sbDept"}}},
 };
+// clang-format on
 
 // Roles whose objects are the parts of a list, a table or a menu, named by what they show.
 bool PartOfAList(const String& role) {
@@ -96,7 +99,8 @@ std::vector<TWinControl*> TabStopsOf(TCustomForm* window) {
     std::vector<TWinControl*> stops;
     std::function<void(TWinControl*)> add = [&](TWinControl* parent) {
         for (TWinControl* control : parent->TabList()) {
-            if (control->TabStop() && control->CanFocus() && ShownUpToWindow(control)) stops.push_back(control);
+            if (control->TabStop() && control->CanFocus() && ShownUpToWindow(control))
+                stops.push_back(control);
             add(control);
         }
     };
@@ -126,7 +130,8 @@ protected:
             if (!child.Shown || PartOfAList(child.Role)) continue;
             const String where = path + " > " + child.Role + (child.Name.empty() ? "" : " " + child.Name);
             if (child.Focusable && child.Enabled && !Holder(child.Role)) {
-                const bool named = child.Role == "combo box" ? !child.LabelledBy.empty() : !Said(child).empty();
+                const bool named =
+                    child.Role == "combo box" ? !child.LabelledBy.empty() : !Said(child).empty();
                 if (!named) Fault("unnamed", window, where);
                 if (named && ++said[child.Role + ":" + Said(child)] == 2)
                     Fault("sharing a name", window, child.Role + " \"" + Said(child) + "\"");
@@ -147,7 +152,8 @@ protected:
     // row's current tab, a memo rather than the area it shows its text in) says something.
     void CheckFocusHeard(TCustomForm* window, TWinControl* stop) {
         const auto area = [](const String& role) {
-            return role == "client" || role == "pane" || role == "grouping" || role == "window" || role == "dialog";
+            return role == "client" || role == "pane" || role == "grouping" || role == "window" ||
+                   role == "dialog";
         };
         const TAccessibleNode* focus = nullptr;
         std::function<void(const TAccessibleNode&)> walk = [&](const TAccessibleNode& node) {
@@ -196,7 +202,8 @@ protected:
         }
         // (A group of radio buttons is reached where one of its buttons is.)
         for (TWinControl* stop : stops)
-            if (std::none_of(reached.begin(), reached.end(), [stop](TWinControl* c) { return stop->ContainsControl(c); }))
+            if (std::none_of(reached.begin(), reached.end(),
+                             [stop](TWinControl* c) { return stop->ContainsControl(c); }))
                 Fault("not reached by Tab", window, Called(stop));
     }
 
@@ -216,11 +223,13 @@ protected:
         // To a control that does not take Return itself (a button takes it for its own press).
         for (size_t presses = 0; presses <= stops.size(); ++presses) {
             TWinControl* focused = window->ActiveControl();
-            if (focused && !dynamic_cast<TButton*>(focused) && !focused->WantsKey(VK_RETURN, TShiftState())) break;
+            if (focused && !dynamic_cast<TButton*>(focused) && !focused->WantsKey(VK_RETURN, TShiftState()))
+                break;
             RealKey(VK_TAB);
         }
         TWinControl* focused = window->ActiveControl();
-        if (!focused || dynamic_cast<TButton*>(focused) || focused->WantsKey(VK_RETURN, TShiftState())) return;
+        if (!focused || dynamic_cast<TButton*>(focused) || focused->WantsKey(VK_RETURN, TShiftState()))
+            return;
         // The press is recorded, not run: a default button saves or picks.
         int pressed = 0;
         TNotifyEvent onClick = button->OnClick;
@@ -230,7 +239,8 @@ protected:
         RealKey(VK_RETURN);
         button->OnClick = onClick;
         button->SetModalResult(result);
-        if (pressed != 1) Fault("Return not pressing the default button", window, Called(focused) + " → " + Called(button));
+        if (pressed != 1)
+            Fault("Return not pressing the default button", window, Called(focused) + " → " + Called(button));
     }
 
     // Esc closes the window; a window that asks first whether to close is answered 是.
@@ -276,14 +286,16 @@ protected:
             EXPECT_TRUE(AwaitWindow(form));
             size_t step = depth;
             for (; step < entry.Openers.size() && entry.Openers[step].Choice >= 0; ++step) {
-                auto* group = dynamic_cast<TCustomRadioGroup*>(form->FindComponent(entry.Openers[step].Control));
+                auto* group =
+                    dynamic_cast<TCustomRadioGroup*>(form->FindComponent(entry.Openers[step].Control));
                 if (!group) {
                     ADD_FAILURE() << form->Caption() << " has no radio group " << entry.Openers[step].Control;
                     return static_cast<int>(mrCancel);
                 }
                 const int choice = entry.Openers[step].Choice;
                 RealClick(group->Buttons(choice), 6, 6);
-                EXPECT_TRUE(Await("the choice to be made", [group, choice] { return group->ItemIndex() == choice; }));
+                EXPECT_TRUE(
+                    Await("the choice to be made", [group, choice] { return group->ItemIndex() == choice; }));
             }
             if (step == entry.Openers.size()) {
                 Crawl(form);
