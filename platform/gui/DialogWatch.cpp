@@ -165,15 +165,28 @@ void HookFolderRead(QDialog* dialog, QObject* context, const std::shared_ptr<QPo
                      });
 }
 
-// The parts of a message box besides its text (gui/qt/MessageBoxParts.h).
+// What a screen reader calls the widget.
+String ToldName(QWidget* widget) {
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(widget);
+    return told ? FromQString(told->text(QAccessible::Name)) : String();
+}
+
+// The parts of a message box besides its text (gui/qt/MessageBoxParts.h), and whether its text
+// may be selected.
 void ReadBoxParts(QDialog* dialog, TToolkitDialog& shown) {
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        const Qt::TextInteractionFlags selectable = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
+        shown.TextSelectable = (box->textInteractionFlags() & selectable) == selectable;
+    }
     if (auto* commands = dialog->findChild<QPlainTextEdit*>(QLatin1String(kCommandsFieldName))) {
+        shown.CommandsName = ToldName(commands);
         shown.Commands = FromQString(commands->toPlainText());
         shown.CommandsWhole = commands->isVisibleTo(dialog);
         for (QTextBlock line = commands->document()->begin(); line.isValid(); line = line.next())
             if (!line.layout() || line.layout()->lineCount() != 1) shown.CommandsWhole = false;
     }
     if (auto* details = dialog->findChild<QTextEdit*>(QLatin1String(kDetailsFieldName))) {
+        shown.DetailsName = ToldName(details);
         shown.Details = FromQString(details->toPlainText());
         shown.DetailsShown = details->isVisibleTo(dialog);
     }

@@ -38,6 +38,11 @@ struct TToolkitDialog {
     bool CommandsWhole = false;
     String Details;
     bool DetailsShown = false;
+    // What a screen reader calls the two fields ("" where the box has none).
+    String CommandsName;
+    String DetailsName;
+    // Whether a message box's text may be selected, by the mouse and by the keys, and copied.
+    bool TextSelectable = false;
     // The dialog's window as the window system names it (as WindowSystemId names a form's).
     String WindowId;
 };

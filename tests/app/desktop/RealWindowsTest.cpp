@@ -295,6 +295,10 @@ TEST_F(RealWindows, ABoxShowsItsCommandsWholeAndKeepsItsDetailsBehindAChineseBut
     EXPECT_TRUE(shown.CommandsWhole) << "a command broken across lines";
     EXPECT_EQ(shown.Details, details);
     EXPECT_FALSE(shown.DetailsShown) << "the details show only once asked for";
+    // A screen reader names both fields; the text may be selected and copied as the commands may.
+    EXPECT_EQ(shown.CommandsName, "命令");
+    EXPECT_EQ(shown.DetailsName, "详细信息");
+    EXPECT_TRUE(shown.TextSelectable);
     std::vector<String> buttons = shown.Buttons;
     std::sort(buttons.begin(), buttons.end());
     EXPECT_EQ(buttons, (std::vector<String>{"确定", "详细信息"}));
