@@ -384,7 +384,7 @@ void TPgConnection::RaiseLost(const PGresult* result, const String& sql, TLoss l
             said = "\nThe commit was sent and its answer lost; asked again, the server said it was committed.";
         if (verdict == TCommitVerdict::NotCommitted)
             said = "\nThe commit was sent and its answer lost; asked again, the server said it was rolled "
-                   "back: nothing was committed.";
+                   "back: it was not committed.";
         throw EDatabaseCommitUnknown(message + said, cause, verdict);
     }
     case TLoss::NotDone:
