@@ -240,7 +240,9 @@ QAccessibleInterface* ListWithItemFocus(QObject* object) {
     const bool itemView = qobject_cast<QAbstractItemView*>(object) && !qobject_cast<QHeaderView*>(object);
     if (!list || !(itemView || qobject_cast<QTabBar*>(object))) return nullptr;
     // The toolkit's own object, made by asking for the list's object while this factory stands
-    // aside. The toolkit keeps it under its id (deleted with ours) and then finds ours by the widget.
+    // aside. The toolkit keeps it under its id (deleted with ours) and then finds ours by the
+    // widget: its cache takes the second object of one widget over the first (a debug build of
+    // the toolkit asserts that it never gets two).
     QObject* const outer = std::exchange(MakingToolkitsOwnFor, object);
     const TScopeExit restore([outer] { MakingToolkitsOwnFor = outer; });
     QAccessibleInterface* own = QAccessible::queryAccessibleInterface(object);
