@@ -7,7 +7,8 @@
 //                syntax error for another shape (INSERT OR REPLACE, UPDATE OR IGNORE)
 //   words        Jet's own (kJetWords), each in the statements and beside the tokens Jet puts it:
 //                IN and EXISTS before a parenthesis, ANY and SOME before a subquery, IS before
-//                [NOT] NULL, LIKE after an operand, the words of a definition in definitions alone
+//                [NOT] NULL, LIKE, BETWEEN and the program's GLOB after an operand (GLOB before a
+//                text), SET in an UPDATE, VALUES in an INSERT, a definition's words in definitions
 //   operators    Jet's: + - * / \ ^ & = <> < > <= >= ( ) , . ; (no ==, !=, ||, ::, %)
 //   names        any other word; none of them the engines' own: a word either engine keeps for its
 //                grammar (kEngineWords: ONLY, USING, OVER, WITH, COLLATE ... "nothing") is a syntax
@@ -17,7 +18,8 @@
 //                at hand, a name after a table's name and "." must be a column of the statement's
 //                tables or a name the statement gives (the server would call a function so).
 // Calls are the business of SpellDialectFunctions (JetSqlFunctions.cpp), which finds only the
-// dialect's functions and Jet's words before a parenthesis (IsJetWord).
+// dialect's functions and Jet's words before a parenthesis (IsJetWordBeforeParenthesis). A name the
+// database lacks otherwise is the engine's to tell, in its words.
 #include "db/JetSqlTokens.h"
 
 #include "db/DB.h"

@@ -66,7 +66,7 @@ bool IsJetWord(const TToken& t);
 bool IsJetWordBeforeParenthesis(const TToken& t);
 
 // The dialect's functions under the engines' names (JetSqlFunctions.cpp); EJetUndefinedFunction for
-// a call of any other, EJetSqlError for a table of the engines' catalogs or of another schema.
+// a call of any other.
 void SpellDialectFunctions(TTokens& t);
 
 // The arithmetic pass (JetSqlArithmetic.cpp): +, -, /, \, Mod and ^ as calls of orv_add ... .
