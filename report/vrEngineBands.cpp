@@ -238,15 +238,21 @@ void TvrEngine::KeepInColumn(TvrComponent* Obj) {
     // Only a cell's bands (the row's band and its child bands) stand in a column; what a subreport
     // prints on its band is placed by the subreport.
     if (!FCellRow || FOutputBand) return;
-    const Extended column = FCellRow->Band->ColumnWidth;
+    const Extended column = FCellRow->Band->CellWidth();
+    // A column wider than the room the page leaves right of the cell ends at the page's edge.
+    const Extended pageRoom = FPage->EndlessWidth
+                                  ? column
+                                  : std::max<Extended>(PageWidth - CurX - FCellRow->Band->Left(), 0);
+    const Extended room = std::min(column, pageRoom);
     const Extended left = Obj->Left(), width = Obj->Width();
-    if (left >= -vrTolerance && left + width <= column + vrTolerance) return;
+    if (left >= -vrTolerance && left + width <= room + vrTolerance) return;
     if (left < 0)
         Obj->SetLeft(0);
-    else if (left >= column)
-        Obj->SetLeft(std::max<Extended>(column - width, 0));
-    Obj->SetWidth(std::max<Extended>(std::min(width, column - Obj->Left()), 0));
-    Report()->ErrorList()->Add(Format("%s 超出所在栏的宽度，已收在栏内", {Obj->Name()}));
+    else if (left >= room)
+        Obj->SetLeft(std::max<Extended>(room - width, 0));
+    Obj->SetWidth(std::max<Extended>(std::min(width, room - Obj->Left()), 0));
+    Report()->ErrorList()->Add(Format(room < column ? "%s 超出页面的宽度，已收在页面内" : "%s 超出所在栏的宽度，已收在栏内",
+                                      {Obj->Name()}));
 }
 
 void TvrEngine::ShiftBelow(TvrComponent* Obj, Extended Amount) {
