@@ -18,6 +18,7 @@
 
 class TvrPreviewPages;
 class TvrSubreport;
+struct TvrBandParts;
 
 struct TvrHeaderListItem {
     TvrBand* Band = nullptr;
@@ -193,6 +194,9 @@ private:
     // The band's objects in parts, each as much as the room left allows (Room given: one part in
     // that room, the rest left out).
     bool PlaceParts(TvrBand* Band, const Extended* Room);
+    // Writes a part of the band printed in parts, Height high, at the place reached: the band with
+    // the objects of the part alone.
+    void WritePart(TvrBand* Band, TvrBandParts& Parts, Extended Height);
     // Names in the report's error list a band printed only in part, as much as its room allowed
     // (once for each band, however many of its rows or pages it cut).
     void TellCut(TvrBand* Band);
