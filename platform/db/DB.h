@@ -139,6 +139,10 @@ ORV_DECLARE_EXCEPTION(EDatabaseTransactionLost, EDatabaseConnectionLost)
 //   the connection was lost after a commit was sent and before the server answered: what it
 //   committed may or may not be there (to be looked up once the server can be reached again)
 ORV_DECLARE_EXCEPTION(EDatabaseCommitUnknown, EDatabaseConnectionLost)
+// The user stopped waiting for the database (db/DbWait.h): the statement was cancelled, or its
+// connection given up before anything of it could be kept; nothing of the operation was done (a
+// transaction it was in is lost, and must still be rolled back here)
+ORV_DECLARE_EXCEPTION(EDatabaseCancelled, EDatabaseError)
 //   of those lost in the middle of an action, the server ended the session while work tables of
 //   the connection (its temporary tables, TADOConnection::AddTemporaryTable) held what the action
 //   put there: they were made again, empty, with the connection, and a statement that reads or
@@ -224,6 +228,7 @@ enum class TDatabaseFailure {
     ServerDown,
     TransactionLost,
     CommitUnknown,
+    Cancelled,
     Locked,
     ReadOnly,
     DiskFull,

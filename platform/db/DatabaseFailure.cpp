@@ -9,6 +9,7 @@ TDatabaseFailure DatabaseFailureOf(const std::exception& error) {
     if (dynamic_cast<const EDatabaseTransactionLost*>(&error)) return TDatabaseFailure::TransactionLost;
     if (dynamic_cast<const EDatabaseCommitUnknown*>(&error)) return TDatabaseFailure::CommitUnknown;
     if (dynamic_cast<const EDatabaseConnectionLost*>(&error)) return TDatabaseFailure::ConnectionLost;
+    if (dynamic_cast<const EDatabaseCancelled*>(&error)) return TDatabaseFailure::Cancelled;
     if (dynamic_cast<const EDatabaseLocked*>(&error)) return TDatabaseFailure::Locked;
     if (dynamic_cast<const EDatabaseReadOnly*>(&error)) return TDatabaseFailure::ReadOnly;
     if (dynamic_cast<const EDatabaseDiskFull*>(&error)) return TDatabaseFailure::DiskFull;

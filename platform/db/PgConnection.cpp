@@ -3,6 +3,7 @@
 // are in PgConnectionRun.cpp.
 #include "db/PgConnection.h"
 
+#include "db/DbWait.h"
 #include "db/PgProtections.h"
 #include "db/PgRound.h"
 #include "db/PgServerObjects.h"
@@ -17,7 +18,6 @@
 #include <chrono>
 #include <cstring>
 #include <sys/socket.h>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -25,6 +25,8 @@ namespace {
 // How long a statement waits for a lock another connection holds (as the file's busy timeout).
 constexpr int kServerLockTimeoutMs = 8000;
 const char* const kServerClosed = "Operation is not allowed when the object is closed.";
+const char* const kLookUpStopped =
+    "The user stopped looking up the commit that was not confirmed: it may have been committed.";
 const char* const kServerNoTransaction =
     "You tried to commit or rollback a transaction without first beginning a transaction.";
 
@@ -215,22 +217,43 @@ void TPgConnection::Reopen() {
     // The session lost, to be ended on the server; one lost before it that could not be ended yet
     // (the server not reached since) comes first, as the one a commit may hang on.
     if (FConn && FPid > 0 && !FLostSession) FLostSession = TLostSession{FPid, FSetUp, false, String()};
+    // A commit whose answer was lost is looked up: a server not reached yet (restarting after a
+    // crash) is tried again within connect_timeout, which the user's choice to wait on starts
+    // again, before the commit is told as unknown; the user may stop looking.
+    const bool lookingUp = FLostSession && FLostSession->CommitUnknown;
+    const int limit = FConn ? PgConnectTimeoutSeconds(FConn) : 0;
+    const std::chrono::seconds lookFor(limit > 0 ? limit : 10);
+    TDbWait wait(true);
+    const auto lookOnceMore = [&] {
+        if (!lookingUp || wait.SinceWaitOn() >= lookFor) return false;
+        if (!PgPause(std::chrono::milliseconds(250))) throw EDatabaseCommitUnknown(kLookUpStopped);
+        return true;
+    };
     DropConnection();
     bool commitUnknown = false;
-    try {
-        Connect();
-        if (FLostSession) {
-            commitUnknown = !EndLostSession(*FLostSession) && FLostSession->CommitUnknown;
-            FLostSession.reset();
+    for (;;) {
+        try {
+            Connect();
+            if (FLostSession) {
+                commitUnknown = !EndLostSession(*FLostSession) && FLostSession->CommitUnknown;
+                FLostSession.reset();
+            }
+            break;
+        } catch (const EDatabaseServerNotReached& error) {
+            // The station's user knows which server it works on: the server's (or libpq's) words
+            // alone say why it cannot be reached now.
+            DropConnection();
+            if (lookOnceMore()) continue;
+            throw EDatabaseServerDown(error.Words(), error.Cause());
+        } catch (const EDatabaseConnectionLost& error) {
+            DropConnection();
+            if (lookOnceMore()) continue;
+            throw EDatabaseServerDown(error.Message(), error.Cause());
+        } catch (const EDatabaseCancelled&) {
+            DropConnection();
+            if (lookingUp) throw EDatabaseCommitUnknown(kLookUpStopped);
+            throw;
         }
-    } catch (const EDatabaseServerNotReached& error) {
-        // The station's user knows which server it works on: the server's (or libpq's) words
-        // alone say why it cannot be reached now.
-        DropConnection();
-        throw EDatabaseServerDown(error.Words(), error.Cause());
-    } catch (const EDatabaseConnectionLost& error) {
-        DropConnection();
-        throw EDatabaseServerDown(error.Message(), error.Cause());
     }
     ++FReopens;
     if (OnReopened) {
@@ -273,7 +296,7 @@ bool TPgConnection::EndLostSession(const TLostSession& lost) {
             if (found != TSessionLook::Ending) return false;
         }
         if (std::chrono::steady_clock::now() + pause > deadline) return false;
-        std::this_thread::sleep_for(pause);
+        if (!PgPause(pause)) return false;
         pause = std::min(pause * 2, std::chrono::milliseconds(200));
     }
 }
@@ -291,7 +314,7 @@ TPgConnection::TSessionLook TPgConnection::LookAtSession(const TLostSession& los
                         "ELSE 'ending' END FROM pg_stat_activity WHERE pid = " + std::to_string(lost.Pid) + "; COMMIT";
     TSessionLook found = TSessionLook::Gone;
     bool failed = ORV_PQ(PQsendQuery)(FConn, look.c_str()) != 1;
-    for (PGresult* r = failed ? nullptr : ORV_PQ(PQgetResult)(FConn); r; r = ORV_PQ(PQgetResult)(FConn)) {
+    for (PGresult* r = failed ? nullptr : PgNextResult(FConn); r; r = PgNextResult(FConn)) {
         const ExecStatusType status = ORV_PQ(PQresultStatus)(r);
         if (status == PGRES_FATAL_ERROR) failed = true;
         if (status == PGRES_TUPLES_OK && ORV_PQ(PQntuples)(r) > 0)
@@ -310,8 +333,7 @@ TPgConnection::TSessionLook TPgConnection::LookAtSession(const TLostSession& los
 }
 
 String TPgConnection::TransactionStatus(const String& transactionId) {
-    PGresult* r =
-        ORV_PQ(PQexec)(FConn, ("SELECT txid_status(" + PgLiteral(transactionId) + "::bigint)").c_str());
+    PGresult* r = PgExec(FConn, "SELECT txid_status(" + PgLiteral(transactionId) + "::bigint)");
     const TScopeExit clear([r] { ORV_PQ(PQclear)(r); });
     if (Lost())
         throw EDatabaseConnectionLost(
@@ -372,7 +394,7 @@ void TPgConnection::RefuseBroken() const {
 }
 
 bool TPgConnection::Exec(const String& sql) {
-    PGresult* r = ORV_PQ(PQexec)(FConn, sql.c_str());
+    PGresult* r = PgExec(FConn, sql);
     const ExecStatusType status = r ? ORV_PQ(PQresultStatus)(r) : PGRES_FATAL_ERROR;
     ORV_PQ(PQclear)(r);
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
@@ -448,7 +470,7 @@ void TPgConnection::CommitTransaction() {
         RaisePgFailure(FConn, nullptr, "COMMIT");
     }
     PGresult* answer = nullptr;
-    for (PGresult* r = ORV_PQ(PQgetResult)(FConn); r; r = ORV_PQ(PQgetResult)(FConn)) {
+    for (PGresult* r = PgNextResult(FConn); r; r = PgNextResult(FConn)) {
         if (!answer)
             answer = r;
         else

@@ -45,6 +45,14 @@
 // deadline, the server refusing to end it, no answer to the transaction's number), the statement
 // that opened the connection anew is EDatabaseCommitUnknown instead, and the connection goes on.
 //
+// Every round trip (the connection opened anew inside it included) is one wait the program sees
+// (db/DbWait.h, PgWait.cpp). One the user cut whose server answered neither the statement nor its
+// cancelling is given up as a lost connection, and is EDatabaseCancelled, never sent again, but
+// where a COMMIT of a write of its own may have left (EDatabaseCommitUnknown, as any such loss);
+// one the server cancelled is EDatabaseCancelled, the transaction as it was before the statement.
+// A commit told as unknown is looked up on a server not reached yet for as long as
+// connect_timeout (started again when the user chooses to wait on), before it stays unknown.
+//
 // A connection pooler between the station and the server is not supported: the engine keeps what
 // it needs in its session (the prepared statements, the settings, the temporary tables), and a
 // session it finds lost is ended by its server process, which a pooler may since have given to
