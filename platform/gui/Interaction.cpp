@@ -135,6 +135,11 @@ TScriptedResponder& TScriptedResponder::Waiting(std::function<int(const String&)
     return Add(std::move(a));
 }
 
+TInteractionAnswer TScriptedResponder::RespondWaiting(const TInteractionRequest& Request) {
+    if (FAnswers.empty() || !FAnswers.front().WaitHandler) return TInteractionAnswer();
+    return Respond(Request);
+}
+
 namespace {
 std::function<void(TCustomForm*)>& FormArrival() {
     static std::function<void(TCustomForm*)> arrival;
@@ -566,7 +571,7 @@ namespace {
 class TAnsweredWaitingBox : public TWaitingBox {
 public:
     TAnsweredWaitingBox(TInteractionAnswer answer, const String& text) : FAnswer(std::move(answer)), FText(text) {
-        FPressed = FAnswer.WaitHandler ? FAnswer.WaitHandler(text) : FAnswer.Result;
+        if (FAnswer.WaitHandler) FPressed = FAnswer.WaitHandler(text);
     }
     void SetText(const String& Text) override {
         if (Text == FText) return;
@@ -631,7 +636,8 @@ private:
 } // namespace
 
 std::unique_ptr<TWaitingBox> Interaction::ShowWaiting(const TInteractionRequest& Request) {
-    if (TInteractionResponder* r = Installed()) return std::make_unique<TAnsweredWaitingBox>(r->Respond(Request), Request.Text);
+    if (TInteractionResponder* r = Installed())
+        return std::make_unique<TAnsweredWaitingBox>(r->RespondWaiting(Request), Request.Text);
     EnsureQtApp();
     return std::make_unique<TRealWaitingBox>(Request);
 }

@@ -113,8 +113,7 @@ struct TInteractionAnswer {
     std::function<int(TCustomForm* Form)> FormHandler;
     // Plays the user on a wait box while it shows: called with each text it shows (the first, then
     // each change), returns the button pressed (1 for the first of the request's Items), 0 while
-    // none is. Without it, Result is the button pressed at once (0: none, the box closes by itself
-    // when the wait is over).
+    // none is. Without it, none is pressed: the box closes by itself when the wait is over.
     std::function<int(const String& Text)> WaitHandler;
     // Print and printer-setup dialogs: the printer chosen is Text ("" keeps the current one), the
     // file printed to (the PDF printer's) Files; a setting left at -1 (Copies and Paper at 0) keeps
@@ -133,6 +132,10 @@ class TInteractionResponder {
 public:
     virtual ~TInteractionResponder() = default;
     virtual TInteractionAnswer Respond(const TInteractionRequest& Request) = 0;
+    // A wait box (Interaction::ShowWaiting): a responder that plays none lets it be, the user
+    // pressing nothing until it closes by itself (a statement slow on a busy machine is no
+    // question a test asked).
+    virtual TInteractionAnswer RespondWaiting(const TInteractionRequest&) { return TInteractionAnswer(); }
 };
 
 // Answers from a queue, in order, and records every request. A request with no answer left
@@ -154,7 +157,8 @@ public:
     TScriptedResponder& MenuItem(const String& CaptionPath);
     // A modal form played by the handler.
     TScriptedResponder& Form(std::function<int(TCustomForm* Form)> Handler);
-    // A wait box played by the handler (TInteractionAnswer::WaitHandler).
+    // A wait box played by the handler (TInteractionAnswer::WaitHandler). A wait box takes the
+    // next answer (and is recorded) only where that answer is one of these; otherwise it is let be.
     TScriptedResponder& Waiting(std::function<int(const String& Text)> Handler);
     // What every scripted responder does with a modal form before its handler plays it, for the
     // whole program (none at first): the tests on a real display wait there until the window
@@ -166,6 +170,7 @@ public:
     void Clear();
 
     TInteractionAnswer Respond(const TInteractionRequest& Request) override;
+    TInteractionAnswer RespondWaiting(const TInteractionRequest& Request) override;
 
 private:
     std::deque<TInteractionAnswer> FAnswers;
@@ -177,7 +182,8 @@ private:
 // and reads which button the user pressed; it closes when the object goes (the wait over, or a
 // button pressed). With a responder installed it is asked of the responder like any box (Kind
 // WaitBox, its buttons' captions in Items), which answers it through its WaitHandler; without
-// one a real box shows, modal for the program's other windows.
+// one a real box shows, modal for the program's other windows. A responder answers it through
+// RespondWaiting.
 class TWaitingBox {
 public:
     virtual ~TWaitingBox() = default;

@@ -124,7 +124,8 @@ TEST(Interaction, FileDialogsTakeFilterAndAddTheDefaultExtension) {
 
 // A wait box is asked of the responder like any box; its handler plays the user while it shows:
 // called with the first text and each change of it, answering the button pressed (0 while none).
-// An answer without a handler presses its button at once, or none (the box closes by itself).
+// A wait box the next answer does not play is let be (the box closes by itself), leaving the
+// answer to the question it is for.
 TEST(Interaction, AWaitBoxIsPlayedThroughTheTextsItShows) {
     TScriptedResponder user;
     TInteractionScope scope(user);
@@ -133,8 +134,8 @@ TEST(Interaction, AWaitBoxIsPlayedThroughTheTextsItShows) {
             shown.push_back(text);
             return shown.size() == 3 ? 2 : 0;
         })
-        .Answer(1)
-        .Answer(0);
+        .Waiting([](const String&) { return 1; })
+        .Answer(IDOK);
     TInteractionRequest request;
     request.Kind = TInteractionKind::WaitBox;
     request.Text = "3";
@@ -152,8 +153,11 @@ TEST(Interaction, AWaitBoxIsPlayedThroughTheTextsItShows) {
     auto untouched = Interaction::ShowWaiting(request);
     untouched->SetText("9");
     EXPECT_EQ(untouched->Pressed(), 0);
+    EXPECT_EQ(user.Pending(), 1) << "the box's answer left for it";
+    ShowMessage("完成");
     ASSERT_EQ(user.Requests().size(), 3u);
     EXPECT_EQ(user.Requests()[0].Kind, TInteractionKind::WaitBox);
     EXPECT_EQ(user.Requests()[0].Items, (std::vector<String>{"继续等待", "取消"}));
+    EXPECT_EQ(user.Requests()[2].Kind, TInteractionKind::MessageBox);
     EXPECT_EQ(user.Pending(), 0);
 }
