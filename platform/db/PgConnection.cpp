@@ -128,6 +128,7 @@ void TPgConnection::Connect() {
         throw;
     }
     FConn = conn;
+    FConnectTimeout = PgConnectTimeoutSeconds(conn);
     FServerEnding = false;
     FUnusable = false;
 }
@@ -221,8 +222,7 @@ void TPgConnection::Reopen() {
     // crash) is tried again within connect_timeout, which the user's choice to wait on starts
     // again, before the commit is told as unknown; the user may stop looking.
     const bool lookingUp = FLostSession && FLostSession->CommitUnknown;
-    const int limit = FConn ? PgConnectTimeoutSeconds(FConn) : 0;
-    const std::chrono::seconds lookFor(limit > 0 ? limit : 10);
+    const std::chrono::seconds lookFor(FConnectTimeout > 0 ? FConnectTimeout : 10);
     TDbWait wait(true);
     const auto lookOnceMore = [&] {
         if (!lookingUp || wait.SinceWaitOn() >= lookFor) return false;

@@ -223,6 +223,8 @@ private:
 
     pg_conn* FConn = nullptr;
     String FConnInfo;
+    // connect_timeout as the connection string (or libpq's environment) sets it, 0 for none.
+    int FConnectTimeout = 0;
     bool FOpen = false;
     // The session cannot be used any more (its transaction would not end): opened anew before
     // the next statement.
