@@ -1,10 +1,11 @@
 // Windows worked by keys alone and heard through a screen reader's accessibility tree, on a real
 // display with a window manager (Xvfb and openbox, started by the test), as "admin" on the seeded
 // database:
-// - the pickers, in one program start: from where a picker opens, Return queries, Tab goes round
-//   its tab stops (the filter's boxes, 查询 where it is one, 确定, 关闭, the list) and back, out of
-//   the list too, and a screen reader hears each by its name as the focus comes to it, nothing
-//   else told as focused; in the list Down goes to the second row and Return picks it as 确定 does;
+// - the pickers, in one program start: Return queries from where a picker opens and from the
+//   filter's text box (楼幢号) after it; Tab goes round its tab stops (the filter's boxes, 查询
+//   where it is one, 确定, 关闭, the list) and back, out of the list too, and a screen reader
+//   hears each by its name as the focus comes to it, nothing else told as focused; in the list
+//   Down goes to the second row and Return picks it as 确定 does;
 // - a grid that takes Tab for its cells is left by Ctrl+Tab and entered again by Ctrl+Shift+Tab.
 #include "FeesWalkFixture.h"
 #include "app/RegisterSeed.h"
@@ -132,9 +133,17 @@ protected:
         // opens with an empty list).
         TWinControl* first = picker->ActiveControl();
         RealKey(VK_RETURN);
-        if (!Await("the list to hold two rows",
-                   [rows] { return rows->Active() && rows->RecordCount() >= 2; }))
-            return String();
+        const auto twoRows = [rows] { return rows->Active() && rows->RecordCount() >= 2; };
+        if (!Await("the list to hold two rows", twoRows)) return String();
+        // So does Return in the text box after it (楼幢号, a part's code): the list, closed here,
+        // is read again.
+        RealKey(VK_TAB);
+        EXPECT_NE(dynamic_cast<TEdit*>(picker->ActiveControl()), nullptr) << "Tab to the filter's text box";
+        rows->Close();
+        RealKey(VK_RETURN);
+        if (!Await("Return in the text box to read the list again", twoRows)) return String();
+        RealKey(VK_TAB, TShiftState{ssShift});
+        EXPECT_EQ(picker->ActiveControl(), first) << "Shift+Tab back to the filter's first box";
         std::vector<String> round{Heard(picker)};
         for (int presses = 0; presses < 12; ++presses) {
             RealKey(VK_TAB);
