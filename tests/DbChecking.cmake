@@ -7,7 +7,8 @@
 # server adds at once has its exact road beside it in the statement (JetSqlServerRuns.cpp), which
 # stops the statement where the two give other sums; and the file's orv_addrun takes the steps of a run one by one
 # beside its stretches of amounts (platform/db/JetFunctionsArithmetic.cpp) and stops where the two
-# differ.
+# differ. A translation an engine kept is made again beside it whenever it is found
+# (platform/db/JetTranslationCache.cpp), and a difference stops the statement.
 # The checked copies take the place of the database library's files, each of which stays an object
 # of its own (outside the library's unity batches), so that no other file comes along with them.
 # It runs the database tests that open queries on the server: the server's instances of the tests
@@ -15,7 +16,8 @@
 # the file's instances of the tests of long runs.
 set(checked_db_sources ${CMAKE_SOURCE_DIR}/platform/db/PgStatement.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlArithmetic.cpp
                        ${CMAKE_SOURCE_DIR}/platform/db/JetSqlMoney.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlServerRuns.cpp
-                       ${CMAKE_SOURCE_DIR}/platform/db/JetFunctionsArithmetic.cpp)
+                       ${CMAKE_SOURCE_DIR}/platform/db/JetFunctionsArithmetic.cpp
+                       ${CMAKE_SOURCE_DIR}/platform/db/JetTranslationCache.cpp)
 set_source_files_properties(${checked_db_sources} DIRECTORY ${CMAKE_SOURCE_DIR}/platform/db
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # The library file is compiled as the library compiles it (its private include folders, the

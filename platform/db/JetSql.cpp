@@ -26,9 +26,11 @@ bool IsIdentChar(unsigned char c) {
 }
 
 bool Is(const TToken& t, const char* word) {
-    // (The length first: most words a pass asks about are not the token's.)
-    return t.Kind == TTok::Ident && t.Text.size() == std::char_traits<char>::length(word) &&
-           SameText(t.Text, word);
+    // (The first letter and the length first: most words a pass asks about are not the token's,
+    // and the passes ask for every token.)
+    return t.Kind == TTok::Ident && !t.Text.empty() &&
+           (static_cast<unsigned char>(t.Text[0]) | 0x20) == (static_cast<unsigned char>(word[0]) | 0x20) &&
+           t.Text.size() == std::char_traits<char>::length(word) && SameText(t.Text, word);
 }
 bool IsOp(const TToken& t, const char* op) {
     return t.Kind == TTok::Op && t.Text == op;
@@ -255,8 +257,9 @@ bool IsBoundaryWord(const TToken& t) {
                                   "XOR",  "EQV",  "LIMIT", "ASC",    "DESC",   "INTO",     "UNION", "JOIN",
                                   "FETCH"};
     if (t.Kind != TTok::Ident) return false;
+    // (The length first, as Is compares: most tokens are none of the words.)
     for (const char* w : words)
-        if (SameText(t.Text, w)) return true;
+        if (t.Text.size() == std::char_traits<char>::length(w) && SameText(t.Text, w)) return true;
     return false;
 }
 
@@ -281,8 +284,9 @@ bool IsKeyword(const TToken& t) {
         "DISTINCTROW", "TRANSFORM", "PIVOT", "TABLE",  "INDEX",  "CREATE",  "DROP",   "ALTER",     "DEFAULT"};
     if (IsBoundaryWord(t)) return true;
     if (t.Kind != TTok::Ident) return false;
+    // (The length first, as Is compares: most tokens are none of the words.)
     for (const char* w : words)
-        if (SameText(t.Text, w)) return true;
+        if (t.Text.size() == std::char_traits<char>::length(w) && SameText(t.Text, w)) return true;
     return false;
 }
 
@@ -1331,44 +1335,6 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
 
 String JetToSqlite(const String& jetSql) {
     return TranslateJetSql(jetSql).Sql;
-}
-
-String JetTranslationKey(const String& jetSql, const std::vector<bool>& moneyParams) {
-    if (jetSql.find('\0') != String::npos) return String();
-    if (std::find(moneyParams.begin(), moneyParams.end(), true) == moneyParams.end()) return jetSql;
-    String key = jetSql;
-    key += '\0';
-    for (bool money : moneyParams)
-        key += money ? '1' : '0';
-    return key;
-}
-
-std::shared_ptr<const TJetStatement> TJetTranslationCache::Find(const String& jetSql) {
-    for (size_t i = FEntries.size(); i-- > 0;)
-        if (FEntries[i].first == jetSql) {
-            auto hit = FEntries[i].second;
-            if (i + 1 != FEntries.size()) {
-                auto entry = std::move(FEntries[i]);
-                FEntries.erase(FEntries.begin() + static_cast<std::ptrdiff_t>(i));
-                FEntries.push_back(std::move(entry));
-            }
-            return hit;
-        }
-    return nullptr;
-}
-
-void TJetTranslationCache::Add(const String& jetSql, std::shared_ptr<const TJetStatement> statement) {
-    if (FEntries.size() >= kLimit) FEntries.erase(FEntries.begin());
-    FEntries.emplace_back(jetSql, std::move(statement));
-}
-
-std::shared_ptr<const TJetStatement> TranslateJetSqlCached(const String& jetSql) {
-    // One thread uses the data sets.
-    thread_local TJetTranslationCache cache;
-    if (auto hit = cache.Find(jetSql)) return hit;
-    auto made = std::make_shared<const TJetStatement>(TranslateJetSql(jetSql));
-    cache.Add(jetSql, made);
-    return made;
 }
 
 String JetQuoted(const String& text) {
