@@ -136,6 +136,8 @@ void TPgConnection::Close() {
     DropConnection();
     FPrepared.clear();
     FPreparedByKey.clear();
+    FSeen.clear();
+    FSeenByDigest.clear();
     FLevel = 0;
 }
 
@@ -145,6 +147,7 @@ void TPgConnection::DropConnection() {
     FUnusable = false;
     FServerEnding = false;
     FPending.clear();
+    FDeallocations.clear();
     FBroken.clear();
     FTransactionId.clear();
     // The session's statements went with it: each is prepared again when next run.
