@@ -1,6 +1,6 @@
 // Long runs of + and - over money, 50 to 4,000 terms, "-" before every fifth term (the shapes:
 // money columns in turn; money and whole-number columns by turns; negated amounts; IIf between an
-// amount and 0):
+// amount and 0; whole-number columns and whole numbers by turns):
 //   - the translation for each engine, with the column kinds as a connection translates: its time
 //     a term (flat when the translation is linear in the statement's length);
 //   - the run on the file over 20,000 rows, opened through the data layer (translated once, then
@@ -25,8 +25,8 @@ namespace {
 
 constexpr int kColumns = 20, kRows = 20000;
 
-enum TShape { kMoney, kAlternating, kNegated, kIif };
-const char* const kShapeNames[] = {"money", "alternating", "negated", "iif"};
+enum TShape { kMoney, kAlternating, kNegated, kIif, kWhole };
+const char* const kShapeNames[] = {"money", "alternating", "negated", "iif", "whole"};
 
 String Term(TShape shape, int i) {
     const String k = std::to_string(i % kColumns + 1);
@@ -39,6 +39,8 @@ String Term(TShape shape, int i) {
         return "-F_m" + k;
     case kIif:
         return "IIf(F_n" + k + " > 3, F_m" + k + ", 0)";
+    case kWhole:
+        return i % 2 ? std::to_string(i / 2 % 7 + 1) : "F_n" + std::to_string(i / 2 % kColumns + 1);
     }
     return String();
 }
@@ -190,7 +192,7 @@ void BM_LongMoneyRunOnFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LongMoneyRunOnFile)
     ->ArgNames({"shape", "terms"})
-    ->ArgsProduct({{kMoney, kAlternating, kNegated, kIif}, {50, 650, 2000, 4000}})
+    ->ArgsProduct({{kMoney, kAlternating, kNegated, kIif, kWhole}, {50, 650, 2000, 4000}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
