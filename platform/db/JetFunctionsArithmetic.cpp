@@ -418,35 +418,49 @@ void FnRunPart(sqlite3_context* ctx, int argc, TArgs argv) {
     sqlite3_result_pointer(ctx, part.release(), kRunPartType, FreeRunPart);
 }
 
+// Which arguments of a run are parts of operands (orv_runpart), and how many operands there are:
+// the statement's own text lays them out, the same on every row.
+struct TRunLayout {
+    std::vector<unsigned char> IsPart; // by argument
+    size_t Count = 0;
+};
+
 // The operands of a run in order: the arguments after the codes, each a value or a part of values.
 class TRunOperands {
 public:
-    TRunOperands(int argc, TArgs argv) : Argc(argc), Argv(argv) {}
+    TRunOperands(TArgs argv, const TRunLayout& layout) : Argv(argv), Layout(layout) {}
 
-    size_t Count() const {
-        size_t n = 0;
-        for (int k = 1; k < Argc; ++k)
-            n += PartOf(k) ? PartOf(k)->Values.size() : 1;
-        return n;
+    // The layout of a row's arguments.
+    static TRunLayout LayoutOf(int argc, TArgs argv) {
+        TRunLayout layout;
+        layout.IsPart.assign(static_cast<size_t>(argc), 0);
+        for (int k = 1; k < argc; ++k) {
+            const TRunPart* part = PartOf(argv, k);
+            layout.IsPart[static_cast<size_t>(k)] = part != nullptr;
+            layout.Count += part ? part->Values.size() : 1;
+        }
+        return layout;
     }
-    // The next operand (there is one: Count tells how many).
+    // The next operand (there is one: the layout's Count tells how many).
     TSqlValue Next() {
         for (;;) {
             if (Part && InPart < Part->Values.size()) return Part->Values[InPart++];
-            Part = PartOf(Arg);
             InPart = 0;
-            if (!Part) return SqlValueOf(Argv[Arg++]);
-            ++Arg;
+            if (!Layout.IsPart[static_cast<size_t>(Arg)]) {
+                Part = nullptr;
+                return SqlValueOf(Argv[Arg++]);
+            }
+            Part = PartOf(Argv, Arg++);
         }
     }
 
 private:
-    const TRunPart* PartOf(int k) const {
-        return static_cast<const TRunPart*>(sqlite3_value_pointer(Argv[k], kRunPartType));
+    static const TRunPart* PartOf(TArgs argv, int k) {
+        return static_cast<const TRunPart*>(sqlite3_value_pointer(argv[k], kRunPartType));
     }
 
-    int Argc;
     TArgs Argv;
+    const TRunLayout& Layout;
     int Arg = 1;
     const TRunPart* Part = nullptr;
     size_t InPart = 0;
@@ -591,18 +605,25 @@ bool SameResult(const TSumResult& a, const TSumResult& b) {
 // stretches of amounts and stops where the two differ.
 void FnAddRun(sqlite3_context* ctx, int argc, TArgs argv) {
     const char* codes = argc > 0 ? reinterpret_cast<const char*>(sqlite3_value_text(argv[0])) : nullptr;
-    const TRunOperands operands(argc, argv);
-    const size_t count = argc >= 2 && codes ? operands.Count() : 0;
+    // The codes and the layout of the operands are the statement's own text: read on the first row,
+    // the statement keeps them for the rows after (SQLite keeps a constant argument's data while
+    // the statement runs, and drops it where the argument is no constant).
+    TRunLayout read;
+    const auto* layout = static_cast<const TRunLayout*>(sqlite3_get_auxdata(ctx, 0));
+    if (!layout) {
+        read = TRunOperands::LayoutOf(argc, argv);
+        layout = &read;
+    }
+    const size_t count = argc >= 2 && codes ? layout->Count : 0;
     if (count < 2 || static_cast<size_t>(sqlite3_value_bytes(argv[0])) != count - 1)
         return sqlite3_result_error(ctx, "orv_addrun takes a code for each operand after the first.", -1);
-    // The codes are the statement's own text: read once, the statement keeps the verdict for the
-    // rows after (SQLite keeps a constant argument's data while the statement runs).
-    static int codesRead = 0;
-    if (!sqlite3_get_auxdata(ctx, 0)) {
+    if (layout == &read) {
         if (std::string_view(codes).find_first_not_of("+-PM") != std::string_view::npos)
             return sqlite3_result_error(ctx, "orv_addrun: a code that is not a step.", -1);
-        sqlite3_set_auxdata(ctx, 0, &codesRead, nullptr);
+        sqlite3_set_auxdata(ctx, 0, std::make_unique<TRunLayout>(read).release(),
+                            [](void* kept) { delete static_cast<TRunLayout*>(kept); });
     }
+    const TRunOperands operands(argv, *layout);
     const TSumResult r = RunByStretches(codes, count - 1, operands);
 #if defined(ORV_CHECKING)
     const TSumResult plain = RunStepByStep(codes, count - 1, operands);
