@@ -8,7 +8,8 @@
 # stops the statement where the two give other sums; and the file's orv_addrun takes the steps of a run one by one
 # beside its stretches of amounts (platform/db/JetFunctionsArithmetic.cpp) and stops where the two
 # differ. A translation an engine kept is made again beside it whenever it is found
-# (platform/db/JetTranslationCache.cpp), and a difference stops the statement.
+# (platform/db/JetTranslationCache.cpp), and a difference stops the statement; the lists of words
+# the translation looks up at once are looked through word by word beside it (JetSqlWords.cpp).
 # The checked copies take the place of the database library's files, which the library batches only
 # among themselves (orv_unity_set_apart), so that no other file comes along with them.
 # It runs the database tests that open queries on the server: the server's instances of the tests
@@ -17,7 +18,7 @@
 set(checked_db_sources ${CMAKE_SOURCE_DIR}/platform/db/PgStatement.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlArithmetic.cpp
                        ${CMAKE_SOURCE_DIR}/platform/db/JetSqlMoney.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlServerRuns.cpp
                        ${CMAKE_SOURCE_DIR}/platform/db/JetFunctionsArithmetic.cpp
-                       ${CMAKE_SOURCE_DIR}/platform/db/JetTranslationCache.cpp)
+                       ${CMAKE_SOURCE_DIR}/platform/db/JetTranslationCache.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlWords.cpp)
 orv_unity_set_apart(test_db_checking ${checked_db_sources})
 # The library file is compiled as the library compiles it (its private include folders, the
 # build type's optimisation), and with AddressSanitizer and UndefinedBehaviorSanitizer, as it

@@ -8,6 +8,7 @@
 #include "BenchDatabase.h"
 #include "db/ADODB.h"
 #include "db/JetSql.h"
+#include "db/SqlDialect.h"
 #include "db/SqliteDatabase.h"
 #include "rtl/StrUtils.h"
 
@@ -134,5 +135,24 @@ void BM_NewTextRoad(benchmark::State& state) {
     QueryRoad(state, false);
 }
 BENCHMARK(BM_NewTextRoad)->Unit(benchmark::kMicrosecond);
+
+// The translation alone of a new text, with its table's columns known as a connection knows them:
+// the part of the road above that a new text adds.
+void BM_NewTextTranslation(benchmark::State& state) {
+    TJetSchema schema;
+    schema.ColumnKind = [](const String&, const String& column) {
+        if (SameText(column, "F_price")) return TJetColumnKind::Currency;
+        if (SameText(column, "F_n") || SameText(column, "F_ID")) return TJetColumnKind::Integer;
+        if (SameText(column, "F_date")) return TJetColumnKind::DateTime;
+        return TJetColumnKind::String;
+    };
+    schema.Holds = [](const String& table, const String&) { return SameText(table, "T_road"); };
+    Int64 i = 0;
+    for (auto _ : state) {
+        const TJetStatement translated = TranslateJetSql(JetText(i++), schema, SqliteDialect());
+        benchmark::DoNotOptimize(translated.Sql.size());
+    }
+}
+BENCHMARK(BM_NewTextTranslation)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -25,17 +25,6 @@ bool IsIdentChar(unsigned char c) {
     return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80;
 }
 
-bool Is(const TToken& t, const char* word) {
-    // (The first letter and the length first: most words a pass asks about are not the token's,
-    // and the passes ask for every token.)
-    return t.Kind == TTok::Ident && !t.Text.empty() &&
-           (static_cast<unsigned char>(t.Text[0]) | 0x20) == (static_cast<unsigned char>(word[0]) | 0x20) &&
-           t.Text.size() == std::char_traits<char>::length(word) && SameText(t.Text, word);
-}
-bool IsOp(const TToken& t, const char* op) {
-    return t.Kind == TTok::Op && t.Text == op;
-}
-
 String DoubleQuoted(const String& name) {
     return AnsiQuotedStr(name, '"');
 }
@@ -251,16 +240,12 @@ size_t MatchParen(const TTokens& t, size_t open) {
 }
 
 bool IsBoundaryWord(const TToken& t) {
-    static const char* words[] = {"AND",  "OR",   "NOT",   "SELECT", "WHERE",  "SET",      "AS",    "ON",
-                                  "WHEN", "THEN", "ELSE",  "CASE",   "END",    "LIKE",     "IS",    "BETWEEN",
-                                  "IN",   "FROM", "BY",    "VALUES", "HAVING", "DISTINCT", "ORDER", "GROUP",
-                                  "XOR",  "EQV",  "LIMIT", "ASC",    "DESC",   "INTO",     "UNION", "JOIN",
-                                  "FETCH"};
-    if (t.Kind != TTok::Ident) return false;
-    // (The length first, as Is compares: most tokens are none of the words.)
-    for (const char* w : words)
-        if (t.Text.size() == std::char_traits<char>::length(w) && SameText(t.Text, w)) return true;
-    return false;
+    static const TWordSet words{"AND",  "OR",   "NOT",   "SELECT", "WHERE",  "SET",      "AS",    "ON",
+                                "WHEN", "THEN", "ELSE",  "CASE",   "END",    "LIKE",     "IS",    "BETWEEN",
+                                "IN",   "FROM", "BY",    "VALUES", "HAVING", "DISTINCT", "ORDER", "GROUP",
+                                "XOR",  "EQV",  "LIMIT", "ASC",    "DESC",   "INTO",     "UNION", "JOIN",
+                                "FETCH"};
+    return words.Has(t);
 }
 
 bool IsBoundaryOp(const TToken& t) {
@@ -278,16 +263,11 @@ String Unquoted(const TToken& t) {
 // ---- passes --------------------------------------------------------------------------------------
 // Words that are never an operand: where an expression starts or ends.
 bool IsKeyword(const TToken& t) {
-    static const char* words[] = {
+    static const TWordSet words{
         "TOP",         "PERCENT",   "ALL",   "ESCAPE", "EXISTS", "UPDATE",  "DELETE", "INSERT",    "LEFT",
         "RIGHT",       "INNER",     "OUTER", "CROSS",  "OFFSET", "COLLATE", "WITH",   "INTERSECT", "EXCEPT",
         "DISTINCTROW", "TRANSFORM", "PIVOT", "TABLE",  "INDEX",  "CREATE",  "DROP",   "ALTER",     "DEFAULT"};
-    if (IsBoundaryWord(t)) return true;
-    if (t.Kind != TTok::Ident) return false;
-    // (The length first, as Is compares: most tokens are none of the words.)
-    for (const char* w : words)
-        if (t.Text.size() == std::char_traits<char>::length(w) && SameText(t.Text, w)) return true;
-    return false;
+    return IsBoundaryWord(t) || words.Has(t);
 }
 
 // A token an operand can end with.
@@ -311,7 +291,7 @@ bool EndsOperand(const TToken& t) {
 // Mod 3, binary + - 2. A "-" or "+" after an operator or at the start of an operand is a sign.
 int Precedence(const TTokens& t, size_t i) {
     const TToken& tok = t[i];
-    if (tok.Kind == TTok::Ident) return SameText(tok.Text, "MOD") ? 3 : 0;
+    if (tok.Kind == TTok::Ident) return SameWord(tok.Text, "MOD") ? 3 : 0;
     if (tok.Kind != TTok::Op) return 0;
     if (tok.Text == "^") return 6;
     if (tok.Text == "*" || tok.Text == "/") return 5;
