@@ -169,7 +169,7 @@ void TfrmGTFYinfoGL::DeleteMeter() {
 }
 
 void TfrmGTFYinfoGL::PrintClick() {
-    if (ListEmpty()) return;
+    if (NoRowToActOn()) return;
     dmData->ShowLayoutReport(vrReport1, MeterSpec.LayoutFile, QryTable, QryDetail);
 }
 
