@@ -25,9 +25,7 @@ void SetStatement(TADOQuery* query, const TSqlStatement& statement) {
         query->Parameters()->ParamByName(name)->SetValue(value);
 }
 
-namespace {
-
-bool OpenTelling(TADOQuery* query, const TSqlStatement& statement, bool tell) {
+bool OpenStatement(TADOQuery* query, const TSqlStatement& statement, bool tell) {
     try {
         if (!query->Connection()->Connected()) query->Connection()->Open();
         SetStatement(query, statement);
@@ -42,14 +40,8 @@ bool OpenTelling(TADOQuery* query, const TSqlStatement& statement, bool tell) {
     }
 }
 
-} // namespace
-
-bool OpenStatement(TADOQuery* query, const TSqlStatement& statement) {
-    return OpenTelling(query, statement, true);
-}
-
 bool OpenStatementAsTyped(TADOQuery* query, const TSqlStatement& statement) {
-    return OpenTelling(query, statement, !query->ReadFailed());
+    return OpenStatement(query, statement, !query->ReadFailed());
 }
 
 String RowCountText(const String& label, const TADOQuery& query) {

@@ -127,7 +127,9 @@ TDLGfcinfoCX::~TDLGfcinfoCX() {
 }
 
 void TDLGfcinfoCX::QueryPickerHouses(bool typed) {
-    if (!FTreeRead && !typed) FTreeRead = BuildEstateTree(tvTree);
+    bool tell = true;
+    // A tree that fails again is told, and is the click's one box.
+    if (!FTreeRead && !typed) tell = FTreeRead = BuildEstateTree(tvTree);
     TTreeNode* node = tvTree->Selected();
     TSqlStatement statement;
     statement.Add("select F_ID,F_curStatus,F_XQname,F_LDcode,F_DYcode,F_code,F_FXtype,F_louCeng, F_chaoxiang,"
@@ -143,7 +145,7 @@ void TDLGfcinfoCX::QueryPickerHouses(bool typed) {
     if (typed)
         OpenStatementAsTyped(QryTable, statement);
     else
-        OpenStatement(QryTable, statement);
+        OpenStatement(QryTable, statement, tell);
 }
 
 int TDLGfcinfoCX::SelectHouse(int currentHouseId) {

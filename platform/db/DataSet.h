@@ -98,7 +98,8 @@ class TDataSet : public TComponent {
     // answer, and a total, an export or a print of it would be one. An opening that raises sets
     // it, an opening that succeeds and a closing of the open data set clear it; a caller whose
     // reading failed before the data set's own opening (its connection not opened) sets it. The
-    // data sources tell their links when it changes (deReadFailedChange).
+    // data sources tell their links when it is set or SetReadFailed changes it
+    // (deReadFailedChange); an opening or closing that clears it is told as that.
     bool ReadFailed() const { return FReadFailed; }
     void SetReadFailed(bool Value);
     // Closes and opens again; the current record is looked for again by its position.
