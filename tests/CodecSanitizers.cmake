@@ -44,9 +44,6 @@ orv_sanitized_test(test_codecs_asan SHARDS 2 SOURCES ${codec_sources} TESTS ${co
 target_include_directories(test_codecs_asan_sanitized PRIVATE $<TARGET_PROPERTY:orv_office_code,INCLUDE_DIRECTORIES>)
 # GCC at the sanitizers' -O1 (and -Og) warns that a local of the JPEG writer's row choice, inlined into its
 # Compress, "might be clobbered" by libjpeg's error jump; nothing the jump goes on to read is. The
-# warning is off for that file here alone.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/gui/Jpeg.cpp PROPERTIES COMPILE_OPTIONS
-                            $<$<CXX_COMPILER_ID:GNU>:-Wno-clobbered>)
-# Their file-local Put32, Chunk and Png match those of other files here.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/gui/Bitmap_Bmp.cpp ${CMAKE_SOURCE_DIR}/tests/report/vrpngimageTest.cpp
-                            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# warning is off for the sanitized copies (the library's own build, at -O2, still gives it for
+# them all), not for Jpeg.cpp alone: a file with options of its own is compiled outside the batches.
+target_compile_options(test_codecs_asan_sanitized PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-clobbered>)

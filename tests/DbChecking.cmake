@@ -8,16 +8,15 @@
 # stops the statement where the two give other sums; and the file's orv_addrun takes the steps of a run one by one
 # beside its stretches of amounts (platform/db/JetFunctionsArithmetic.cpp) and stops where the two
 # differ.
-# The checked copies take the place of the database library's files, each of which stays an object
-# of its own (outside the library's unity batches), so that no other file comes along with them.
+# The checked copies take the place of the database library's files, which the library batches only
+# among themselves (orv_unity_set_apart), so that no other file comes along with them.
 # It runs the database tests that open queries on the server: the server's instances of the tests
 # run on both engines and the server's own (orv_test_db_engine_cases, which test_db links too), and
 # the file's instances of the tests of long runs.
 set(checked_db_sources ${CMAKE_SOURCE_DIR}/platform/db/PgStatement.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlArithmetic.cpp
                        ${CMAKE_SOURCE_DIR}/platform/db/JetSqlMoney.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlServerRuns.cpp
                        ${CMAKE_SOURCE_DIR}/platform/db/JetFunctionsArithmetic.cpp)
-set_source_files_properties(${checked_db_sources} DIRECTORY ${CMAKE_SOURCE_DIR}/platform/db
-                            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+orv_unity_set_apart(test_db_checking ${checked_db_sources})
 # The library file is compiled as the library compiles it (its private include folders, the
 # build type's optimisation), and with AddressSanitizer and UndefinedBehaviorSanitizer, as it
 # reads the server's texts and bytes; the test program's own files as in every test executable.
@@ -27,6 +26,7 @@ target_include_directories(test_db_checking_statements PRIVATE $<TARGET_PROPERTY
 target_link_libraries(test_db_checking_statements PRIVATE orv_db)
 target_compile_definitions(test_db_checking_statements PRIVATE ORV_CHECKING)
 target_compile_options(test_db_checking_statements PRIVATE ${ORV_SANITIZE_OPTIONS})
+orv_unity(test_db_checking_statements)
 add_executable(test_db_checking $<TARGET_OBJECTS:test_db_checking_statements> ${ORV_TEST_PROGRAM_SOURCES})
 target_include_directories(test_db_checking PRIVATE ${ORV_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}/tests)
 orv_test_definitions(test_db_checking)

@@ -4,6 +4,7 @@
 
 #include "classes/Alignment.h"
 #include "classes/Meta.h"
+#include "db/DatabaseFailure.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Types.h"
 
@@ -14,14 +15,19 @@
 
 // Every error of the data sets, fields and connections. Messages are the platform's texts
 // ("Field 'X' not found", "Cannot perform this operation on a closed dataset", ...) or, for a
-// statement that fails, the database's own message.
-ORV_DECLARE_EXCEPTION(EDatabaseError, Exception)
+// statement that fails, the database's own message. It carries its cause (db/DatabaseFailure.h):
+// Other here, the kinds below that say why name theirs.
+class EDatabaseError : public Exception, public TCarriedFailure {
+public:
+    using Exception::Exception;
+    TDatabaseFailure Failure() const override { return TDatabaseFailure::Other; }
+};
 // A write that would give a unique index (or the primary key) a value it holds already.
-ORV_DECLARE_EXCEPTION(EDatabaseKeyViolation, EDatabaseError)
+ORV_DECLARE_DATABASE_ERROR(EDatabaseKeyViolation, EDatabaseError, KeyViolation)
 // A write of a data set's row that another connection changed or deleted since it was read.
-ORV_DECLARE_EXCEPTION(EDatabaseRowChanged, EDatabaseError)
+ORV_DECLARE_DATABASE_ERROR(EDatabaseRowChanged, EDatabaseError, RowChanged)
 // Another connection has the database file open, so a step that needs it alone cannot run.
-ORV_DECLARE_EXCEPTION(EDatabaseInUse, EDatabaseError)
+ORV_DECLARE_DATABASE_ERROR(EDatabaseInUse, EDatabaseError, InUse)
 // A station connected to a database server, as the server lists it.
 struct TServerStation {
     String Name;    // as the station names itself (the program's user@machine), "?" when it gives none
@@ -46,22 +52,22 @@ private:
 // Why a statement, an opening or a backup failed, where the database can tell; the message stays
 // the database's own:
 //   another program holds a lock on the file beyond the busy timeout
-ORV_DECLARE_EXCEPTION(EDatabaseLocked, EDatabaseError)
+ORV_DECLARE_DATABASE_ERROR(EDatabaseLocked, EDatabaseError, Locked)
 //   the file cannot be written (a read-only file, folder or disk)
-ORV_DECLARE_EXCEPTION(EDatabaseReadOnly, EDatabaseError)
+ORV_DECLARE_DATABASE_ERROR(EDatabaseReadOnly, EDatabaseError, ReadOnly)
 //   of those, on a database server: the server lets this station only read (its role may not
 //   write the rows, or its transactions are read-only)
 ORV_DECLARE_EXCEPTION(EDatabaseServerReadOnly, EDatabaseReadOnly)
 //   the disk (or the user's share of it) is full
-ORV_DECLARE_EXCEPTION(EDatabaseDiskFull, EDatabaseError)
+ORV_DECLARE_DATABASE_ERROR(EDatabaseDiskFull, EDatabaseError, DiskFull)
 //   the file is damaged (a page that does not read as what it should hold)
-ORV_DECLARE_EXCEPTION(EDatabaseDamaged, EDatabaseError)
+ORV_DECLARE_DATABASE_ERROR(EDatabaseDamaged, EDatabaseError, Damaged)
 //   a text longer than its text(n) column holds
-ORV_DECLARE_EXCEPTION(EDatabaseTextTooLong, EDatabaseError)
+ORV_DECLARE_DATABASE_ERROR(EDatabaseTextTooLong, EDatabaseError, TextTooLong)
 //   an amount beyond what a money column holds (db/MoneyStorage.h)
-ORV_DECLARE_EXCEPTION(EDatabaseAmountTooLarge, EDatabaseError)
+ORV_DECLARE_DATABASE_ERROR(EDatabaseAmountTooLarge, EDatabaseError, AmountTooLarge)
 //   a value another rule of the table refuses (a required value missing, a check, a trigger)
-ORV_DECLARE_EXCEPTION(EDatabaseConstraint, EDatabaseError)
+ORV_DECLARE_DATABASE_ERROR(EDatabaseConstraint, EDatabaseError, Constraint)
 //     of those, a text holding the character 0, which no engine keeps (db/TextStorage.h): where
 //     it was to go and where the character stands in it
 enum class TTextHolder { Field, Parameter, Column };
@@ -123,22 +129,23 @@ public:
     explicit EDatabaseConnectionLost(String message, TConnectionCause cause = TConnectionCause::Unknown)
         : EDatabaseError(std::move(message)), FCause(cause) {}
     TConnectionCause Cause() const { return FCause; }
+    TDatabaseFailure Failure() const override { return TDatabaseFailure::ConnectionLost; }
 
 private:
     TConnectionCause FCause;
 };
 //   of those, the file renamed, moved or deleted while open (a later commit would reach no file)
-ORV_DECLARE_EXCEPTION(EDatabaseFileMoved, EDatabaseConnectionLost)
+ORV_DECLARE_DATABASE_ERROR(EDatabaseFileMoved, EDatabaseConnectionLost, FileMoved)
 //   the server that ended the connection (restarted, stopped, the session ended) cannot be
 //   reached again yet: nothing of the operation was done; the next operation tries again
-ORV_DECLARE_EXCEPTION(EDatabaseServerDown, EDatabaseConnectionLost)
+ORV_DECLARE_DATABASE_ERROR(EDatabaseServerDown, EDatabaseConnectionLost, ServerDown)
 //   the server ended the connection inside a transaction, which it rolled back: nothing the
 //   transaction wrote was kept (it must still be rolled back here); the next operation after it
 //   connects again
-ORV_DECLARE_EXCEPTION(EDatabaseTransactionLost, EDatabaseConnectionLost)
+ORV_DECLARE_DATABASE_ERROR(EDatabaseTransactionLost, EDatabaseConnectionLost, TransactionLost)
 //   the connection was lost after a commit was sent and before the server answered: what it
 //   committed may or may not be there (to be looked up once the server can be reached again)
-ORV_DECLARE_EXCEPTION(EDatabaseCommitUnknown, EDatabaseConnectionLost)
+ORV_DECLARE_DATABASE_ERROR(EDatabaseCommitUnknown, EDatabaseConnectionLost, CommitUnknown)
 //   of those lost in the middle of an action, the server ended the session while work tables of
 //   the connection (its temporary tables, TADOConnection::AddTemporaryTable) held what the action
 //   put there: they were made again, empty, with the connection, and a statement that reads or
@@ -213,30 +220,6 @@ public:
 private:
     TServerLocaleFault FFault;
 };
-
-// The cause of a failed database operation, as the errors above tell it (TooComplex: a statement
-// nested deeper, or with a longer run of terms, than the engines take, EJetSqlTooComplex); Other for
-// any other error (a statement's own mistake, or no database error at all).
-enum class TDatabaseFailure {
-    Other,
-    ConnectionLost,
-    FileMoved,
-    ServerDown,
-    TransactionLost,
-    CommitUnknown,
-    Locked,
-    ReadOnly,
-    DiskFull,
-    Damaged,
-    TextTooLong,
-    AmountTooLarge,
-    Constraint,
-    KeyViolation,
-    RowChanged,
-    InUse,
-    TooComplex
-};
-TDatabaseFailure DatabaseFailureOf(const std::exception& error);
 
 [[noreturn]] void DatabaseError(const String& message);
 

@@ -203,6 +203,7 @@
 // "yyyy-mm-dd hh:nn:ss".
 #pragma once
 
+#include "db/DatabaseFailure.h"
 #include "db/JetColumnKind.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Types.h"
@@ -211,10 +212,16 @@
 #include <memory>
 #include <vector>
 
-ORV_DECLARE_EXCEPTION(EJetSqlError, Exception)
+// A statement the translation refuses. It carries its cause as the database's errors do
+// (db/DatabaseFailure.h): Other, a statement's own mistake, unless a kind below names another.
+class EJetSqlError : public Exception, public TCarriedFailure {
+public:
+    using Exception::Exception;
+    TDatabaseFailure Failure() const override { return TDatabaseFailure::Other; }
+};
 // A statement beyond what both engines take: nested too deep, or a run of too many terms. Its
 // message is Jet's (kJetQueryTooComplex).
-ORV_DECLARE_EXCEPTION(EJetSqlTooComplex, EJetSqlError)
+ORV_DECLARE_DATABASE_ERROR(EJetSqlTooComplex, EJetSqlError, TooComplex)
 // A call of a function the dialect does not have (its table: JetSqlFunctions.cpp), refused before
 // it reaches either engine, with Jet's message; Name() is the name as the statement wrote it.
 class EJetUndefinedFunction : public EJetSqlError {

@@ -1,7 +1,8 @@
 // A statement's own mistake, as the database refuses it in Jet's words (the same on the file and on
 // the server), with what it names: for a program to tell the user in its own language what to put
 // right in a statement the user wrote (a report's query). Failures of the database itself (a lock,
-// a full disk, a lost connection) are DatabaseFailureOf's (db/DB.h), a statement too complex too.
+// a full disk, a lost connection) are DatabaseFailureOf's (db/DatabaseFailure.h), a statement too
+// complex too.
 #pragma once
 
 #include "rtl/Types.h"

@@ -15,17 +15,17 @@ namespace {
     throw EInvalidGraphic("Bitmap image is not valid");
 }
 
-Cardinal U32(const Byte* p) {
+Cardinal BmpU32(const Byte* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<Cardinal>(p[3]) << 24);
 }
-Word U16(const Byte* p) {
+Word BmpU16(const Byte* p) {
     return static_cast<Word>(p[0] | (p[1] << 8));
 }
-void Put32(std::vector<Byte>& b, Cardinal v) {
+void BmpPut32(std::vector<Byte>& b, Cardinal v) {
     for (int i = 0; i < 4; ++i)
         b.push_back(static_cast<Byte>(v >> (8 * i)));
 }
-void Put16(std::vector<Byte>& b, Word v) {
+void BmpPut16(std::vector<Byte>& b, Word v) {
     b.push_back(static_cast<Byte>(v));
     b.push_back(static_cast<Byte>(v >> 8));
 }
@@ -99,23 +99,23 @@ void TBitmap::LoadFromBytes(const std::vector<Byte>& bytes) {
     const Byte* d = bytes.data();
     const UInt64 n = bytes.size();
     if (n < 14 + 12 || d[0] != 'B' || d[1] != 'M') Invalid();
-    UInt64 offBits = U32(d + 10);
+    UInt64 offBits = BmpU32(d + 10);
     const Byte* h = d + 14;
-    const UInt64 hsize = U32(h);
+    const UInt64 hsize = BmpU32(h);
     int width, height, bits;
     Cardinal compression = 0, clrUsed = 0;
     bool core = hsize == 12;
     if (core) {
-        width = U16(h + 4);
-        height = static_cast<SmallInt>(U16(h + 6));
-        bits = U16(h + 10);
+        width = BmpU16(h + 4);
+        height = static_cast<SmallInt>(BmpU16(h + 6));
+        bits = BmpU16(h + 10);
     } else {
         if (hsize < 40 || 14 + hsize > n) Invalid();
-        width = static_cast<Integer>(U32(h + 4));
-        height = static_cast<Integer>(U32(h + 8));
-        bits = U16(h + 14);
-        compression = U32(h + 16);
-        clrUsed = U32(h + 32);
+        width = static_cast<Integer>(BmpU32(h + 4));
+        height = static_cast<Integer>(BmpU32(h + 8));
+        bits = BmpU16(h + 14);
+        compression = BmpU32(h + 16);
+        clrUsed = BmpU32(h + 32);
     }
     bool topDown = height < 0;
     // Negated in 64 bits: the smallest int has no positive counterpart.
@@ -131,14 +131,14 @@ void TBitmap::LoadFromBytes(const std::vector<Byte>& bytes) {
     if (compression == 3) { // bit fields: only 16- and 32-bit pixels hold masked words
         if (bits != 16 && bits != 32) Invalid();
         if (hsize >= 52) {
-            masks[0] = U32(h + 40);
-            masks[1] = U32(h + 44);
-            masks[2] = U32(h + 48);
+            masks[0] = BmpU32(h + 40);
+            masks[1] = BmpU32(h + 44);
+            masks[2] = BmpU32(h + 48);
         } else {
             if (palettePos + 12 > n) Invalid();
-            masks[0] = U32(d + palettePos);
-            masks[1] = U32(d + palettePos + 4);
-            masks[2] = U32(d + palettePos + 8);
+            masks[0] = BmpU32(d + palettePos);
+            masks[1] = BmpU32(d + palettePos + 4);
+            masks[2] = BmpU32(d + palettePos + 8);
             palettePos += 12;
         }
     } else if (compression != 0 && !(compression == 1 && bits == 8) && !(compression == 2 && bits == 4)) {
@@ -215,7 +215,7 @@ void TBitmap::LoadFromBytes(const std::vector<Byte>& bytes) {
                 const Byte* s = srcLine(y);
                 auto* o = reinterpret_cast<QRgb*>(img.scanLine(y));
                 for (int x = 0; x < width; ++x) {
-                    Cardinal v = bits == 16 ? U16(s + 2 * x) : U32(s + 4 * x);
+                    Cardinal v = bits == 16 ? BmpU16(s + 2 * x) : BmpU32(s + 4 * x);
                     o[x] = qRgb(Scale((v & masks[0]) >> Shift(masks[0]), masks[0]),
                                 Scale((v & masks[1]) >> Shift(masks[1]), masks[1]),
                                 Scale((v & masks[2]) >> Shift(masks[2]), masks[2]));
@@ -280,24 +280,24 @@ void PutBmpHeader(std::vector<Byte>& out, int w, int h, int bits, TPixelFormat f
     Cardinal imageSize = static_cast<Cardinal>(rowBytes) * static_cast<Cardinal>(h);
     out.push_back('B');
     out.push_back('M');
-    Put32(out, offBits + imageSize);
-    Put32(out, 0);
-    Put32(out, offBits);
-    Put32(out, headerSize);
-    Put32(out, static_cast<Cardinal>(w));
-    Put32(out, static_cast<Cardinal>(h));
-    Put16(out, 1);
-    Put16(out, static_cast<Word>(bits));
-    Put32(out, format == pf16bit ? 3 : 0);
-    Put32(out, imageSize);
-    Put32(out, 3780); // 96 dots per inch
-    Put32(out, 3780);
-    Put32(out, bits <= 8 ? static_cast<Cardinal>(palette.size()) : 0);
-    Put32(out, 0);
+    BmpPut32(out, offBits + imageSize);
+    BmpPut32(out, 0);
+    BmpPut32(out, offBits);
+    BmpPut32(out, headerSize);
+    BmpPut32(out, static_cast<Cardinal>(w));
+    BmpPut32(out, static_cast<Cardinal>(h));
+    BmpPut16(out, 1);
+    BmpPut16(out, static_cast<Word>(bits));
+    BmpPut32(out, format == pf16bit ? 3 : 0);
+    BmpPut32(out, imageSize);
+    BmpPut32(out, 3780); // 96 dots per inch
+    BmpPut32(out, 3780);
+    BmpPut32(out, bits <= 8 ? static_cast<Cardinal>(palette.size()) : 0);
+    BmpPut32(out, 0);
     if (format == pf16bit) {
-        Put32(out, 0xF800);
-        Put32(out, 0x07E0);
-        Put32(out, 0x001F);
+        BmpPut32(out, 0xF800);
+        BmpPut32(out, 0x07E0);
+        BmpPut32(out, 0x001F);
     }
     for (QRgb c : palette) {
         out.push_back(static_cast<Byte>(qBlue(c)));
@@ -352,7 +352,7 @@ void TBitmap::LoadFromStream(TStream& stream) {
     // size field promising gigabytes costs nothing.
     std::vector<Byte> bytes(14);
     if (stream.Read(bytes.data(), 14) != 14 || bytes[0] != 'B' || bytes[1] != 'M') Invalid();
-    const Int64 size = U32(bytes.data() + 2);
+    const Int64 size = BmpU32(bytes.data() + 2);
     if (size < 14 + 12) Invalid();
     const Int64 left = std::max<Int64>(stream.Size() - stream.Position(), 0);
     bytes.resize(static_cast<size_t>(14 + std::min(size - 14, left)));
@@ -408,19 +408,19 @@ void TBitmap::LoadFromClipboardFormat(Word format, const std::vector<Byte>& data
     if (format != 8 && format != 2) throw EInvalidGraphic("Unsupported clipboard format");
     if (data.size() < 12) Invalid();
     // Rebuild the file header in front of the packed bitmap.
-    Cardinal hsize = U32(data.data());
-    Cardinal bits = hsize == 12 ? U16(data.data() + 10) : U16(data.data() + 14);
-    Cardinal compression = hsize == 12 ? 0 : U32(data.data() + 16);
-    Cardinal clrUsed = hsize >= 40 ? U32(data.data() + 32) : 0;
+    Cardinal hsize = BmpU32(data.data());
+    Cardinal bits = hsize == 12 ? BmpU16(data.data() + 10) : BmpU16(data.data() + 14);
+    Cardinal compression = hsize == 12 ? 0 : BmpU32(data.data() + 16);
+    Cardinal clrUsed = hsize >= 40 ? BmpU32(data.data() + 32) : 0;
     Cardinal colours = bits <= 8 ? (clrUsed ? clrUsed : (1u << bits)) : 0;
     Cardinal extra = (compression == 3 && hsize == 40) ? 12 : 0;
     Cardinal off = 14 + hsize + extra + colours * (hsize == 12 ? 3 : 4);
     std::vector<Byte> file;
     file.push_back('B');
     file.push_back('M');
-    Put32(file, static_cast<Cardinal>(14 + data.size()));
-    Put32(file, 0);
-    Put32(file, off);
+    BmpPut32(file, static_cast<Cardinal>(14 + data.size()));
+    BmpPut32(file, 0);
+    BmpPut32(file, off);
     file.insert(file.end(), data.begin(), data.end());
     LoadFromBytes(file);
 }

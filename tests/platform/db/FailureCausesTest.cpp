@@ -8,6 +8,7 @@
 #include "Unwritable.h"
 
 #include "db/DB.h"
+#include "db/JetSql.h"
 #include "rtl/Currency.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Format.h"
@@ -27,6 +28,7 @@
 
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -306,6 +308,43 @@ TEST_F(FailureCauses, ADamagedPageIsFoundByTheCheckAndToldWhereItIsMet) {
     ahead.OpenAhead();
     ahead.Open();
     EXPECT_EQ(ahead.DamageFound(), Cnn->DamageFound());
+}
+
+// Every kind of error carries its cause, a kind derived from another its base's unless it names one
+// of its own; an error of no database carries none.
+TEST(DatabaseFailureCarried, EachKindOfErrorCarriesItsCause) {
+    using F = TDatabaseFailure;
+    const struct {
+        const char* kind;
+        std::function<void()> raise;
+        TDatabaseFailure failure;
+    } cases[] = {
+        {"a lock", [] { throw EDatabaseLocked("database is locked"); }, F::Locked},
+        {"a server that lets the station only read", [] { throw EDatabaseServerReadOnly("read-only"); }, F::ReadOnly},
+        {"a text holding the character 0", [] { throw EDatabaseTextHasNul("nul", TTextPlace{}, 3); }, F::Constraint},
+        {"another station holding the database", [] { throw EDatabaseInUseBy("in use", {}); }, F::InUse},
+        {"a file's connection lost", [] { throw EDatabaseConnectionLost("disk I/O error"); }, F::ConnectionLost},
+        {"a server not reached", [] { throw EDatabaseServerNotReached("no answer", "timeout"); }, F::ConnectionLost},
+        {"the file moved away", [] { throw EDatabaseFileMoved("moved"); }, F::FileMoved},
+        {"the work tables lost with the session", [] { throw EDatabaseWorkTablesLost("lost", {"T_work"}); },
+         F::TransactionLost},
+        {"a commit the server did not confirm", [] { throw EDatabaseCommitUnknown("cut"); }, F::CommitUnknown},
+        {"a statement too complex", [] { throw EJetSqlTooComplex("Query is too complex."); }, F::TooComplex},
+        {"a function the dialect does not have", [] { throw EJetUndefinedFunction("Foo"); }, F::Other},
+        {"a table the database does not have",
+         [] { throw EDatabaseUnknownName("no such table: T_x", TUnknownNameKind::Table, "T_x"); }, F::Other},
+        {"a login refused", [] { throw EDatabaseServerRefused("refused", TServerRefusal::Login, "no"); }, F::Other},
+        {"the runtime's error", [] { throw EConvertError("'x' is not a valid integer value"); }, F::Other},
+        {"the standard library's", [] { throw std::runtime_error("database is locked"); }, F::Other},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.raise();
+            ADD_FAILURE() << c.kind << ": nothing raised";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(DatabaseFailureOf(e), c.failure) << c.kind;
+        }
+    }
 }
 
 } // namespace
