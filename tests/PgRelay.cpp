@@ -278,7 +278,7 @@ void TPgRelay::Accept() {
         if (::poll(&waiting, 1, kRelayPollMs) <= 0) continue;
         const int station = ::accept4(FListener, nullptr, nullptr, SOCK_CLOEXEC);
         if (station < 0) continue;
-        if (FRefusing) {
+        if (FRefusing || FRefuseNext.fetch_sub(1) > 0) {
             ::close(station);
             continue;
         }

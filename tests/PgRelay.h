@@ -57,6 +57,9 @@ public:
     int MessagesDropped() const { return FDropped; }
     // While set, a new connection is closed at once.
     void SetRefusing(bool refusing) { FRefusing = refusing; }
+    // The next new connections, as many as given, are closed at once (a server not reached for a
+    // moment); those after them are taken.
+    void RefuseNextConnections(int count) { FRefuseNext = count; }
     // The next COMMIT sent as text (by any connection), or the next message that holds the text,
     // is held up: the station's end of its connection is closed at once, and the message, with
     // what the station sent after it, reaches the server delayMs later; the server's answer is
@@ -113,6 +116,7 @@ private:
     std::atomic<bool> FLoseCommit{false};
     std::atomic<bool> FRefusing{false};
     std::atomic<bool> FRefuseAfterLoss{false};
+    std::atomic<int> FRefuseNext{0}; // below 1: none
     std::atomic<int> FLost{0};
     std::atomic<int> FDropped{0};
     std::atomic<int> FRounds{0};

@@ -79,6 +79,12 @@ bool InProgramsWords(const String& text) {
     return false;
 }
 
+// A commit whose answer was lost, of which the server said, asked again, that it was rolled back.
+bool CommitNotCommitted(const std::exception& error) {
+    const auto* lost = dynamic_cast<const EDatabaseCommitUnknown*>(&error);
+    return lost && lost->Verdict() == TCommitVerdict::NotCommitted;
+}
+
 bool IsDatabaseError(const std::exception& error) {
     return dynamic_cast<const EDatabaseError*>(&error) || dynamic_cast<const EJetSqlError*>(&error);
 }
@@ -140,6 +146,7 @@ String FailureCause(const std::exception& error) {
         if (text.Kind == fault.Kind) return text.Text(fault.Subject);
     // A database server's words for what a file says otherwise.
     if (dynamic_cast<const EDatabaseServerReadOnly*>(&error)) return MsgCauseServerReadOnly;
+    if (dynamic_cast<const EDatabaseServerLocked*>(&error)) return MsgCauseServerLocked;
     if (const auto* refused = dynamic_cast<const EDatabaseServerRefused*>(&error))
         if (refused->Why() == TServerRefusal::NoRights) return MsgCauseNoRights;
     if (const auto* nul = dynamic_cast<const EDatabaseTextHasNul*>(&error)) return TextHasNulCause(*nul);
@@ -165,7 +172,7 @@ String FailureText(const TFailedOperation& what, const std::exception& error) {
     if (failure == TDatabaseFailure::FileMoved) return what.Heading + "：" + MsgCauseFileMoved;
     if (failure == TDatabaseFailure::ServerDown)
         return what.Heading + "：" + why + "。\n" + MsgServerDownNotDone;
-    if (dynamic_cast<const ECommitNotFound*>(&error))
+    if (dynamic_cast<const ECommitNotFound*>(&error) || CommitNotCommitted(error))
         return what.Heading + "：" + why + "。\n" + MsgCommitNotFound;
     if (failure == TDatabaseFailure::TransactionLost)
         return what.Heading + "：" + why + "。\n" + MsgServerLostNotSaved;

@@ -23,6 +23,8 @@ inline const String MsgRecordChanged = "当前记录已被其他用户修改或�
 
 // Why a database operation failed, in the program's words, when the error tells.
 inline const String MsgCauseLocked = "数据库被其他程序锁定，请稍后重试或关闭其他使用该数据库的程序！";
+// On a database server: another station's save holds the same rows longer than a statement waits.
+inline const String MsgCauseServerLocked = "其他工作站正在保存对同一批记录的修改，等待超时，请稍后重试！";
 inline const String MsgCauseReadOnly = "数据库文件是只读的，不能写入！";
 // On a database server: its role (or its settings) lets the station only read; the role may not
 // do what was asked (read a table it has no rights to, compact tables it does not own).
@@ -116,7 +118,7 @@ String ServerFailureWhy(const std::exception& error);
 ORV_DECLARE_EXCEPTION(ECommitNotFound, EDatabaseTransactionLost)
 
 // The cause of a failure in the program's words, from one table (AppErrors.cpp): a lock of
-// another program, a read-only file (a server that lets the station only read), a role on the
+// another program (on a server, another station's save), a read-only file (a server that lets the station only read), a role on the
 // server without the rights, a full disk, a damaged file, a text too long for its field,
 // a text holding the character 0 (naming its field, TextNulCause.h), an amount too large,
 // another rule of the table, a duplicate value, a row another station changed, a database in use,
@@ -155,7 +157,9 @@ inline const TFailedOperation RestoreFailure{"恢复失败！", "恢复失败"};
 //   the server went away inside the operation          what.Heading + "：" + why + "。", a line break,
 //   (EDatabaseTransactionLost)                         MsgServerLostNotSaved
 //     and it was looked up and not found               what.Heading + "：" + why + "。", a line break,
-//     (ECommitNotFound)                                MsgCommitNotFound
+//     (ECommitNotFound), or the server said, asked     MsgCommitNotFound
+//     again, that it was rolled back (a
+//     NotCommitted verdict)
 //   it went away before it confirmed a save            what.CommitUnknown, a line break, why + "。"
 //   (EDatabaseCommitUnknown)
 //   the connection failed (EDatabaseConnectionLost)   what.ConnectionFailed; on a server, a line

@@ -63,11 +63,12 @@ void FollowTold(const std::function<void()>& run) {
     RunStep(run);
 }
 
-void OpenTellingOnce(const std::function<void()>& run) {
+bool OpenTellingOnce(const std::function<void()>& run) {
     struct TOpening {
         TFailureTaker Outer;
         bool Failed = false;
         String Text;
+        String Details; // the failure's own text (FailureDetails)
         bool ServerGone = false;
     } opening;
     const auto take = [&opening](const std::exception& error) {
@@ -78,6 +79,7 @@ void OpenTellingOnce(const std::function<void()>& run) {
         if (opening.Failed) return;
         opening.Failed = true;
         opening.Text = FailureText(OpenFailure, error);
+        opening.Details = FailureDetails(opening.Text, error);
         opening.ServerGone = ServerWentAway(error);
     };
     opening.Outer = SetFailureTaker(take);
@@ -89,12 +91,14 @@ void OpenTellingOnce(const std::function<void()>& run) {
             take(error);
         }
     }
-    if (!opening.Failed) return;
+    if (!opening.Failed) return false;
     // As TellFailure tells it: the server's going away once an action of the user.
+    const TMessParts parts{String(), opening.Details};
     if (opening.ServerGone)
-        ShowServerGoneMess(opening.Text);
+        ShowServerGoneMess(opening.Text, parts);
     else
-        ShowMess(opening.Text, 3);
+        ShowMess(opening.Text, 3, parts);
+    return true;
 }
 
 TFollowingStepPause::TFollowingStepPause() : FTaker(SetFailureTaker(nullptr)) {}

@@ -35,12 +35,12 @@ void FollowSaved(const String& saved, const std::vector<TFollowingStep>& steps);
 // Runs what follows an action whose failure or refusal was told; its failures are not told again.
 void FollowTold(const std::function<void()>& run);
 // Runs the readings that open a window (its stored layout, its side list, its list): the first
-// failure among them is told as the opening's (FailureText of OpenFailure), once the readings
-// are done, and those after it are not told, so opening a window tells one box however many of
+// failure among them is told as the opening's (FailureText of OpenFailure, its own text behind
+// 详细信息 as FailureDetails gives it), once the readings are done, and those after it are not told, so opening a window tells one box however many of
 // its readings fail. Each reading still runs: a list that could not be read says so itself. An
 // error escaping run is told the same way. Where a following step runs (a window opened from it),
-// its failures are the step's.
-void OpenTellingOnce(const std::function<void()>& run);
+// its failures are the step's. Returns whether a failure was met.
+bool OpenTellingOnce(const std::function<void()>& run);
 
 // Held while a following step lets the user work in a window of its own (the receipt's preview,
 // from which the user prints and exports): what fails meanwhile is told as anywhere else.

@@ -3,6 +3,7 @@
 #include "app/fees/FeeCollection.h"
 
 #include "app/core/DataDm.h"
+#include "app/core/FollowingSteps.h"
 #include "app/core/FormControls.h"
 #include "app/core/PubUnit.h"
 #include "app/core/TypedInput.h"
@@ -20,6 +21,8 @@
 #include "report/vrClass.h"
 #include "rtl/DateUtils.h"
 #include "rtl/StrUtils.h"
+
+#include <utility>
 
 TfrmWuyeFYjsgl* frmWuyeFYjsgl = nullptr;
 
@@ -188,7 +191,6 @@ void TfrmWuyeFYjsgl::BuildAmounts() {
     cbbSKtype->Items()->Add("现  金");
     cbbSKtype->Items()->Add(PrepaymentPayType);
     cbbSKtype->SetText("现  金");
-    LimitToColumns("T_wyFKrec", {{cbbSKtype, "F_SKtype"}});
     cbbSKtype->OnEnter = [this](TObject*) {
         const String text = cbbSKtype->Text();
         dmData->FillCombo("select F_Name from t_code where F_type='SKtype' ", *cbbSKtype->Items());
@@ -294,7 +296,12 @@ void TfrmWuyeFYjsgl::BuildFilter() {
 void TfrmWuyeFYjsgl::DoShow() {
     if (!FShown) {
         FShown = true;
-        dmData->LoadGridLayout(DBGridGx1, "wuyeFYjsgl");
+        // Its readings (the stored layout, the receipt's column the pay type is typed for): a
+        // failure is the opening's (打开失败), and the window opens all the same.
+        FOpeningFailed = OpenTellingOnce([this] {
+            dmData->LoadGridLayout(DBGridGx1, "wuyeFYjsgl");
+            LimitToColumns("T_wyFKrec", {{cbbSKtype, "F_SKtype"}});
+        });
         dmData->ApplyColumnFormats(DBGridGx1, 1);
         dmData->ApplyColumnFormats(DBGridGx2, 1);
         // ShowAmounts below gives the amounts the office's money format (FmtTotal).
@@ -303,4 +310,14 @@ void TfrmWuyeFYjsgl::DoShow() {
         ShowAmounts();
     }
     TForm::DoShow();
+}
+
+void TfrmWuyeFYjsgl::Activate() {
+    // The first activation enters the estate box, whose list is read then: after an opening whose
+    // readings failed (told), that reading is not told again.
+    if (std::exchange(FOpeningFailed, false)) {
+        FollowTold([this] { TForm::Activate(); });
+        return;
+    }
+    TForm::Activate();
 }

@@ -159,6 +159,7 @@ public:
 
 protected:
     void DoShow() override;
+    void Activate() override;
 
 private:
     void BuildSearch();
@@ -197,6 +198,7 @@ private:
     bool FShowing = false; // the program is setting the edits
     bool FTicking = false; // 全选 or a reload posts rows: one recount at the end
     bool FShown = false;
+    bool FOpeningFailed = false; // told once (打开失败); the first activation's readings follow it
     bool FPrinting = false; // the receipt's report walks the house list
     String FLastReceipt;
     String FUnread;                          // the note of what could not be read

@@ -30,7 +30,14 @@ void FocusIfPossible(TWinControl* control) {
 }
 
 // The save whose commit the server did not confirm: true when what it wrote is there after all.
+// What the server said of the commit decides it; only where it could not say is the save looked
+// up by what it wrote.
 bool CommitFoundSaved(const EDatabaseCommitUnknown& lost, const TFailedOperation& failure, const TSavedCheck& saved) {
+    if (lost.Verdict() == TCommitVerdict::Committed) return true;
+    if (lost.Verdict() == TCommitVerdict::NotCommitted) {
+        TellFailure(failure, lost); // nothing of it was saved
+        return false;
+    }
     if (saved) {
         bool there = false;
         try {

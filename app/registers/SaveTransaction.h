@@ -9,10 +9,12 @@
 //   - any other failure: rolled back, its message naming the cause first (AppErrors.h:
 //     FailureText of SaveFailure); "保存失败，请检测数据库连接！" only when the connection failed;
 //   - the database server went away after the commit was sent and before it confirmed it
-//     (EDatabaseCommitUnknown): the save asks, on the connection opened again, whether what it
-//     wrote is there, and is told as done when it is, as failed (nothing saved) when it is not;
-//     when it cannot ask (the server not back yet, or no question given), the user is told that
-//     it may have been saved (TFailedOperation::CommitUnknown).
+//     (EDatabaseCommitUnknown): what the server said of the commit when asked again (its
+//     Verdict) tells the save as done, or as failed (nothing saved); where it could not say, the
+//     save asks, on the connection opened again, whether what it wrote is there, and is told as
+//     done when it is, as failed when it is not; when it cannot ask (the server not back yet, or
+//     no question given), the user is told that it may have been saved
+//     (TFailedOperation::CommitUnknown).
 // The dialog that saves stays open with what was typed in every one of these cases.
 #pragma once
 
@@ -90,8 +92,9 @@ private:
 // Runs work in one transaction on dmData's connection as described above. True when it was
 // committed; false when it was rolled back (its message shown).
 // failure replaces SaveFailure (a deletion tells its own failure); saved, when given, tells
-// whether what work wrote is in the database, asked when the commit's answer was lost; a saved
-// that cannot tell raises, and the user is told that it may have been saved.
+// whether what work wrote is in the database, asked when the commit's answer was lost and the
+// server could not say what became of it; a saved that cannot tell raises, and the user is told
+// that it may have been saved.
 using TSavedCheck = std::function<bool()>;
 bool RunSaveTransaction(const std::function<void()>& work, const TFailedOperation& failure = SaveFailure,
                         const TSavedCheck& saved = {});

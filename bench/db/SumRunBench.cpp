@@ -107,7 +107,7 @@ void TranslateAndStep(benchmark::State& state, const char* prefix, bool folded) 
     };
     const String jet = "select sum(" + Run(prefix, static_cast<int>(state.range(0))) + ") as F_total from T_run";
     for (auto _ : state) {
-        const TJetStatement translated = TranslateJetSql(jet, TJetSchema{kinds, {}}, dialect);
+        const TJetStatement translated = TranslateJetSql(jet, TJetSchema{kinds, {}, {}}, dialect);
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, translated.Sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
             state.SkipWithError(sqlite3_errmsg(db));

@@ -53,6 +53,9 @@ private:
 // the database's own:
 //   another program holds a lock on the file beyond the busy timeout
 ORV_DECLARE_DATABASE_ERROR(EDatabaseLocked, EDatabaseError, Locked)
+//   of those, on a database server: another station's transaction holds the rows (or the
+//   table) beyond the lock timeout, or the two stations' writes could not both go on
+ORV_DECLARE_EXCEPTION(EDatabaseServerLocked, EDatabaseLocked)
 //   the file cannot be written (a read-only file, folder or disk)
 ORV_DECLARE_DATABASE_ERROR(EDatabaseReadOnly, EDatabaseError, ReadOnly)
 //   of those, on a database server: the server lets this station only read (its role may not
@@ -144,8 +147,23 @@ ORV_DECLARE_DATABASE_ERROR(EDatabaseServerDown, EDatabaseConnectionLost, ServerD
 //   connects again
 ORV_DECLARE_DATABASE_ERROR(EDatabaseTransactionLost, EDatabaseConnectionLost, TransactionLost)
 //   the connection was lost after a commit was sent and before the server answered: what it
-//   committed may or may not be there (to be looked up once the server can be reached again)
-ORV_DECLARE_DATABASE_ERROR(EDatabaseCommitUnknown, EDatabaseConnectionLost, CommitUnknown)
+//   committed may or may not be there. Verdict() is what the server said of it when asked on the
+//   connection opened anew at once: committed, not committed (rolled back), or unknown (the
+//   server not reached again yet, the session that sent it not ended in time, or a write outside
+//   a transaction, which has no number to ask by), which is to be looked up once the server can
+//   be reached again
+enum class TCommitVerdict { Unknown, Committed, NotCommitted };
+class EDatabaseCommitUnknown : public EDatabaseConnectionLost {
+public:
+    explicit EDatabaseCommitUnknown(String message, TConnectionCause cause = TConnectionCause::Unknown,
+                                    TCommitVerdict verdict = TCommitVerdict::Unknown)
+        : EDatabaseConnectionLost(std::move(message), cause), FVerdict(verdict) {}
+    TCommitVerdict Verdict() const { return FVerdict; }
+    TDatabaseFailure Failure() const override { return TDatabaseFailure::CommitUnknown; }
+
+private:
+    TCommitVerdict FVerdict;
+};
 //   of those lost in the middle of an action, the server ended the session while work tables of
 //   the connection (its temporary tables, TADOConnection::AddTemporaryTable) held what the action
 //   put there: they were made again, empty, with the connection, and a statement that reads or
@@ -177,6 +195,9 @@ public:
 private:
     String FWords;
 };
+//   of those, no answer came in time (from the server's machine, or from the server once its
+//   machine took the connection): the words are the engine's own, none of the server or libpq
+ORV_DECLARE_EXCEPTION(EDatabaseServerNoAnswer, EDatabaseServerNotReached)
 //   the server answered and refused, as its SQLSTATE tells: the login (the role, its password or
 //   none to give), a database it does not have, or a role without the rights to the database
 //   (NoRights; also a statement that does what the role has no rights to other than writing rows,

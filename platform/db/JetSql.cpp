@@ -1190,38 +1190,9 @@ TJetStatement TranslateJetSql(const String& jetSql) {
 }
 
 TJetStatement TranslateJetSql(const String& jetSql, const TJetColumnKindOf& columnKind) {
-    return TranslateJetSql(jetSql, TJetSchema{columnKind, {}}, SqliteDialect());
+    return TranslateJetSql(jetSql, TJetSchema{columnKind, {}, {}}, SqliteDialect());
 }
 
-namespace jetsql {
-namespace {
-
-// Only the statements Jet has: a query, the three changes, and the definitions of tables and
-// indexes. Any other kind (SET, PRAGMA, TRUNCATE, WITH, VACUUM, COPY, BEGIN ...) is one engine's
-// own, and would run there with its meaning (or change the session under the program); it is
-// refused alike, before either engine sees it. A query may stand in parentheses.
-void RefuseOtherStatementKinds(const TTokens& t) {
-    size_t first = 0;
-    while (first < t.size() && IsOp(t[first], "(")) ++first;
-    if (first == t.size()) return;
-    const TToken& w = t[first];
-    const auto next = [&](size_t k, const char* word) { return k < t.size() && Is(t[k], word); };
-    bool known = Is(w, "SELECT");
-    if (first == 0) {
-        known = known || Is(w, "INSERT") || Is(w, "UPDATE") || Is(w, "DELETE");
-        // CREATE TABLE, CREATE [UNIQUE] INDEX, ALTER TABLE, DROP TABLE, DROP INDEX: no trigger,
-        // function, sequence, temporary table or any other engine's object.
-        known = known || (Is(w, "CREATE") && (next(1, "TABLE") || next(1, "INDEX") ||
-                                              (next(1, "UNIQUE") && next(2, "INDEX"))));
-        known = known || (Is(w, "ALTER") && next(1, "TABLE"));
-        known = known || (Is(w, "DROP") && (next(1, "TABLE") || next(1, "INDEX")));
-    }
-    if (!known)
-        throw EJetSqlError("Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.");
-}
-
-} // namespace
-} // namespace jetsql
 
 TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, const TSqlDialect& dialect,
                               const std::vector<bool>& moneyParams) {
@@ -1239,7 +1210,8 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
             t.pop_back();
         }
     if (!t.empty() && Is(t[0], "TRANSFORM")) throw EJetSqlError("TRANSFORM is not supported.");
-    RefuseOtherStatementKinds(t);
+    // Only what Jet's grammar has goes on (JetSqlGate.cpp).
+    CheckJetGrammar(t, schema);
     // Nested deeper than both engines take: refused alike. The server takes what the file's parser
     // would refuse; a statement nested deep enough that the file might is tried in the file's
     // words too, and refused where the file refuses it.

@@ -54,9 +54,15 @@
 //                                                          (EJetUndefinedFunction, the name as
 //                                                          written); a wrong number of arguments,
 //                                                          a syntax error
-//   a table of the engines' catalogs (pg_class, sqlite_master) or of a schema (main.T)
-//                                                       -> refused: "Cannot find the input table or
+//   a table of the engines' catalogs (pg_class, sqlite_master, pragma_..., json_each) or of a
+//   schema (main.T)                                     -> refused: "Cannot find the input table or
 //                                                          query 'X'. ..."
+//   anything else Jet's grammar does not have: another statement kind or shape (INSERT OR REPLACE),
+//   a word of one engine's grammar (ONLY, USING, OVER, FOR UPDATE, WITH, COLLATE, CASE, LIMIT ...),
+//   an operator of one (==, !=, ||, ::), a text naming a table (FROM "sqlite_master"), an engine's
+//   own column (rowid, ctid, xmin) or a qualified name no table of the statement has (s.row_to_json)
+//                                                       -> refused in Jet's words before any pass
+//                                                          (the gate, JetSqlGate.cpp)
 //   Not x, a And b, a Or b with a value (not a truth) among the operands
 //                                                       -> orv_not, orv_and, orv_or: on the bits of
 //                                                          the whole numbers the values round to
@@ -210,6 +216,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 // A statement the translation refuses. It carries its cause as the database's errors do
@@ -233,6 +240,20 @@ public:
 private:
     String FName;
 };
+
+// The program's own functions that statements call on the engines (the one list in
+// JetSqlFunctions.cpp): on both, or on one engine only. Written: the translation writes it into
+// statements, and a statement may call it by that name.
+enum class TFunctionSide { Both, File, Server };
+struct TProgramFunction {
+    const char* Name;
+    TFunctionSide Side;
+    bool Written;
+};
+std::span<const TProgramFunction> ProgramFunctions();
+// Whether the function (by its name as the engine finds it, in lower case) is one of the
+// program's on that side.
+bool IsProgramFunction(const String& name, TFunctionSide side);
 
 // What the translation learnt about a statement.
 struct TJetStatement {
@@ -313,6 +334,9 @@ struct TJetSchema {
     // The table's integer identity key, which stands for its rowid on an engine without one ("" when
     // it has none; may be empty on SQLite).
     std::function<String(const String& table)> IdentityKey;
+    // Whether the database has the table (column "") or that column of the table; may be empty,
+    // and then the names after a table's name and "." are left to the engine.
+    std::function<bool(const String& table, const String& column)> Holds;
 };
 // The translation for an engine of the dialect. The parameters moneyParams marks (by their place in
 // ParamNames) are bound as money (a Currency value): they take part in the money arithmetic as

@@ -93,7 +93,7 @@ public:
                 Between(i);
             } else if (Is(T[i], "IN") && i + 1 < T.size() && IsOp(T[i + 1], "(")) {
                 In(i);
-            } else if (Is(T[i], "iif") || Is(T[i], "orv_nz")) {
+            } else if (Is(T[i], "iif") || Is(T[i], "orv_nz") || Is(T[i], "coalesce")) {
                 Alternatives(i);
             }
         }
@@ -129,11 +129,15 @@ private:
 
     // ---- what an operand yields ------------------------------------------------------------
 
+    // (Each range once: a call's yield reads its arguments' yields, nested as deep as calls nest.)
     TComparedOperand Operand(size_t b, size_t e) const {
+        const auto known = Operands.find({b, e});
+        if (known != Operands.end()) return known->second;
         TComparedOperand op;
         op.Begin = b;
         op.End = e;
         Classify(b, e, op);
+        Operands.emplace(std::pair{b, e}, op);
         return op;
     }
 
@@ -225,16 +229,38 @@ private:
                        "orv_clng", "orv_cint", "orv_ccur", "orv_int", "orv_fix", "orv_sgn", "orv_sqr", "orv_log", "orv_exp", "orv_sin", "orv_cos", "orv_tan", "orv_round",
                        "orv_asc", "orv_year", "orv_month", "orv_day", "orv_hour", "orv_minute", "orv_second",
                        "orv_weekday", "orv_datediff", "orv_datepart", "orv_strcomp", "orv_isnull", "orv_yesno",
-                       "count", "sum", "avg", "abs"})) {
+                       "count", "sum", "avg", "abs", "orv_abs", "orv_neg", "orv_not", "orv_and", "orv_or"})) {
             op.Yield = TYield::Number;
             return;
+        }
+        const auto args = ItemRanges(T, name + 2, Close(name + 1));
+        // a + b, a - b: a number where either is one (two texts join).
+        if (FunctionIn(f, {"orv_add", "orv_sub"}) && args.size() == 2) {
+            if (Operand(args[0].first, args[0].second).Yield == TYield::Number ||
+                Operand(args[1].first, args[1].second).Yield == TYield::Number)
+                op.Yield = TYield::Number;
+            return;
+        }
+        // Nz, Coalesce and IIf's branches: a number where one is a number and the others numbers,
+        // Null or parameters (which are then taken as numbers: Alternatives).
+        if (FunctionIn(f, {"orv_nz", "coalesce", "iif"})) {
+            const size_t first = SameText(f, "iif") ? 1 : 0;
+            bool number = false, fits = true;
+            for (size_t k = first; k < args.size(); ++k) {
+                const TYield y = Operand(args[k].first, args[k].second).Yield;
+                fits = fits && (y == TYield::Number || y == TYield::Null || y == TYield::Param);
+                number = number || y == TYield::Number;
+            }
+            if (fits && number) {
+                op.Yield = TYield::Number;
+                return;
+            }
         }
         if (FunctionIn(f, {"orv_dateadd", "orv_dateserial", "orv_cdate", "orv_date", "orv_now", "orv_time",
                        "orv_datenorm"})) {
             op.Yield = TYield::Date;
             return;
         }
-        const auto args = ItemRanges(T, name + 2, Close(name + 1));
         if (FunctionIn(f, {"min", "max"}) && args.size() == 1) {
             Classify(args[0].first, args[0].second, op);
             if (op.Yield == TYield::Param) op = TComparedOperand{op.Begin, op.End};
@@ -327,8 +353,10 @@ private:
         // column beside a number is Jet's type mismatch, a text literal reads as the number.
         if (date || (text && numberValue)) return;
         if (!text && number) {
-            for (const TComparedOperand& o : ops)
+            for (const TComparedOperand& o : ops) {
                 if (o.Yield == TYield::Param) AsNumber(o.Begin);
+                NumbersInside(o);
+            }
             return;
         }
         if (*Dialect.NoCaseCollation) {
@@ -361,18 +389,43 @@ private:
             AsNumber(i);
     }
 
-    // IIf(c, :p, number), IIf(c, number, :p), Nz(number, :p): the value has a number's type (the
-    // server's CASE, Nz's overload), which an amount keeps exact beside it.
+    // IIf(c, :p, number), IIf(c, number, :p), Nz(number, :p), Coalesce(:p, number): where a value
+    // beside the parameter is a number, the parameter is one too (the server's CASE and Coalesce take
+    // one type, Nz's overload a number), and an amount keeps exact beside it. Nz(:p, number) gives
+    // the parameter's text where it holds one, but where it is compared with a number (NumbersInside).
     void Alternatives(size_t name) {
         if (name + 1 >= T.size() || !IsOp(T[name + 1], "(") || (name > 0 && IsOp(T[name - 1], "."))) return;
         const auto args = ItemRanges(T, name + 2, Close(name + 1));
+        const bool nz = Is(T[name], "orv_nz");
         const size_t first = Is(T[name], "iif") ? 1 : 0;
-        if (args.size() != first + 2) return;
-        const TComparedOperand a = Operand(args[first].first, args[first].second),
-                               c = Operand(args[first + 1].first, args[first + 1].second);
-        // (Nz(:p, number) gives the parameter's text where it holds one.)
-        if (first == 1 && a.Yield == TYield::Param && c.Yield == TYield::Number) AsNumber(a.Begin);
-        if (c.Yield == TYield::Param && a.Yield == TYield::Number) AsNumber(c.Begin);
+        if (args.size() < first + 2 || (!Is(T[name], "coalesce") && args.size() != first + 2)) return;
+        bool number = false;
+        for (size_t k = first; k < args.size(); ++k)
+            number = number || Operand(args[k].first, args[k].second).Yield == TYield::Number;
+        if (!number) return;
+        for (size_t k = nz ? 1 : first; k < args.size(); ++k) {
+            const TComparedOperand o = Operand(args[k].first, args[k].second);
+            if (o.Yield == TYield::Param) AsNumber(o.Begin);
+        }
+    }
+
+    // An operand compared with a number that is Nz, Coalesce or IIf of parameters: each parameter
+    // among its values a number (the server would compare its text with the number).
+    void NumbersInside(const TComparedOperand& o) {
+        size_t b = o.Begin, e = o.End;
+        while (e - b >= 2 && IsOp(T[b], "(") && Close(b) == e - 1) {
+            ++b;
+            --e;
+        }
+        if (e - b < 3 || !(Is(T[b], "orv_nz") || Is(T[b], "coalesce") || Is(T[b], "iif")) || !IsOp(T[b + 1], "(") ||
+            Close(b + 1) != e - 1)
+            return;
+        const auto args = ItemRanges(T, b + 2, e - 1);
+        for (size_t k = Is(T[b], "iif") ? 1 : 0; k < args.size(); ++k) {
+            const TComparedOperand inner = Operand(args[k].first, args[k].second);
+            if (inner.Yield == TYield::Param) AsNumber(inner.Begin);
+            else NumbersInside(inner);
+        }
     }
 
     // The parameter at i becomes orv_num(parameter) (once, however many places ask for it).
@@ -430,6 +483,8 @@ private:
     std::map<size_t, TTokens> Inserts; // the tokens that go before each place, in order
     std::map<size_t, TTokens> Closers; // the ")" of orv_num that go before each place, first
     std::set<size_t> Wrapped;
+    // What each operand yields, by its range (the tokens do not change before Rewrite's end).
+    mutable std::map<std::pair<size_t, size_t>, TComparedOperand> Operands;
 };
 
 } // namespace

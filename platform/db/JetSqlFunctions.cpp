@@ -1,11 +1,10 @@
-// What a statement may reach of the engine under it: the dialect's functions, from the one table
-// below that the translation for the file and for the server both read, and the database's own
-// tables. Anything else a statement names is refused before it reaches an engine, alike on both:
-// a call of another function (Str, Choose, set_config, pg_sleep ...), a call through a schema
-// (pg_catalog.version()), a word the engines answer as a function without parentheses
-// (current_user), a name right before a text (regclass 'pg_class', a text of that type on the
-// server), and a table of the engines' catalogs (pg_class, sqlite_master) or of another schema
-// (information_schema.tables, main.T).
+// What a statement may call of the engine under it: the dialect's functions, from the one table
+// below that the translation for the file and for the server both read. Any other call is refused
+// before it reaches an engine, alike on both: a function of another name (Str, Choose, set_config,
+// pg_sleep, json_to_record, glob ...), a call through a schema (pg_catalog.version()), a word the
+// engines answer as a function without parentheses (current_user), and a name right before a text
+// (regclass 'pg_class', a text of that type on the server). The tables and words a statement may
+// name are the gate's (JetSqlGate.cpp).
 #include "db/JetSqlRuns.h"
 #include "db/JetSqlTokens.h"
 
@@ -95,13 +94,88 @@ constexpr TDialectFunction kDialectFunctions[] = {
     {"Coalesce", nullptr, 1, -1},
 };
 
-// The functions the translation itself calls that both engines hold alike, beside those of the
-// table: a statement may call them as it writes them.
-constexpr const char* kOwnFunctions[] = {
-    "orv_add",  "orv_sub",  "orv_mul",     "orv_div",   "orv_idiv",     "orv_mod",      "orv_pow",
-    "orv_cadd", "orv_csub", "orv_cmul",    "orv_csum",  "orv_cavg",     "orv_cformat",  "orv_money",
-    "orv_concat", "orv_yesno", "orv_likewild", "orv_datekey", "orv_datenorm",
+} // namespace
+
+// The program's own functions on the engines: those the dialect's functions are called by above,
+// and those the translation writes itself. The file registers each of its side on every
+// connection (JetFunctions*.cpp), the server's script makes each of its side (PgServerObjects.sql),
+// a query on the server calling only these (and the server's built-ins) is a read
+// (PgStatementKind.cpp), and a statement may call by name those the translation writes into any
+// statement (Written); tests hold the registrations and the script to this list.
+constexpr TProgramFunction kProgramFunctions[] = {
+    // arithmetic and money
+    {"orv_add", TFunctionSide::Both, true},      {"orv_sub", TFunctionSide::Both, true},
+    {"orv_mul", TFunctionSide::Both, true},      {"orv_div", TFunctionSide::Both, true},
+    {"orv_idiv", TFunctionSide::Both, true},     {"orv_mod", TFunctionSide::Both, true},
+    {"orv_pow", TFunctionSide::Both, true},      {"orv_cadd", TFunctionSide::Both, true},
+    {"orv_csub", TFunctionSide::Both, true},     {"orv_cmul", TFunctionSide::Both, true},
+    {"orv_csum", TFunctionSide::Both, true},     {"orv_cavg", TFunctionSide::Both, true},
+    {"orv_money", TFunctionSide::Both, true},    {"orv_num", TFunctionSide::Both, false},
+    {"orv_round", TFunctionSide::Both, false},   {"orv_int", TFunctionSide::Both, false},
+    {"orv_fix", TFunctionSide::Both, false},     {"orv_sgn", TFunctionSide::Both, false},
+    {"orv_sqr", TFunctionSide::Both, false},     {"orv_abs", TFunctionSide::Both, false},
+    {"orv_neg", TFunctionSide::Both, false},     {"orv_log", TFunctionSide::Both, false},
+    {"orv_exp", TFunctionSide::Both, false},     {"orv_sin", TFunctionSide::Both, false},
+    {"orv_cos", TFunctionSide::Both, false},     {"orv_tan", TFunctionSide::Both, false},
+    {"orv_addrun", TFunctionSide::File, false},  {"orv_runpart", TFunctionSide::File, false},
+    {"orv__same_run", TFunctionSide::Server, false},
+    // text
+    {"orv_concat", TFunctionSide::Both, true},   {"orv_len", TFunctionSide::Both, false},
+    {"orv_left", TFunctionSide::Both, false},    {"orv_right", TFunctionSide::Both, false},
+    {"orv_mid", TFunctionSide::Both, false},     {"orv_instr", TFunctionSide::Both, false},
+    {"orv_space", TFunctionSide::Both, false},   {"orv_string", TFunctionSide::Both, false},
+    {"orv_asc", TFunctionSide::Both, false},     {"orv_chr", TFunctionSide::Both, false},
+    {"orv_hex", TFunctionSide::Both, false},     {"orv_strcomp", TFunctionSide::Both, false},
+    {"orv_likewild", TFunctionSide::Both, true}, {"orv_format", TFunctionSide::Both, false},
+    {"orv_cformat", TFunctionSide::Both, true},  {"orv_val", TFunctionSide::Both, false},
+    {"orv_ucase", TFunctionSide::Both, false},   {"orv_lcase", TFunctionSide::Both, false},
+    // dates and the clock
+    {"orv_year", TFunctionSide::Both, false},    {"orv_month", TFunctionSide::Both, false},
+    {"orv_day", TFunctionSide::Both, false},     {"orv_hour", TFunctionSide::Both, false},
+    {"orv_minute", TFunctionSide::Both, false},  {"orv_second", TFunctionSide::Both, false},
+    {"orv_weekday", TFunctionSide::Both, false}, {"orv_dateadd", TFunctionSide::Both, false},
+    {"orv_datediff", TFunctionSide::Both, false}, {"orv_datepart", TFunctionSide::Both, false},
+    {"orv_dateserial", TFunctionSide::Both, false}, {"orv_datenorm", TFunctionSide::Both, true},
+    {"orv_datekey", TFunctionSide::Both, true},  {"orv_date", TFunctionSide::Both, false},
+    {"orv_now", TFunctionSide::Both, false},     {"orv_time", TFunctionSide::Both, false},
+    // conversions and conditions
+    {"orv_cdate", TFunctionSide::Both, false},   {"orv_cstr", TFunctionSide::Both, false},
+    {"orv_cdbl", TFunctionSide::Both, false},    {"orv_ccur", TFunctionSide::Both, false},
+    {"orv_clng", TFunctionSide::Both, false},    {"orv_cint", TFunctionSide::Both, false},
+    {"orv_cbool", TFunctionSide::Both, false},   {"orv_nz", TFunctionSide::Both, false},
+    {"orv_isnull", TFunctionSide::Both, false},  {"orv_yesno", TFunctionSide::Both, true},
+    {"orv_not", TFunctionSide::Both, false},     {"orv_and", TFunctionSide::Both, false},
+    {"orv_or", TFunctionSide::Both, false},      {"orv_truth", TFunctionSide::Server, false},
+    {"iif", TFunctionSide::Server, false},
+    // the steps of an expression nested deeper than the file's parser takes
+    {"orv_keep", TFunctionSide::File, false},    {"orv_kept", TFunctionSide::File, false},
+    {"orv_steps", TFunctionSide::File, false},
+    // the version of the server's functions
+    {"orv_objects_version", TFunctionSide::Server, false},
 };
+
+namespace {
+
+constexpr bool SameFunctionName(const char* a, const char* b) {
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+// Each of the program's functions the dialect's are called by is the program's on both engines.
+constexpr bool DialectFunctionsAreTheProgramsOnBoth() {
+    for (const TDialectFunction& f : kDialectFunctions) {
+        if (!f.Engine || !(f.Engine[0] == 'o' && f.Engine[1] == 'r' && f.Engine[2] == 'v' && f.Engine[3] == '_')) continue;
+        bool found = false;
+        for (const TProgramFunction& p : kProgramFunctions)
+            found = found || (SameFunctionName(p.Name, f.Engine) && p.Side == TFunctionSide::Both);
+        if (!found) return false;
+    }
+    return true;
+}
+static_assert(DialectFunctionsAreTheProgramsOnBoth(), "a dialect's function called by a name the list lacks");
 
 const TDialectFunction* DialectFunction(const String& name) {
     for (const TDialectFunction& f : kDialectFunctions)
@@ -109,9 +183,10 @@ const TDialectFunction* DialectFunction(const String& name) {
     return nullptr;
 }
 
+// A function the translation writes into statements, which a statement may call as it writes it.
 bool IsOwnFunction(const String& name) {
-    for (const char* f : kOwnFunctions)
-        if (SameText(name, f)) return true;
+    for (const TProgramFunction& f : kProgramFunctions)
+        if (f.Written && SameText(name, f.Name)) return true;
     return false;
 }
 
@@ -121,46 +196,11 @@ bool IsOneOf(const TToken& t, std::initializer_list<const char*> words) {
     return false;
 }
 
-// Words a "(" may follow without a function being called (Left, Right and Asc, words of a join and
-// of a sort too, are the functions when a "(" follows).
-bool IsClauseWord(const TToken& t) {
-    if (Is(t, "LEFT") || Is(t, "RIGHT") || Is(t, "ASC")) return false;
-    return IsKeyword(t) || IsOneOf(t, {"ANY", "SOME", "MOD", "IMP", "GLOB", "OVER", "USING", "KEY", "UNIQUE", "CHECK",
-                                       "PRIMARY", "FOREIGN", "REFERENCES", "CONSTRAINT", "RECURSIVE"});
-}
-
 // Words both engines, or one of them, answer as a function called without parentheses.
 bool IsEngineValueWord(const TToken& t) {
     return IsOneOf(t, {"CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP", "LOCALTIME", "LOCALTIMESTAMP",
                        "CURRENT_USER", "SESSION_USER", "CURRENT_ROLE", "CURRENT_SCHEMA", "CURRENT_CATALOG",
                        "SYSTEM_USER", "USER"});
-}
-
-// Whether the name at i names a table: it follows (past the "(" of a join's grouping) FROM, JOIN,
-// UPDATE, INTO, TABLE, REFERENCES, ON of CREATE INDEX, or a "," between the tables of a FROM
-// clause. fromList tells, for each level of parentheses open at i, whether a "," there
-// separates tables.
-bool NamesTable(const TTokens& t, size_t i, const std::vector<bool>& fromList) {
-    size_t j = i, opened = 0;
-    while (j > 0 && IsOp(t[j - 1], "(")) {
-        --j;
-        ++opened;
-    }
-    if (j == 0) return false;
-    const TToken& before = t[j - 1];
-    if (IsOneOf(before, {"FROM", "JOIN", "UPDATE", "INTO", "TABLE", "REFERENCES"})) return true;
-    if (Is(before, "ON")) return Is(t[0], "CREATE");
-    return IsOp(before, ",") && opened < fromList.size() && fromList[fromList.size() - 1 - opened];
-}
-
-// The table names the engines keep their catalogs under.
-bool IsCatalogName(const String& name) {
-    return StartsText("pg_", name) || StartsText("sqlite_", name);
-}
-
-[[noreturn]] void RefuseTable(const String& name) {
-    throw EJetSqlError("Cannot find the input table or query '" + name +
-                       "'. Make sure it exists and that its name is spelled correctly.");
 }
 
 // Whether the name at i followed by "(" is no call: the table of INSERT INTO t (...), CREATE TABLE
@@ -191,34 +231,14 @@ int ArgumentCount(const TTokens& t, size_t open, size_t close) {
 
 void SpellDialectFunctions(TTokens& t) {
     const std::vector<size_t> match = MatchingParens(t);
-    // For each level of parentheses open: whether its "," separate the tables of a FROM clause.
-    std::vector<bool> fromList(1, false);
     for (size_t i = 0; i < t.size(); ++i) {
         TToken& tok = t[i];
-        if (IsOp(tok, "(")) {
-            fromList.push_back(false);
-            continue;
-        }
-        if (IsOp(tok, ")")) {
-            if (fromList.size() > 1) fromList.pop_back();
-            continue;
-        }
         if (tok.Kind != TTok::Ident && tok.Kind != TTok::QIdent) continue;
-        if (tok.Kind == TTok::Ident) {
-            if (Is(tok, "FROM")) fromList.back() = true;
-            if (IsOneOf(tok, {"SELECT", "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "SET", "VALUES", "LIMIT"}))
-                fromList.back() = false;
-        }
         // A name right before a text: the server would read a text of the type of that name
         // (regclass 'pg_class', date '2026-01-01'), the file a column with an alias.
-        if (i + 1 < t.size() && t[i + 1].Kind == TTok::Str && !(tok.Kind == TTok::Ident && IsClauseWord(tok)))
+        if (i + 1 < t.size() && t[i + 1].Kind == TTok::Str && !(tok.Kind == TTok::Ident && IsJetWordBeforeParenthesis(tok)))
             throw EJetSqlError("Syntax error (missing operator) in query expression '" + Join(t, i, i + 2) + "'.");
         const bool afterDot = i > 0 && IsOp(t[i - 1], ".");
-        const bool qualifies = i + 2 < t.size() && IsOp(t[i + 1], ".");
-        if (!afterDot && NamesTable(t, i, fromList)) {
-            if (qualifies) RefuseTable(Unquoted(tok) + "." + Unquoted(t[i + 2]));
-            if (IsCatalogName(Unquoted(tok))) RefuseTable(Unquoted(tok));
-        }
         const bool call = i + 1 < t.size() && IsOp(t[i + 1], "(") && match[i + 1] < t.size();
         if (!call) {
             if (tok.Kind == TTok::Ident && !afterDot && !(i > 0 && Is(t[i - 1], "AS")) && IsEngineValueWord(tok))
@@ -237,7 +257,7 @@ void SpellDialectFunctions(TTokens& t) {
             throw EJetUndefinedFunction(name);
         }
         const size_t close = match[i + 1];
-        if (tok.Kind == TTok::Ident && IsClauseWord(tok)) continue;
+        if (tok.Kind == TTok::Ident && IsJetWordBeforeParenthesis(tok)) continue;
         if (NamesColumnsInParentheses(t, i, close)) continue;
         const String name = Unquoted(tok);
         if (IsOwnFunction(name)) continue;
@@ -258,3 +278,13 @@ void SpellDialectFunctions(TTokens& t) {
 }
 
 } // namespace jetsql
+
+std::span<const TProgramFunction> ProgramFunctions() {
+    return jetsql::kProgramFunctions;
+}
+
+bool IsProgramFunction(const String& name, TFunctionSide side) {
+    for (const TProgramFunction& f : jetsql::kProgramFunctions)
+        if (name == f.Name && (f.Side == side || f.Side == TFunctionSide::Both)) return true;
+    return false;
+}

@@ -323,7 +323,8 @@ private:
     // Whether a call of the function is money when its arguments are (CallKind).
     static bool KeepsArgumentKind(const String& function) {
         const String name = LowerCase(function);
-        for (const char* f : {"sum", "min", "max", "orv_abs", "orv_nz", "iif", "orv_round", "orv_int", "orv_fix"})
+        for (const char* f :
+             {"sum", "min", "max", "orv_abs", "orv_nz", "coalesce", "iif", "orv_round", "orv_int", "orv_fix"})
             if (name == f) return true;
         return false;
     }
@@ -333,6 +334,11 @@ private:
         if (name == "orv_csum" || name == "orv_cavg" || name == "orv_cadd" || name == "orv_csub" ||
             name == "orv_cmul" || name == "orv_ccur")
             return TValueKind::Money;
+        // Jet's whole numbers whatever their arguments: \ and Mod round their operands first.
+        for (const char* f : {"orv_idiv", "orv_mod", "orv_len", "orv_instr", "orv_asc", "orv_strcomp", "orv_sgn",
+                              "orv_clng", "orv_cint", "orv_year", "orv_month", "orv_day", "orv_hour", "orv_minute",
+                              "orv_second", "orv_weekday", "orv_datepart", "orv_datediff", "count"})
+            if (name == f) return TValueKind::Whole;
         if (!KeepsArgumentKind(name)) return TValueKind::Unknown;
         const std::vector<TRange> args = Arguments(b);
         auto kind = [&](size_t k) {
@@ -351,6 +357,21 @@ private:
         if (name == "iif") return args.size() == 3 ? either(kind(1), kind(2)) : TValueKind::Unknown;
         // Nz(x) gives "" for Null: a text on the server.
         if (name == "orv_nz") return args.size() == 2 ? either(kind(0), kind(1)) : TValueKind::Unknown;
+        // Coalesce: the first value that is not Null, money where each is money or one of those
+        // beside it and one is money.
+        if (name == "coalesce") {
+            TValueKind all = args.empty() ? TValueKind::Unknown : kind(0);
+            for (size_t k = 1; k < args.size(); ++k) {
+                const TValueKind next = either(all, kind(k)) == TValueKind::Money ? TValueKind::Money
+                                        : either(TValueKind::Money, all) == TValueKind::Money &&
+                                                  either(TValueKind::Money, kind(k)) == TValueKind::Money
+                                            ? TValueKind::Whole // fits beside money, none is yet
+                                            : TValueKind::Unknown;
+                if (next == TValueKind::Unknown) return TValueKind::Unknown;
+                all = next;
+            }
+            return all == TValueKind::Money ? all : TValueKind::Unknown;
+        }
         // Round's places, Int and Fix of an amount: the amount's kind.
         if (name == "orv_round" || name == "orv_int" || name == "orv_fix")
             return !args.empty() && kind(0) == TValueKind::Money ? TValueKind::Money : TValueKind::Unknown;
@@ -443,6 +464,26 @@ private:
     std::vector<size_t> Match; // IndexParens
 };
 
+// A parameter (not bound as money) added to or taken from money is the amount it holds:
+// orv_cadd(F_m, :p) -> orv_cadd(F_m, orv_money(:p)), so that a text holding a number adds that
+// number exactly on both engines (as an amount is written into a money column: CCur's rounding),
+// where Jet's + of a text would go through a double.
+void AmountsOfParameters(TTokens& t) {
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        if (!(Is(t[i], "orv_cadd") || Is(t[i], "orv_csub")) || !IsOp(t[i + 1], "(")) continue;
+        const auto args = ItemRanges(t, i + 2, MatchParen(t, i + 1));
+        for (size_t k = args.size(); k-- > 0;) {
+            const auto [b, e] = args[k];
+            if (e != b + 1 || t[b].Kind != TTok::Param || t[b].Money) continue;
+            const String lead = t[b].Lead;
+            t[b].Lead.clear();
+            t.insert(t.begin() + static_cast<std::ptrdiff_t>(e), Make(TTok::Op, ")", ""));
+            t.insert(t.begin() + static_cast<std::ptrdiff_t>(b),
+                     {Make(TTok::Ident, "orv_money", lead), Make(TTok::Op, "(", "")});
+        }
+    }
+}
+
 } // namespace
 
 void MarkMoneyParams(TTokens& t, const std::vector<bool>& moneyParams) {
@@ -476,6 +517,8 @@ void RewriteMoney(TTokens& t, const TJetColumnKindOf& columnKind, std::vector<St
     if (checked && !SameTokens(plain, t)) PlainRoadDiffers("money", Join(plain), Join(t));
 #endif
     pass.FormatAmountsExactly();
+    AmountsOfParameters(t);
+    pass.Reindex();
     const std::vector<TRange> items = pass.ResultItems();
     if (items.size() != namesBefore.size()) return;
     for (size_t k = items.size(); k-- > 0;) {

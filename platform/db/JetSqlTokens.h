@@ -56,8 +56,17 @@ void CollateGroupedTexts(TTokens& t, const struct TSqlDialect& dialect);
 // (JetSqlValueOperators.cpp), once the arithmetic and money passes made their calls.
 void RewriteValueOperators(TTokens& t, const TJetColumnKindOf& columnKind);
 
+// The gate (JetSqlGate.cpp): raises for a statement that says anything Jet's grammar does not have
+// (a kind of statement, a word, an operator, a name of the engines' own), before any pass runs.
+void CheckJetGrammar(const TTokens& t, const TJetSchema& schema);
+// Whether the word is one of Jet's own (a clause's, an operator's, a definition's or a type's).
+bool IsJetWord(const TToken& t);
+// Whether the word is one of Jet's that may stand before a parenthesis without calling a
+// function (IN (...), EXISTS (...), VALUES (...), KEY (...)).
+bool IsJetWordBeforeParenthesis(const TToken& t);
+
 // The dialect's functions under the engines' names (JetSqlFunctions.cpp); EJetUndefinedFunction for
-// a call of any other, EJetSqlError for a table of the engines' catalogs or of another schema.
+// a call of any other.
 void SpellDialectFunctions(TTokens& t);
 
 // The arithmetic pass (JetSqlArithmetic.cpp): +, -, /, \, Mod and ^ as calls of orv_add ... .

@@ -133,6 +133,7 @@ void TPgConnection::Connect() {
 void TPgConnection::Close() {
     FOpen = false;
     FLostSession.reset();
+    FLostWords.clear();
     DropConnection();
     FPrepared.clear();
     FPreparedByKey.clear();
@@ -183,10 +184,13 @@ bool TPgConnection::FoundLost() {
     for (int look = 0; look < 4; ++look) {
         char byte = 0;
         const ssize_t got = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-        if (got == 0) return true;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return errno != EAGAIN && errno != EWOULDBLOCK;
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+        if (got <= 0) {
+            // The end of the stream, or the socket's error (a network found dead): libpq reads it,
+            // so that its words say why the connection was lost.
+            ORV_PQ(PQconsumeInput)(FConn);
+            return true;
         }
         // Read what came (a notice, or the message that ends the session), then look again.
         if (ORV_PQ(PQconsumeInput)(FConn) == 0) return true;
@@ -205,7 +209,7 @@ void TPgConnection::EnsureLive() {
     if (FoundLost()) Reopen();
 }
 
-void TPgConnection::Reopen() {
+TCommitVerdict TPgConnection::Reopen() {
     // A connection lost again while the owner makes its tables anew is not opened a third time.
     if (FReopening)
         throw EDatabaseServerDown(
@@ -215,14 +219,27 @@ void TPgConnection::Reopen() {
     // The session lost, to be ended on the server; one lost before it that could not be ended yet
     // (the server not reached since) comes first, as the one a commit may hang on.
     if (FConn && FPid > 0 && !FLostSession) FLostSession = TLostSession{FPid, FSetUp, false, String()};
+    if (FConn) {
+        const String words = Trim(ReplaceStr(ORV_PQ(PQerrorMessage)(FConn), "\n\t", "\n"));
+        if (!words.empty()) FLostWords = words;
+    }
     DropConnection();
     bool commitUnknown = false;
+    TCommitVerdict verdict = TCommitVerdict::Unknown;
     try {
         Connect();
+        FLostWords.clear();
         if (FLostSession) {
-            commitUnknown = !EndLostSession(*FLostSession) && FLostSession->CommitUnknown;
+            const std::optional<TCommitVerdict> settled = EndLostSession(*FLostSession);
+            commitUnknown = !settled && FLostSession->CommitUnknown;
+            if (settled && FLostSession->CommitUnknown) verdict = *settled;
             FLostSession.reset();
         }
+    } catch (const EDatabaseServerNoAnswer& error) {
+        // No answer came to the new connection, which has no words of libpq's or the server's:
+        // libpq's for the connection lost say why (the program tells the rest in its own).
+        DropConnection();
+        throw EDatabaseServerDown(FLostWords.empty() ? error.Words() : FLostWords, error.Cause());
     } catch (const EDatabaseServerNotReached& error) {
         // The station's user knows which server it works on: the server's (or libpq's) words
         // alone say why it cannot be reached now.
@@ -247,9 +264,26 @@ void TPgConnection::Reopen() {
     if (commitUnknown)
         throw EDatabaseCommitUnknown("The session whose commit was not confirmed could not be ended on the "
                                      "server before it was looked at again: it may still have committed.");
+    return verdict;
 }
 
-bool TPgConnection::EndLostSession(const TLostSession& lost) {
+TCommitVerdict TPgConnection::SettleLostCommit() {
+    const TLostSession lost = *FLostSession;
+    try {
+        return Reopen();
+    } catch (const EDatabaseCommitUnknown&) {
+        // Its session could not be ended in time: it stays to be ended before the next statement
+        // looks at anything, on a connection opened anew then.
+        DropConnection();
+        FLostSession = lost;
+    } catch (const std::exception&) {
+        // Not reached again yet (the session stays to be ended), or the owner's work on the new
+        // connection failed: the next statement opens it anew.
+    }
+    return TCommitVerdict::Unknown;
+}
+
+std::optional<TCommitVerdict> TPgConnection::EndLostSession(const TLostSession& lost) {
     const int seconds = PgConnectTimeoutSeconds(FConn);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds > 0 ? seconds : 10);
     auto pause = std::chrono::milliseconds(5);
@@ -258,8 +292,9 @@ bool TPgConnection::EndLostSession(const TLostSession& lost) {
         if (!lost.TransactionId.empty()) {
             // The transaction's own status settles it, whatever became of its session.
             const String status = TransactionStatus(lost.TransactionId);
-            if (status == "committed" || status == "aborted") return true;
-            if (status != "in progress") return false;
+            if (status == "committed") return TCommitVerdict::Committed;
+            if (status == "aborted") return TCommitVerdict::NotCommitted;
+            if (status != "in progress") return std::nullopt;
             // Still in progress: its session, where the role may end it, is told to end (its locks
             // go with it), and the transaction asked after again until the deadline.
             if (mayEnd) {
@@ -267,12 +302,12 @@ bool TPgConnection::EndLostSession(const TLostSession& lost) {
                 mayEnd = found == TSessionLook::Ending;
             }
         } else {
-            if (lost.SetUp.empty()) return false;
+            if (lost.SetUp.empty()) return std::nullopt;
             const TSessionLook found = LookAtSession(lost);
-            if (found == TSessionLook::Gone) return true;
-            if (found != TSessionLook::Ending) return false;
+            if (found == TSessionLook::Gone) return TCommitVerdict::Unknown;
+            if (found != TSessionLook::Ending) return std::nullopt;
         }
-        if (std::chrono::steady_clock::now() + pause > deadline) return false;
+        if (std::chrono::steady_clock::now() + pause > deadline) return std::nullopt;
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(200));
     }
@@ -339,14 +374,19 @@ void TPgConnection::RaiseLost(const PGresult* result, const String& sql, TLoss l
     switch (loss) {
     case TLoss::TransactionLost:
         throw EDatabaseTransactionLost(message + "\nThe server rolled the transaction back.", cause);
-    case TLoss::CommitUnknown:
+    case TLoss::CommitUnknown: {
         // The session may commit yet: the connection opened anew ends it before anything is
-        // looked at.
+        // looked at. A transaction's is asked after at once, by its number.
         FLostSession = TLostSession{FPid, FSetUp, true, FTransactionId};
-        throw EDatabaseCommitUnknown(message +
-                                         "\nThe commit was sent and the server did not confirm it: it may "
-                                         "have been committed.",
-                                     cause);
+        const TCommitVerdict verdict = FTransactionId.empty() ? TCommitVerdict::Unknown : SettleLostCommit();
+        String said = "\nThe commit was sent and the server did not confirm it: it may have been committed.";
+        if (verdict == TCommitVerdict::Committed)
+            said = "\nThe commit was sent and its answer lost; asked again, the server said it was committed.";
+        if (verdict == TCommitVerdict::NotCommitted)
+            said = "\nThe commit was sent and its answer lost; asked again, the server said it was rolled "
+                   "back: it was not committed.";
+        throw EDatabaseCommitUnknown(message + said, cause, verdict);
+    }
     case TLoss::NotDone:
         break;
     }

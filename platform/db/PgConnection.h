@@ -44,6 +44,11 @@
 // cannot be established (the transaction still in progress or the session still listed at the
 // deadline, the server refusing to end it, no answer to the transaction's number), the statement
 // that opened the connection anew is EDatabaseCommitUnknown instead, and the connection goes on.
+// A transaction's commit told as unknown is asked after at once: the connection is opened anew
+// within the commit, and its EDatabaseCommitUnknown carries what the server says became of it
+// (TCommitVerdict, decided in EndLostSession). Where the server cannot be reached yet, or the
+// session not ended in time, the verdict is unknown and the session stays to be ended before the
+// next statement looks at anything.
 //
 // A connection pooler between the station and the server is not supported: the engine keeps what
 // it needs in its session (the prepared statements, the settings, the temporary tables), and a
@@ -167,9 +172,15 @@ private:
     // Connects and sets the session up (Open, Reopen).
     void Connect();
     // From the present session, makes sure that the lost one can commit nothing more: its
-    // transaction settled, or the session ended on the server and gone; false when that cannot be
-    // established. Raises EDatabaseConnectionLost when the present one is lost meanwhile.
-    bool EndLostSession(const TLostSession& lost);
+    // transaction settled (Committed or NotCommitted, as the server tells by its number), or the
+    // session ended on the server and gone (Unknown: what it did is what the server holds);
+    // nullopt when that cannot be established. Raises EDatabaseConnectionLost when the present
+    // one is lost meanwhile.
+    std::optional<TCommitVerdict> EndLostSession(const TLostSession& lost);
+    // After a transaction's commit whose answer was lost (FLostSession): the connection opened
+    // anew at once and the lost session settled; what became of the commit, Unknown where the
+    // server cannot be reached or the session was not ended in time (it stays to be ended).
+    TCommitVerdict SettleLostCommit();
     enum class TSessionLook { Gone, Ending, Stays, Refused };
     // One look at the lost session: gone; still there, told to end; there, not to be ended (its
     // start not visible to the role); refused (no rights to end it).
@@ -184,7 +195,9 @@ private:
     // Before a statement: the connection opened anew when found lost outside a transaction;
     // inside one, the transaction that can go on no more refused.
     void EnsureLive();
-    void Reopen();
+    // Opens the connection anew, ending the session lost first; returns what became of a commit
+    // of that session told as unknown (EndLostSession), Unknown for any other.
+    TCommitVerdict Reopen();
     // Lets libpq's connection go: the next statement opens it anew.
     void DropConnection();
     // After a failed round on a connection still there: the transaction as it was before the
@@ -230,6 +243,9 @@ private:
     String FTransactionId;
     // The session lost last, still to be ended on the server by the connection opened anew.
     std::optional<TLostSession> FLostSession;
+    // What libpq said of why the connection was lost last ("" once one is open again): the words
+    // of a new connection that gets no answer, which has none of its own.
+    String FLostWords;
     String FSchema;
     bool FReadOnly = false;
     int FBusyTimeout;

@@ -200,6 +200,11 @@ std::shared_ptr<const TJetStatement> TPgDatabase::Translate(const String& jetSql
         if (!meta) complete = false;
         return meta ? meta->IdentityKey : String();
     };
+    schema.Holds = [this, &complete](const String& table, const String& column) {
+        const auto meta = FCatalog->TableByName(table);
+        if (!meta) complete = false;
+        return meta && (column.empty() || meta->Find(column) != nullptr);
+    };
     auto made = std::make_shared<const TJetStatement>(TranslateJetSql(jetSql, schema, PostgreSqlDialect(), moneyParams));
     if (complete && !made->ChangesSchema && !key.empty()) FTranslations->Add(key, made);
     return made;

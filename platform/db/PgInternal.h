@@ -85,8 +85,8 @@ int PgConnectTimeoutSeconds(pg_conn* conn);
 // (PgFailure.cpp): EDatabaseServerRefused (the login, the database, the role's rights) or
 // EDatabaseServerNotReached, each naming the server with the server's (or libpq's) words.
 [[noreturn]] void RaisePgConnectFailure(pg_conn* conn, const String& connInfo);
-// EDatabaseServerNotReached naming the server, with words of the engine's own and the cause they
-// tell.
+// EDatabaseServerNoAnswer naming the server (no answer came in time, or the wait for one failed),
+// with words of the engine's own and the cause they tell.
 [[noreturn]] void RaisePgNotReached(const String& connInfo, const String& words, TConnectionCause cause);
 // Why a connection went away (wasOpen) or was not made, by the server's SQLSTATE ("" for none) or
 // the system's error that libpq's message quotes (PgFailure.cpp): no answer in time from the

@@ -98,10 +98,10 @@ String ValueOf(const PGresult* r, int column) {
     } catch (const EDatabaseConnectionLost&) {
         throw;
     } catch (const EDatabaseLocked& error) {
-        throw EDatabaseLocked(kNotUpdated +
-                              String("another station's save held the database longer than the "
-                                     "update waits (") +
-                              error.Message() + ").");
+        throw EDatabaseServerLocked(kNotUpdated +
+                                    String("another station's save held the database longer than the "
+                                           "update waits (") +
+                                    error.Message() + ").");
     } catch (const EDatabaseError& error) {
         throw EDatabaseError(kNotUpdated + error.Message());
     }

@@ -8,6 +8,8 @@
 #include "db/PgInternal.h"
 #include "db/PgTokens.h"
 
+#include "db/JetSql.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <unordered_set>
@@ -74,34 +76,6 @@ bool IsBuiltInReading(const String& name) {
     return names.count(name) > 0;
 }
 
-// The program's own functions on the server (PgServerObjects.sql) that statements call, the
-// translation's and the engine's: each declared IMMUTABLE or STABLE there (which the server holds
-// it to: such a function may not write), or reading the clock alone (orv_now, orv_date,
-// orv_time). A function added there for statements to call is added here, or its queries are
-// taken for writes.
-bool IsProgramReading(const String& name) {
-    static const std::unordered_set<String> names = {
-        // arithmetic and money
-        "orv_add", "orv_sub", "orv_mul", "orv_div", "orv_idiv", "orv_mod", "orv_pow", "orv_cadd", "orv_csub",
-        "orv_cmul", "orv_csum", "orv_cavg", "orv_money", "orv_round", "orv_int", "orv_fix", "orv_sgn",
-        "orv_sqr", "orv_abs", "orv_neg", "orv_log", "orv_exp", "orv_sin", "orv_cos", "orv_tan",
-        "orv__same_run",
-        // text
-        "orv_concat", "orv_len", "orv_left", "orv_right", "orv_mid", "orv_instr", "orv_space", "orv_string",
-        "orv_asc", "orv_chr", "orv_hex", "orv_strcomp", "orv_likewild", "orv_format", "orv_cformat", "orv_val",
-        "orv_ucase", "orv_lcase",
-        // dates and the clock
-        "orv_year", "orv_month", "orv_day", "orv_hour", "orv_minute", "orv_second", "orv_weekday",
-        "orv_dateadd", "orv_datediff", "orv_datepart", "orv_dateserial", "orv_datenorm", "orv_datekey",
-        "orv_date", "orv_now", "orv_time",
-        // conversions and conditions
-        "orv_cdate", "orv_cstr", "orv_cdbl", "orv_ccur", "orv_clng", "orv_cint", "orv_cbool", "orv_nz",
-        "orv_num", "orv_isnull", "orv_truth", "orv_yesno", "orv_not", "orv_and", "orv_or", "iif",
-        // the version of the functions
-        "orv_objects_version"};
-    return names.count(name) > 0;
-}
-
 // The word or name at i stands before a parenthesis: whether that calls nothing but functions
 // known to read, or is no call at all (a word of the language, a table after INTO with its
 // columns).
@@ -114,7 +88,10 @@ bool CallReads(const std::vector<TPgToken>& tokens, size_t from, size_t i) {
     // INSERT INTO t (a, b) of a data-modifying WITH: a table and its columns.
     if (start > from && tokens[start - 1].IsWord("into")) return true;
     if (qualified) return tokens[i - 2].Text == "pg_catalog" && IsBuiltInReading(name.Text);
-    return IsBuiltInReading(name.Text) || IsProgramReading(name.Text);
+    // The program's own functions on the server (db/JetSql.h's list, which a test holds to the
+    // script): each declared IMMUTABLE or STABLE there (which the server holds it to: such a
+    // function may not write), or reading the clock alone (orv_now, orv_date, orv_time).
+    return IsBuiltInReading(name.Text) || IsProgramFunction(name.Text, TFunctionSide::Server);
 }
 
 // A query (SELECT, VALUES, TABLE, WITH), tokens [from, to): a read unless something in it writes,

@@ -1044,7 +1044,8 @@ std::shared_ptr<const TJetStatement> TSqliteDatabase::Translate(const String& je
     if (auto hit = key.empty() ? nullptr : FImpl->Translations.Find(key)) return hit;
     // A table not (yet) in the database is not remembered, and neither is a statement naming one.
     bool complete = true;
-    const auto columnKind = [this, &complete](const String& table, const String& column) {
+    // The columns of a table by their names in lower case; nullptr when the file has no such table.
+    const auto columnsOf = [this, &complete](const String& table) -> const std::map<String, TJetColumnKind>* {
         const String key = LowerCase(table);
         auto known = FImpl->Columns.find(key);
         if (known == FImpl->Columns.end()) {
@@ -1060,15 +1061,23 @@ std::shared_ptr<const TJetStatement> TSqliteDatabase::Translate(const String& je
             }
             if (columns.empty()) {
                 complete = false;
-                return TJetColumnKind::Unknown;
+                return nullptr;
             }
             known = FImpl->Columns.emplace(key, std::move(columns)).first;
         }
-        const auto it = known->second.find(LowerCase(column));
-        return it == known->second.end() ? TJetColumnKind::Unknown : it->second;
+        return &known->second;
     };
-    auto made = std::make_shared<const TJetStatement>(
-        TranslateJetSql(jetSql, TJetSchema{columnKind, {}}, SqliteDialect(), moneyParams));
+    TJetSchema schema;
+    schema.ColumnKind = [&columnsOf](const String& table, const String& column) {
+        const auto* columns = columnsOf(table);
+        const auto it = columns ? columns->find(LowerCase(column)) : std::map<String, TJetColumnKind>::const_iterator();
+        return columns && it != columns->end() ? it->second : TJetColumnKind::Unknown;
+    };
+    schema.Holds = [&columnsOf](const String& table, const String& column) {
+        const auto* columns = columnsOf(table);
+        return columns && (column.empty() || columns->count(LowerCase(column)) > 0);
+    };
+    auto made = std::make_shared<const TJetStatement>(TranslateJetSql(jetSql, schema, SqliteDialect(), moneyParams));
     if (complete && !made->ChangesSchema && !key.empty()) FImpl->Translations.Add(key, made);
     return made;
 }

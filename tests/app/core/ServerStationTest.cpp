@@ -292,7 +292,7 @@ TEST_F(ServerCauses, LockWaitsAndLostConnectionsAreToldInTheProgramsWords) {
     Dm->ADOcnn()->Database().SetBusyTimeout(300);
     EXPECT_FALSE(Dm->RunSQL("update SysInfo set F_Fax = 'here'"));
     ASSERT_FALSE(Messages.empty());
-    EXPECT_EQ(Messages.back().first, "操作失败：" + MsgCauseLocked);
+    EXPECT_EQ(Messages.back().first, "操作失败：" + MsgCauseServerLocked);
     station->RollbackTrans();
     EXPECT_TRUE(Dm->RunSQL("update SysInfo set F_Fax = 'here'"));
 

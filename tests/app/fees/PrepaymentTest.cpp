@@ -188,7 +188,7 @@ TEST_P(PrepaymentSaves, AnEditMovingAMovementChecksTheHouseItLeavesAndTheOneItJo
     moveTo("1-0102", true);
     EXPECT_EQ(PrepaymentBalance(House203), Currency());
     EXPECT_EQ(PrepaymentBalance(House102), Currency::FromInt(110));
-    EXPECT_EQ(One("select F_FZcode || '|' || F_FZname from T_YSKrec where F_price = 100"), "1-0102|王二");
+    EXPECT_EQ(One("select F_FZcode & '|' & F_FZname from T_YSKrec where F_price = 100"), "1-0102|王二");
     // A withdrawal moved to a house with no money is refused for the house it joins.
     ASSERT_TRUE(list->QryTable->Locate("F_price", -30));
     moveTo("1-0203", false);

@@ -4,6 +4,7 @@
 #include "CaseAnswers.h"
 #include "EngineFixture.h"
 #include "JetFunctionCases.h"
+#include "JetGateCases.h"
 #include "JetStatementCases.h"
 #include "db/JetSql.h"
 #include "rtl/StrUtils.h"
@@ -51,6 +52,31 @@ TEST_P(JetFunctionCasesTest, EachFunctionGivesJetsAnswer) {
 // The statement cases, each in a transaction rolled back afterwards.
 TEST_P(JetFunctionCasesTest, EachStatementGivesJetsAnswer) {
     for (const TJetStatementCase& c : kJetStatementCases) {
+        SCOPED_TRACE(c.Query);
+        ExpectCaseAnswer(StatementCaseAnswer(*Cnn, c), c.Expected);
+    }
+}
+
+// What the gate refuses, refused alike in Jet's words before anything runs: the row stays as it was.
+TEST_P(JetFunctionCasesTest, WhatJetsGrammarLacksIsRefusedInJetsWords) {
+    const String before = Rows("select * from T_case");
+    for (const TJetGateCase& c : kJetGateCases) {
+        SCOPED_TRACE(c.Statement);
+        String got;
+        try {
+            Run(c.Statement);
+            got = "ran";
+        } catch (const Exception& e) {
+            got = "error: " + e.Message();
+        }
+        EXPECT_TRUE(StartsStr(c.Expected, got)) << got;
+    }
+    EXPECT_EQ(Rows("select * from T_case"), before);
+}
+
+// Money and parameters through every operator and function, each case in a transaction rolled back.
+TEST_P(JetFunctionCasesTest, MoneyAndParametersGiveJetsAnswer) {
+    for (const TJetStatementCase& c : kJetMoneyParamCases) {
         SCOPED_TRACE(c.Query);
         ExpectCaseAnswer(StatementCaseAnswer(*Cnn, c), c.Expected);
     }

@@ -279,7 +279,7 @@ TEST(JetMoneyTranslation, RewritesArithmeticOverMoneyColumnsOnly) {
          "select orv_mul(F_amount, F_rate) AS \"F_amount * F_rate\", orv_div(F_SZ1, 2), count(*), t.* from tempFYrec t",
          ""},
         {"select F_SZ1 - :p as a, F_SZ1 & '' as b from tempFYrec",
-         "select orv_csub(F_SZ1, ?1) as a, orv_concat(F_SZ1, '') as b from tempFYrec", "a"},
+         "select orv_csub(F_SZ1, orv_money(?1)) as a, orv_concat(F_SZ1, '') as b from tempFYrec", "a"},
         {"select F_SZ1, x.F_SZ2 from tempFYrec x", "select F_SZ1, x.F_SZ2 from tempFYrec x", "F_SZ1|F_SZ2"},
     };
     for (const auto& c : cases) {
@@ -337,7 +337,7 @@ TEST(JetMoneyTranslation, ALongChainOfSumsBecomesItsNestedCalls) {
             if (i > 1) codes += minus ? "M" : "P";
         }
         jet += " as F_total from T_fee";
-        const TJetStatement st = TranslateJetSql(jet, TJetSchema{kinds, {}}, nested);
+        const TJetStatement st = TranslateJetSql(jet, TJetSchema{kinds, {}, {}}, nested);
         EXPECT_EQ(st.Sql, "select " + expected + " as F_total from T_fee");
         ASSERT_EQ(st.MoneyColumns.size(), 1u);
         EXPECT_EQ(st.MoneyColumns[0], "F_total");
@@ -354,7 +354,7 @@ TEST(JetMoneyTranslation, ALongChainOfSumsBecomesItsNestedCalls) {
         operands.push_back("F_b" + std::to_string(i));
         codes += "+";
     }
-    EXPECT_EQ(TranslateJetSql(jet, TJetSchema{{}, {}}, nested).Sql, "select " + expected);
+    EXPECT_EQ(TranslateJetSql(jet, TJetSchema{{}, {}, {}}, nested).Sql, "select " + expected);
     // On the file a result column without an alias keeps the name of the nested calls.
     EXPECT_EQ(JetToSqlite(jet), "select " + folded(operands, codes) + " AS \"" + expected + "\"");
 }

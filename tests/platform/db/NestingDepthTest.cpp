@@ -63,6 +63,7 @@ const TConstruct kConstructs[] = {
     {"(X & 'a')", "F_t", 1, [](int d) { return "x" + StringOfChar('a', d); }},
     {"Abs(X)", "-F_n", 1, [](int) { return String("3"); }},
     {"CCur(X)", "F_n", 1, [](int) { return String("3"); }},
+    {"CCur(Val(CStr(X)))", "F_n", 3, [](int) { return String("3"); }},
     // Nested through a condition, and IIf in IIf's branches with calls between: a branch or a
     // condition not taken is not worked out (1 / 0 would fail).
     {"IIf(X > 0, F_n, 0)", "F_n", 1, [](int) { return String("3"); }},
@@ -112,8 +113,9 @@ TEST_P(NestingDepthTest, DeepExpressionsAreTakenWhereverTheyStand) {
     EXPECT_EQ(Rows("select F_z, F_n from T_deep where F_ID <> 2 order by F_ID"), "4,3;null,7");
 }
 
-// Nesting that the file's parser cannot take in steps (a subquery in a subquery, a run of NOT) is
-// refused on both engines one level beyond the deepest the file takes.
+// Nesting that the file's parser cannot take in steps (a subquery in a subquery, a run of NOT, a
+// group round a group, Coalesce, which works out its values only up to the first that is not Null)
+// is refused on both engines one level beyond the deepest the file takes.
 TEST_P(NestingDepthTest, WhatTheFileCannotTakeIsRefusedOnBoth) {
     const struct {
         const char* Statement; // E the expression
@@ -124,6 +126,8 @@ TEST_P(NestingDepthTest, WhatTheFileCannotTakeIsRefusedOnBoth) {
         {"select E from T_deep where F_ID = 1", "(select Max(X) from T_deep)", "F_n", [](int) { return String("4"); }},
         {"select F_ID from T_deep where E order by F_ID", "NOT X", "F_b = 0",
          [](int d) { return String(d % 2 ? "1" : "2"); }},
+        {"select E from T_deep where F_ID = 1", "(X)", "F_n", [](int) { return String("3"); }},
+        {"select E from T_deep where F_ID = 1", "Coalesce(X, 0)", "F_n", [](int) { return String("3"); }},
     };
     for (const auto& c : cases) {
         auto sql = [&](int depth) { return StringReplace(c.Statement, "E", Nested(c.Level, c.Base, depth), {}); };

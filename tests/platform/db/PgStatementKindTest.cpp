@@ -16,11 +16,13 @@
 #include "db/PgInternal.h"
 #include "db/PgServerObjects.h"
 #include "db/SqlDialect.h"
+#include "db/SqliteDatabase.h"
 #include "rtl/StrUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -218,7 +220,7 @@ TEST(PgStatementKind, TheProgramsTranslatedQueriesStayReads) {
         if (!StartsStr("error:", c.Expected)) queries.push_back(c.Jet);
     for (const TJetStatementCase& c : kJetStatementCases)
         if (!StartsStr("error:", c.Expected)) queries.push_back(c.Query);
-    const TJetSchema schema{CaseColumnKinds(), {}};
+    const TJetSchema schema{CaseColumnKinds(), {}, {}};
     int translated = 0;
     for (const String& query : queries) {
         SCOPED_TRACE(query);
@@ -261,6 +263,41 @@ TEST(PgStatementKind, TheProgramsServerFunctionsAreKnownToReadExactlyWhereTheyWr
                   declaredReading || clock);
     }
     EXPECT_GT(functions, 50);
+}
+
+// The program's functions of each engine are the one list's (db/JetSql.h: ProgramFunctions): the
+// file registers on every connection the names of its side and no other, the server's script makes
+// those of its side and no other (its inner orv__ functions but the one statements call aside).
+std::set<String> ListedNames(TFunctionSide side) {
+    std::set<String> names;
+    for (const TProgramFunction& f : ProgramFunctions())
+        if (f.Side == side || f.Side == TFunctionSide::Both) names.insert(f.Name);
+    return names;
+}
+
+TEST(ProgramFunctions, TheFileRegistersTheListsFunctionsAndNoOther) {
+    TSqliteDatabase db;
+    db.OpenMemory("functions");
+    auto st = db.Prepare("select distinct name from pragma_function_list where name like 'orv%' order by 1");
+    std::set<String> registered;
+    while (st->Step())
+        registered.insert(VarToStr(st->ColumnValue(0)));
+    std::set<String> listed = ListedNames(TFunctionSide::File);
+    EXPECT_EQ(registered, listed);
+}
+
+TEST(ProgramFunctions, TheServerHoldsTheListsFunctionsAndNoOther) {
+    const TPgTestDatabase database = EngineTestServer().NewDatabase();
+    const String rows = TPgTestServer::Psql(
+        database.ConnInfo(),
+        "select distinct p.proname from pg_proc p where p.pronamespace = current_schema()::regnamespace and "
+        "(p.proname not like 'orv\\_\\_%' or p.proname = 'orv__same_run') and p.prorettype <> "
+        "'trigger'::regtype and p.prokind in ('f', 'a') and not exists (select 1 from pg_depend d where "
+        "d.classid = 'pg_proc'::regclass and d.objid = p.oid and d.deptype = 'e') order by 1;");
+    std::set<String> made;
+    for (const String& row : SplitString(rows, "\n"))
+        if (!row.empty()) made.insert(row);
+    EXPECT_EQ(made, ListedNames(TFunctionSide::Server));
 }
 
 } // namespace

@@ -16,8 +16,10 @@
 #include "db/DbEngine.h"
 #include "rtl/Format.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <thread>
@@ -165,8 +167,9 @@ TEST_F(ServerDeadNetwork, ALongStatementOnAHealthyNetworkIsNotCut) {
 }
 
 // Without settings of its own, a station tells a dead network within about half a minute, as the
-// network lost: a read sent into it is given up, the new connection it then tries gets no answer.
-// The server finds the station gone as fast: its session is set as the station's connection is.
+// network lost: a read sent into it is given up, the new connection it then tries gets no answer,
+// and what libpq said of the connection lost is told (the new one has no words of its own). The
+// server finds the station gone as fast: its session is set as the station's connection is.
 TEST_F(ServerDeadNetwork, TheProductTellsADeadNetworkWithinAboutHalfAMinute) {
     EXPECT_EQ(EngineValue(*Direct, "select current_setting('tcp_keepalives_idle') || ' ' || "
                                    "current_setting('tcp_keepalives_interval') || ' ' || "
@@ -184,6 +187,9 @@ TEST_F(ServerDeadNetwork, TheProductTellsADeadNetworkWithinAboutHalfAMinute) {
     ASSERT_TRUE(Relay);
     EXPECT_EQ(told.Failure, TDatabaseFailure::ServerDown) << told.Message;
     EXPECT_EQ(told.Cause, TConnectionCause::NetworkLost) << told.Message;
+    // libpq's words, quoting the system's for the time out; none of the engine's own about its wait.
+    EXPECT_NE(told.Message.find(std::strerror(ETIMEDOUT)), String::npos) << told.Message;
+    EXPECT_EQ(told.Message.find("connect_timeout"), String::npos) << told.Message;
 }
 
 } // namespace

@@ -5,11 +5,11 @@
 // temporary tables, its lock timeout, its statements prepared again, its mark of the data
 // changed); inside one the statement is told that the transaction was lost and nothing of it is
 // kept; while the server is down every statement says so and the first after its return works; a
-// commit whose answer was lost is told as unknown, and what is looked up after it is the truth: the
-// transaction is asked after by its number, and the session that could still commit is ended
-// first, as a station of any role may, by its server process as the server numbers it; a statement
-// lost on its way is sent again only where it cannot be written twice, however it is spelled and
-// whatever function it calls.
+// commit whose answer was lost is told as unknown, carrying what the server says became of it where
+// it can say, and what is looked up after it is the truth: the transaction is asked after by its
+// number, and the session that could still commit is ended first, as a station of any role may, by
+// its server process as the server numbers it; a statement lost on its way is sent again only where
+// it cannot be written twice, however it is spelled and whatever function it calls.
 #include "EngineFixture.h"
 #include "OwnServer.h"
 #include "PgRelay.h"
@@ -25,6 +25,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <sys/types.h>
 #include <thread>
 
@@ -294,6 +295,64 @@ TEST_F(ServerReconnect, ACommitWhoseAnswerIsLostIsToldAsUnknown) {
     EXPECT_EQ(Value(*station, "select count(*) from T_rec where F_code = 'sent'"), "1");
 }
 
+// A transaction's commit whose answer is lost is asked after at once, by its number, on the
+// connection opened anew: the failure carries what the server said became of it (committed, or
+// rolled back: the COMMIT never reached it, or came after its session was ended), and the server
+// holds that. Where the server cannot be reached again, or the write was outside a transaction
+// (no number to ask by), it is unknown, and the look-up once the server can be reached finds it.
+TEST_F(ServerReconnect, ALostCommitCarriesWhatTheServerSaysBecameOfIt) {
+    enum class THow { AnswerLost, Dropped, HeldUp, NotReachedAgain, OutsideATransaction };
+    const struct {
+        const char* Name;
+        THow How;
+        TCommitVerdict Verdict;
+        const char* Held; // rows of the code on the server in the end
+    } cases[] = {
+        {"the answer lost", THow::AnswerLost, TCommitVerdict::Committed, "1\n"},
+        {"the COMMIT dropped on its way", THow::Dropped, TCommitVerdict::NotCommitted, "0\n"},
+        {"the COMMIT held up past the station's look", THow::HeldUp, TCommitVerdict::NotCommitted, "0\n"},
+        {"the answer lost, the server not reached again", THow::NotReachedAgain, TCommitVerdict::Unknown, "1\n"},
+        {"a write outside a transaction, its answer lost", THow::OutsideATransaction, TCommitVerdict::Unknown,
+         "1\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPgRelay relay(Database->ConnInfo());
+        auto station = Connect(relay.ConnInfo());
+        const String code = "verdict" + IntToStr(++n);
+        const String insert = "insert into T_rec (F_code) values ('" + code + "')";
+        std::optional<TCommitVerdict> told;
+        try {
+            if (c.How == THow::OutsideATransaction) {
+                relay.LoseAnswerToNextMessageWith("'" + code + "'");
+                station->Execute(insert);
+            } else {
+                station->BeginTrans();
+                station->Execute(insert);
+                if (c.How == THow::AnswerLost) relay.LoseNextCommitAnswer();
+                if (c.How == THow::Dropped) relay.DropNextMessageWith("COMMIT");
+                if (c.How == THow::HeldUp) relay.DelayNextCommit(2000);
+                if (c.How == THow::NotReachedAgain) relay.LoseNextCommitAnswer(true);
+                station->CommitTrans();
+            }
+            ADD_FAILURE() << "told as committed";
+        } catch (const EDatabaseCommitUnknown& e) {
+            told = e.Verdict();
+        } catch (const EDatabaseError& e) {
+            ADD_FAILURE() << "not told as unknown: " << e.Message();
+        }
+        ASSERT_TRUE(told.has_value());
+        EXPECT_EQ(static_cast<int>(*told), static_cast<int>(c.Verdict));
+        if (c.How == THow::HeldUp) {
+            ASSERT_TRUE(AwaitTrue([&relay] { return relay.DelayedPassed() == 1; }));
+        }
+        relay.SetRefusing(false);
+        EXPECT_EQ(Held("select count(*) from T_rec where F_code = '" + code + "'"), c.Held);
+        EXPECT_EQ(Value(*station, "select count(*) from T_rec where F_code = '" + code + "'") + "\n", c.Held);
+    }
+}
+
 // A statement whose connection is lost on its way (the network fails as it goes out): a read is
 // sent again on a connection opened anew; a write outside a transaction, whose commit went out
 // with it, is not (told as unknown) and is not written twice.
@@ -380,8 +439,10 @@ TEST_F(ServerReconnect, ACommitWhoseSessionCannotBeEndedIsToldAsPerhapsSaved) {
     try {
         station->CommitTrans();
         ADD_FAILURE() << "told as committed";
+    } catch (const EDatabaseCommitUnknown& e) {
+        EXPECT_EQ(static_cast<int>(e.Verdict()), static_cast<int>(TCommitVerdict::Unknown)) << "never as not saved";
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::CommitUnknown) << e.Message();
+        ADD_FAILURE() << "not told as unknown: " << e.Message();
     }
     try {
         Value(*station, "select count(*) from T_rec where F_code = 'hung'");

@@ -49,16 +49,14 @@ TEST_P(StatementFaults, EachMistakeIsToldByItsKindAndWhatItNames) {
             EXPECT_EQ(fault.Subject, c.Subject) << e.what();
         }
     }
-    // A word the file keeps for itself, which it cannot read as a column; the server reads it as a
-    // column the table does not have.
+    // A word the file keeps for itself, which Jet's grammar has not either: a syntax error on both
+    // engines (the server would read it as a column the table does not have).
     try {
         Rows("select nothing from T_fault");
         ADD_FAILURE() << "no failure";
     } catch (const std::exception& e) {
         const TStatementFault fault = StatementFaultOf(e);
-        EXPECT_EQ(static_cast<int>(fault.Kind),
-                  static_cast<int>(Server() ? K::ColumnNotFound : K::SyntaxError))
-            << e.what();
+        EXPECT_EQ(static_cast<int>(fault.Kind), static_cast<int>(K::SyntaxError)) << e.what();
         EXPECT_EQ(fault.Subject, "nothing") << e.what();
     }
 }
