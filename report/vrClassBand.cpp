@@ -122,7 +122,13 @@ void TvrDataBand::SetCurColumn(Integer Value) {
     if (Value > Columns) Value = 1;
     FCurColumn = Value;
     if (Value == 1) LowestBottom = 0;
-    SetLeft((Value - 1) * (ColumnWidth + ColumnGap));
+    SetLeft((Value - 1) * (CellWidth() + ColumnGap));
+}
+
+Extended TvrDataBand::CellWidth() const {
+    if (ColumnWidth > 0 || Columns < 2) return ColumnWidth;
+    const Extended shared = (Width() - (Columns - 1) * ColumnGap) / Columns;
+    return shared > 0 ? shared : Width() / Columns;
 }
 
 void TvrDataBand::SetDataSet(TvrDataSet* Value) {

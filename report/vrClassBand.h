@@ -61,6 +61,10 @@ class TvrDataBand : public TvrBand {
 
     Extended ColumnGap = 0, ColumnWidth = 0;
     Integer Columns = 0;
+    // The width of one of its columns: ColumnWidth, or where none is set (0, the designer's
+    // default), the band's width divided among its columns and the gaps between them (the whole
+    // width where the gaps take it all), as a page divides its printable width among its columns.
+    Extended CellWidth() const;
     Integer CurColumn() const { return FCurColumn; }
     // Column n (beyond Columns: 1); column 1 resets LowestBottom; Left moves to the column.
     void SetCurColumn(Integer Value);

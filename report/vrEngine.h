@@ -18,6 +18,7 @@
 
 class TvrPreviewPages;
 class TvrSubreport;
+struct TvrBandParts;
 
 struct TvrHeaderListItem {
     TvrBand* Band = nullptr;
@@ -172,10 +173,11 @@ private:
     // --- output of one band (vrEngineBands) ---
     void PlaceBand(TvrBand* Band);
     void StretchBand(TvrBand* Band);
-    // An object of a cell's band that reaches past its column (the row's ColumnWidth) is kept
-    // inside it while it prints: cut at the column's right edge, or moved in to end there where it
-    // begins past the edge (cut at the column's left edge where still wider); one that begins left
-    // of the column is moved to its left edge. The report's error list names it.
+    // An object of a cell's band that reaches past its column (the row's CellWidth), or past the
+    // page's right edge where the column reaches past it, is kept inside while it prints: cut at
+    // the right edge, or moved in to end there where it begins past the edge (cut at the column's
+    // left edge where still wider); one that begins left of the column is moved to its left edge.
+    // The report's error list names it, and which edge it was kept within.
     void KeepInColumn(TvrComponent* Obj);
     void RestoreBand(TvrBand* Band);
     void ShiftBelow(TvrComponent* Obj, Extended Amount);
@@ -192,6 +194,9 @@ private:
     // The band's objects in parts, each as much as the room left allows (Room given: one part in
     // that room, the rest left out).
     bool PlaceParts(TvrBand* Band, const Extended* Room);
+    // Writes a part of the band printed in parts, Height high, at the place reached: the band with
+    // the objects of the part alone.
+    void WritePart(TvrBand* Band, TvrBandParts& Parts, Extended Height);
     // Names in the report's error list a band printed only in part, as much as its room allowed
     // (once for each band, however many of its rows or pages it cut).
     void TellCut(TvrBand* Band);
@@ -243,10 +248,16 @@ private:
     void SetLineNumbers(TvrBand* Band);
 
     // --- data bands and groups (vrEngineData) ---
-    // The cells of a row of D, each as wide as the layout's column, that the page's width holds
-    // side by side (at least one; the layout's columns where they all fit): the row ends at the
-    // last of them.
+    // The cells of a row of D, each as wide as its column (CellWidth), whose objects the page's
+    // width holds side by side (at least one; the layout's columns where they all fit): the row
+    // ends at the last of them.
     Integer CellsAcross(TvrDataBand* D);
+    // How far right of a cell's left edge its objects (the row's band's and its child bands') reach,
+    // kept in its column.
+    Extended CellReach(TvrDataBand* D);
+    // Names in the report's error list a band of more columns than the page's width holds, and how
+    // many a row printed.
+    void TellCellsAcross(TvrDataBand* D);
     void AdvanceBandColumn(TvrDataBand* D, TvrCellRow& Row);
     // Whether a band of a row of cells prints more under it than its cell (detail rows, a footer
     // after each row) while its row is still open.

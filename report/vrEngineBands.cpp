@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -238,15 +241,21 @@ void TvrEngine::KeepInColumn(TvrComponent* Obj) {
     // Only a cell's bands (the row's band and its child bands) stand in a column; what a subreport
     // prints on its band is placed by the subreport.
     if (!FCellRow || FOutputBand) return;
-    const Extended column = FCellRow->Band->ColumnWidth;
+    const Extended column = FCellRow->Band->CellWidth();
+    // A column wider than the room the page leaves right of the cell ends at the page's edge.
+    const Extended pageRoom = FPage->EndlessWidth
+                                  ? column
+                                  : std::max<Extended>(PageWidth - CurX - FCellRow->Band->Left(), 0);
+    const Extended room = std::min(column, pageRoom);
     const Extended left = Obj->Left(), width = Obj->Width();
-    if (left >= -vrTolerance && left + width <= column + vrTolerance) return;
+    if (left >= -vrTolerance && left + width <= room + vrTolerance) return;
     if (left < 0)
         Obj->SetLeft(0);
-    else if (left >= column)
-        Obj->SetLeft(std::max<Extended>(column - width, 0));
-    Obj->SetWidth(std::max<Extended>(std::min(width, column - Obj->Left()), 0));
-    Report()->ErrorList()->Add(Format("%s 超出所在栏的宽度，已收在栏内", {Obj->Name()}));
+    else if (left >= room)
+        Obj->SetLeft(std::max<Extended>(room - width, 0));
+    Obj->SetWidth(std::max<Extended>(std::min(width, room - Obj->Left()), 0));
+    Report()->ErrorList()->Add(Format(room < column ? "%s 超出页面的宽度，已收在页面内" : "%s 超出所在栏的宽度，已收在栏内",
+                                      {Obj->Name()}));
 }
 
 void TvrEngine::ShiftBelow(TvrComponent* Obj, Extended Amount) {
@@ -525,24 +534,164 @@ bool TvrEngine::BeingSplit(TvrBand* Band) const {
     return std::find(FSplitBands.begin(), FSplitBands.end(), Band) != FSplitBands.end();
 }
 
+// The objects of a band printed in parts, and what is kept of each from part to part: whether it
+// shows, the height left of a stretching one's and where it stood before its first part.
+struct TvrBandParts {
+    explicit TvrBandParts(TvrBand* band) : All(band->Children()) {
+        for (TvrComponent* c : All) {
+            Visible[c] = c->Visible();
+            if (dynamic_cast<TvrSubreport*>(c)) continue;
+            Pending.push_back(c);
+            if (auto* s = dynamic_cast<TvrStretcheable*>(c)) {
+                s->InitPart();
+                Remaining[c] = s->Height();
+            }
+        }
+        FirstCount = Pending.size();
+    }
+    // The objects of the next part (what the room Space leaves them of their heights), and those
+    // that go on below it (Pending afterwards). TooTall: an object that cannot split, taller than
+    // any page's room (PageRoom), was cut at the room's edge.
+    void LayOut(Extended space, Extended pageRoom, bool cutting);
+    // Whether any object still to print shows.
+    bool PendingShows() {
+        return std::any_of(Pending.begin(), Pending.end(), [this](TvrComponent* o) { return Visible[o]; });
+    }
+    // The part's height; where it is the band's last, its objects aligned to its bottom move there
+    // and those stretched to the band's height reach it.
+    Extended Close();
+    // The objects going on stand from the next part's top (Space: the room the part had), those of
+    // a band none of which printed yet where they stood before.
+    void GoOn(Extended space, bool nonePrinted);
+
+    const std::vector<TvrComponent*> All;
+    std::vector<TvrComponent*> Pending, Part;
+    std::unordered_map<TvrComponent*, Extended> Remaining, RememberedTop;
+    std::unordered_map<TvrComponent*, bool> Visible;
+    size_t FirstCount = 0;
+    bool TooTall = false;
+};
+
+void TvrBandParts::LayOut(Extended space, Extended pageRoom, bool cutting) {
+    std::vector<TvrComponent*> next;
+    std::unordered_set<TvrComponent*> moved;
+    Part.clear();
+    TooTall = false;
+    // Pending objects below o that overlap it horizontally move down with it.
+    auto pushDown = [&](TvrComponent* o, Extended amount) {
+        const Extended bottom = o->Top() + o->Height();
+        for (TvrComponent* p : Pending) {
+            if (p == o || moved.count(p) || p->Top() < bottom) continue;
+            if (!Overlap(p->Left(), p->Left() + p->Width(), o->Left(), o->Left() + o->Width())) continue;
+            p->SetTop(p->Top() + amount);
+            moved.insert(p);
+        }
+    };
+    for (TvrComponent* o : Pending) {
+        auto* s = dynamic_cast<TvrStretcheable*>(o);
+        Extended h = o->Height(), u = 0;
+        bool more = false, textEnds = false;
+        if (s) {
+            RememberedTop[o] = o->Top();
+            o->SetHeight(space - o->Top());
+            if (o->Top() < space) {
+                u = s->DrawPart();
+                more = s->HasMoreParts();
+                if (auto* m = dynamic_cast<TvrCustomMemoView*>(o); m && !more) {
+                    // The last part of a text takes the height of its lines: the height left
+                    // from the parts before is reckoned from the whole text.
+                    Remaining[o] = std::max(Remaining[o], std::min(m->CalcHeight(), space - o->Top()));
+                    textEnds = true;
+                }
+            }
+            h = Remaining[o];
+        }
+        if (o->Top() + h <= space && !more) {
+            o->SetHeight(h);
+            Part.push_back(o);
+        } else if (textEnds) {
+            // The rest of the text is all in this part: the text is done, though its box
+            // (stretched to the band's height, or of a fixed height) reaches below the room.
+            // Kept waiting, it would print an empty box on a page of its own.
+            o->SetHeight(space - o->Top());
+            Part.push_back(o);
+        } else if (!s) {
+            if (o->Height() > pageRoom && !cutting && o->Top() < space) {
+                // Taller than any page's room: cut at the room's edge, the rest left out.
+                o->SetHeight(space - o->Top());
+                Part.push_back(o);
+                TooTall = TooTall || Visible[o];
+            } else {
+                pushDown(o, space - o->Top());
+                o->SetTop(space);
+                next.push_back(o);
+            }
+        } else if (o->Top() < space) {
+            pushDown(o, u);
+            if (std::fabs(u - o->Height()) >= vrTolerance) {
+                Remaining[o] = std::max<Extended>(u + Remaining[o] - o->Height(), 0);
+                Part.push_back(o);
+            } else {
+                o->SetTop(space);
+                o->SetHeight(Remaining[o]);
+            }
+            next.push_back(o);
+        } else {
+            o->SetHeight(Remaining[o]);
+            next.push_back(o);
+        }
+    }
+    Pending = next;
+}
+
+Extended TvrBandParts::Close() {
+    Extended height = 0;
+    for (TvrComponent* o : Part)
+        height = std::max(height, o->Top() + o->Height());
+    if (Pending.empty())
+        for (TvrComponent* o : Part) {
+            if (auto* v = dynamic_cast<TvrView*>(o); v && v->Align == baBottom) o->SetTop(height - o->Height());
+            if (auto* s = dynamic_cast<TvrStretcheable*>(o); s && s->StretchMode == smMaxHeight)
+                o->SetHeight(height - o->Top());
+        }
+    return height;
+}
+
+void TvrBandParts::GoOn(Extended space, bool nonePrinted) {
+    for (TvrComponent* o : Pending) {
+        o->SetTop(o->Top() - space);
+        if (dynamic_cast<TvrStretcheable*>(o)) {
+            if (nonePrinted) o->SetTop(RememberedTop[o]);
+            if (o->Top() < 0) o->SetTop(0);
+            o->SetHeight(Remaining[o]);
+        }
+    }
+}
+
+void TvrEngine::WritePart(TvrBand* Band, TvrBandParts& Parts, Extended Height) {
+    // Only the objects of this part are written with the band.
+    for (TvrComponent* c : Parts.All)
+        c->SetVisible(Parts.Visible[c] && std::find(Parts.Part.begin(), Parts.Part.end(), c) != Parts.Part.end());
+    Band->SetLeft(CurX);
+    Band->SetTop(CurY);
+    Band->SetHeight(Height);
+    Store()->AddBandToPage(Band);
+    for (TvrComponent* c : Parts.All)
+        c->SetVisible(Parts.Visible[c]);
+    if (!FRepeating) NoteContent(Band);
+}
+
+// PlaceParts takes a stretched band and prints it part after part, each in the room its column
+// leaves (one part in Room where given, the rest left out), breaking columns and pages between
+// them. It guarantees that no part lies below its room, that what finds no room on a page holding
+// nothing else is left out and told (TellCut, NoteRowLeftOut), and that a block kept together
+// ends where the first part lands. It returns false, the band untouched, where none of it printed
+// and it fits whole where the next column begins. It raises what the band's objects raise.
 bool TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
     FSplitBands.push_back(Band);
     TScopeExit done([this] { FSplitBands.pop_back(); });
     const bool cutting = Room != nullptr;
-    const std::vector<TvrComponent*> all = Band->Children();
-    std::vector<TvrComponent*> pending;
-    std::unordered_map<TvrComponent*, Extended> remaining, rememberedTop;
-    std::unordered_map<TvrComponent*, bool> visible;
-    for (TvrComponent* c : all) {
-        visible[c] = c->Visible();
-        if (dynamic_cast<TvrSubreport*>(c)) continue;
-        pending.push_back(c);
-        if (auto* s = dynamic_cast<TvrStretcheable*>(c)) {
-            s->InitPart();
-            remaining[c] = s->Height();
-        }
-    }
-    const size_t firstCount = pending.size();
+    TvrBandParts parts(Band);
     // A band printed in parts ends the block kept together with it (a group's header and its rows)
     // where its first part lands: with that part, or, where none of the band finds room under the
     // block and the page holds more than the block, on the next page with the block moved there,
@@ -560,125 +709,42 @@ bool TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
     Extended lastTop = CurY;
     Integer lastPage = Store()->CurPage, lastColumn = CurColumn;
     const Extended pageRoom = RoomEnd();
-    while (!pending.empty() && !Terminated()) {
+    while (!parts.Pending.empty() && !Terminated()) {
         ProcessMessages();
-        std::vector<TvrComponent*> part, next;
-        std::unordered_set<TvrComponent*> moved;
-        // Pending objects below o that overlap it horizontally move down with it.
-        auto pushDown = [&](TvrComponent* o, Extended amount) {
-            const Extended bottom = o->Top() + o->Height();
-            for (TvrComponent* p : pending) {
-                if (p == o || moved.count(p) || p->Top() < bottom) continue;
-                if (!Overlap(p->Left(), p->Left() + p->Width(), o->Left(), o->Left() + o->Width())) continue;
-                p->SetTop(p->Top() + amount);
-                moved.insert(p);
-            }
-        };
-        for (TvrComponent* o : pending) {
-            auto* s = dynamic_cast<TvrStretcheable*>(o);
-            Extended h = o->Height(), u = 0;
-            bool more = false, textEnds = false;
-            if (s) {
-                rememberedTop[o] = o->Top();
-                o->SetHeight(space - o->Top());
-                if (o->Top() < space) {
-                    u = s->DrawPart();
-                    more = s->HasMoreParts();
-                    if (auto* m = dynamic_cast<TvrCustomMemoView*>(o); m && !more) {
-                        // The last part of a text takes the height of its lines: the height left
-                        // from the parts before is reckoned from the whole text.
-                        remaining[o] = std::max(remaining[o], std::min(m->CalcHeight(), space - o->Top()));
-                        textEnds = true;
-                    }
-                }
-                h = remaining[o];
-            }
-            if (o->Top() + h <= space && !more) {
-                o->SetHeight(h);
-                part.push_back(o);
-            } else if (textEnds) {
-                // The rest of the text is all in this part: the text is done, though its box
-                // (stretched to the band's height, or of a fixed height) reaches below the room.
-                // Kept waiting, it would print an empty box on a page of its own.
-                o->SetHeight(space - o->Top());
-                part.push_back(o);
-            } else if (!s) {
-                if (o->Height() > pageRoom && !cutting && o->Top() < space) {
-                    // Taller than any page's room: cut at the room's edge, the rest left out.
-                    o->SetHeight(space - o->Top());
-                    part.push_back(o);
-                    if (visible[o]) TellCut(Band);
-                } else {
-                    pushDown(o, space - o->Top());
-                    o->SetTop(space);
-                    next.push_back(o);
-                }
-            } else if (o->Top() < space) {
-                pushDown(o, u);
-                if (std::fabs(u - o->Height()) >= vrTolerance) {
-                    remaining[o] = std::max<Extended>(u + remaining[o] - o->Height(), 0);
-                    part.push_back(o);
-                } else {
-                    o->SetTop(space);
-                    o->SetHeight(remaining[o]);
-                }
-                next.push_back(o);
-            } else {
-                o->SetHeight(remaining[o]);
-                next.push_back(o);
-            }
-        }
+        parts.LayOut(space, pageRoom, cutting);
+        if (parts.TooTall) TellCut(Band);
         // Nothing fits even on a page that holds nothing but what every page repeats (the headers
         // leave no room): the rest is left out and told, instead of breaking pages for ever or
         // running below the page.
         // (A page that holds a kept block moved on with the band may leave it more room without
         // the block: the band goes on to the next.)
-        const bool noRoom = part.empty() && ((freshPage && !blockAlong) || !FContentOnPage);
-        pending = next;
+        const bool noRoom = parts.Part.empty() && ((freshPage && !blockAlong) || !FContentOnPage);
         if (cutting || noRoom) {
-            if (std::any_of(pending.begin(), pending.end(), [&](TvrComponent* o) { return visible[o]; })) {
+            if (parts.PendingShows()) {
                 TellCut(Band);
                 // A row of data none of whose objects found room is told by count at the run's end.
-                if (!printedAny && part.empty() && dynamic_cast<TvrDataBand*>(Band)) NoteRowLeftOut(Band);
+                if (!printedAny && parts.Part.empty() && dynamic_cast<TvrDataBand*>(Band)) NoteRowLeftOut(Band);
             }
-            pending.clear();
+            parts.Pending.clear();
         }
-        Extended partHeight = 0;
-        for (TvrComponent* o : part)
-            partHeight = std::max(partHeight, o->Top() + o->Height());
-        if (pending.empty())
-            for (TvrComponent* o : part) {
-                if (auto* v = dynamic_cast<TvrView*>(o); v && v->Align == baBottom)
-                    o->SetTop(partHeight - o->Height());
-                if (auto* s = dynamic_cast<TvrStretcheable*>(o); s && s->StretchMode == smMaxHeight)
-                    o->SetHeight(partHeight - o->Top());
-            }
-        // Only the objects of this part are written with the band; a part that holds none
-        // writes nothing.
-        if (!part.empty()) {
-            for (TvrComponent* c : all)
-                c->SetVisible(visible[c] && std::find(part.begin(), part.end(), c) != part.end());
-            Band->SetLeft(CurX);
-            Band->SetTop(CurY);
+        const Extended partHeight = parts.Close();
+        // A part that holds no object writes nothing.
+        if (!parts.Part.empty()) {
+            WritePart(Band, parts, partHeight);
             lastTop = CurY;
             lastPage = Store()->CurPage;
             lastColumn = CurColumn;
-            Band->SetHeight(partHeight);
-            Store()->AddBandToPage(Band);
-            for (TvrComponent* c : all)
-                c->SetVisible(visible[c]);
             printedAny = true;
-            if (!FRepeating) NoteContent(Band);
         }
         CurY += partHeight;
         FCurBand = Band;
         freshPage = blockAlong = false;
-        if (!pending.empty()) {
+        if (!parts.Pending.empty()) {
             if (FKeeping && (printedAny || !ContentBeforeKeep(Band))) ResetKeeping();
             // The block kept moves on with the band only where the band finds more room under it
             // there than here: else the band, none of which fitted here, would find none there
             // either.
-            const bool blockMoves = FKeeping && part.empty();
+            const bool blockMoves = FKeeping && parts.Part.empty();
             if (blockMoves) {
                 FKeepRoomAfter = TRoomAfter{space + 2 * vrTolerance, false};
                 Store()->LastPaste = {};
@@ -688,20 +754,12 @@ bool TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
             if (keptAlong && FKeeping) ResetKeeping();
             freshPage = true;
             // None of it printed, and it fits whole here: it prints whole (SplitBand).
-            if (!printedAny && pending.size() == firstCount && wholeHeight <= FreeSpace() + vrTolerance) {
-                for (TvrComponent* c : all) c->SetVisible(visible[c]);
+            if (!printedAny && parts.Pending.size() == parts.FirstCount && wholeHeight <= FreeSpace() + vrTolerance) {
+                for (TvrComponent* c : parts.All) c->SetVisible(parts.Visible[c]);
                 return false;
             }
         }
-        const bool allPending = !printedAny && pending.size() == firstCount;
-        for (TvrComponent* o : pending) {
-            o->SetTop(o->Top() - space);
-            if (dynamic_cast<TvrStretcheable*>(o)) {
-                if (allPending) o->SetTop(rememberedTop[o]);
-                if (o->Top() < 0) o->SetTop(0);
-                o->SetHeight(remaining[o]);
-            }
-        }
+        parts.GoOn(space, !printedAny && parts.Pending.size() == parts.FirstCount);
         space = FreeSpace();
     }
     // Where the last part lies in a column before (the rest found no room in this one and was

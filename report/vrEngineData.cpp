@@ -243,6 +243,7 @@ void TvrEngine::ShowDataBands(TvrComponent* Owner) {
                     FCellRow = &row;
                     ShowBand(D);
                     FCellRow = nullptr;
+                    if (D->Visible()) TellCellsAcross(D);
                 } else {
                     ShowBand(D);
                 }
@@ -296,15 +297,31 @@ bool TvrEngine::PrintsUnderItsRow(TvrDataBand* D) {
     return !D->NestedBands.empty() && DetailHasRows(D, false);
 }
 
+Extended TvrEngine::CellReach(TvrDataBand* D) {
+    const Extended column = D->CellWidth();
+    Extended reach = 0;
+    for (TvrBand* b = D; b; b = b->Child())
+        for (TvrComponent* o : b->Children())
+            reach = std::max(reach, std::min(std::max<Extended>(o->Left(), 0) + o->Width(), column));
+    return reach;
+}
+
 Integer TvrEngine::CellsAcross(TvrDataBand* D) {
     if (D->Columns < 2 || FPage->EndlessWidth) return D->Columns;
-    // A cell is as wide as the layout's column: what of its objects reaches past it is kept inside
-    // it (KeepInColumn).
+    // The cells go side by side as drawn while their objects lie within the page's width, though
+    // the last one's column may reach past it.
+    const Extended step = D->CellWidth() + D->ColumnGap, reach = CellReach(D);
     Integer across = 1;
-    while (across < D->Columns &&
-           CurX + across * (D->ColumnWidth + D->ColumnGap) + D->ColumnWidth <= PageWidth + vrTolerance)
+    while (across < D->Columns && CurX + across * step + reach <= PageWidth + vrTolerance)
         ++across;
     return across;
+}
+
+void TvrEngine::TellCellsAcross(TvrDataBand* D) {
+    const Integer across = CellsAcross(D);
+    if (across < D->Columns)
+        Report()->ErrorList()->Add(
+            Format("%s 的 %d 栏排不下页面的宽度，每行印 %d 栏", {D->Name(), D->Columns, across}));
 }
 
 void TvrEngine::AdvanceBandColumn(TvrDataBand* D, TvrCellRow& Row) {

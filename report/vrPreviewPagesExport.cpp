@@ -10,6 +10,8 @@
 #include "report/vrClassPage.h"
 #include "report/vrClassReport.h"
 #include "report/vrDrawText.h"
+#include "report/vrRes.h"
+#include "report/vrUtils.h"
 #include "rtl/ErrorWording.h"
 #include "rtl/ScopeGuards.h"
 
@@ -85,8 +87,12 @@ bool TvrPreviewPages::SendToExportFilter(TvrCustomExportFilter* Filter) {
         ExportPages(Filter, pages);
     } catch (const Exception& e) {
         result = false;
-        report->ErrorList()->Add(ErrorWording(e));
-        report->ReportErrors();
+        // The export's failure is told alone: what the list holds from preparing the pages (a band
+        // cut to its room, an object kept in its column) is no failure of the export's.
+        const String wording = ErrorWording(e);
+        report->ErrorList()->Add(wording);
+        ReportLibraryError(report->EngineOptions()->NewSilentMode,
+                           GetResources().GetString("clErrors") + "\r\n" + wording + "\r\n");
     }
     if (dotMatrix && report->OnAfterPrintReport) report->OnAfterPrintReport(report);
     return result;

@@ -66,6 +66,6 @@ target_link_libraries(test_export_checking PRIVATE orv_test_export_cases orv_tes
 # sections' set-up are exported in the other RTF tests here).
 # The longest suite: run as four shards.
 orv_add_test(test_export_checking test_export_checking SHARDS 4
-             ARGS --gtest_filter=-vrRTFExport.ReadBackByLibreOfficeAndUnrtf:vrRTFExport.OpensInAWordProcessorWithAsManyPagesAsTheReport:vrRTFExport.AHeaderAndFooterOfTheDocumentKeepTheReportsPages:vrRTFExport.EachPageShowsItsOwnHeaderAndFooter:vrRTFExport.APageFilledToItsFooterIsOnePageInAWordProcessor:RtfShippedLayouts.*:vrExportReadBack.*
+             ARGS --gtest_filter=-vrRTFExport.ReadBackByLibreOfficeAndUnrtf:vrRTFExport.OpensInAWordProcessorWithAsManyPagesAsTheReport:vrRTFExport.AHeaderAndFooterOfTheDocumentKeepTheReportsPages:vrRTFExport.EachPageShowsItsOwnHeaderAndFooter:vrRTFExport.APageFilledToItsFooterIsOnePageInAWordProcessor:vrRTFExport.RowsInColumnsReadBackInAWordProcessor:RtfShippedLayouts.*:vrExportReadBack.*
              ENVIRONMENT QT_QPA_PLATFORM=offscreen ${ORV_SANITIZER_ENVIRONMENT}
                          LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp)

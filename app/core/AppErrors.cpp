@@ -112,7 +112,7 @@ TFailureTaker SetFailureTaker(TFailureTaker taker) {
 bool ServerWentAway(const std::exception& error) {
     const TDatabaseFailure failure = DatabaseFailureOf(error);
     return failure == TDatabaseFailure::ServerDown || failure == TDatabaseFailure::TransactionLost ||
-           failure == TDatabaseFailure::CommitUnknown;
+           failure == TDatabaseFailure::CommitUnknown || failure == TDatabaseFailure::Cancelled;
 }
 
 String ServerFailureWhy(const std::exception& error) {
@@ -170,6 +170,7 @@ String FailureText(const TFailedOperation& what, const std::exception& error) {
     const TDatabaseFailure failure = DatabaseFailureOf(error);
     const String why = ServerFailureWhy(error);
     if (failure == TDatabaseFailure::FileMoved) return what.Heading + "：" + MsgCauseFileMoved;
+    if (failure == TDatabaseFailure::Cancelled) return what.Heading + "：" + MsgCauseCancelled;
     if (failure == TDatabaseFailure::ServerDown)
         return what.Heading + "：" + why + "。\n" + MsgServerDownNotDone;
     if (dynamic_cast<const ECommitNotFound*>(&error) || CommitNotCommitted(error))
@@ -200,6 +201,7 @@ String UserErrorText(const std::exception& error) {
 String ReadFailureText(const std::exception& error) {
     const TDatabaseFailure failure = DatabaseFailureOf(error);
     if (failure == TDatabaseFailure::FileMoved) return MsgCauseFileMoved;
+    if (failure == TDatabaseFailure::Cancelled) return MsgCauseCancelled;
     if (ServerWentAway(error) || failure == TDatabaseFailure::ConnectionLost) {
         const String why = ServerFailureWhy(error);
         return (why.empty() ? MsgServerWhyUnreached : why) + "。" + MsgServerAwayReconnects;

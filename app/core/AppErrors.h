@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <functional>
+#include <string>
 
 inline const String MsgFileFailed = "文件读写失败，请检查文件和文件夹的权限... ";
 inline const String MsgProgramError = "操作失败... ";
@@ -106,6 +107,20 @@ inline const String MsgCommitNotFound =
     "服务器在确认前断开，重新连接后查过：本次操作的内容不在数据库中，没有保存。请重新操作。";
 //   it could not be reached for a reading (which changes nothing: no operation is left undone)
 inline const String MsgServerAwayReconnects = "服务器恢复后程序会自动重新连接。";
+// The user stopped waiting for the database (the box of app/core/DatabaseWait.h): the statement
+// was cancelled, or its connection given up, and nothing of the operation was done.
+inline const String MsgCauseCancelled = "已取消等待，本次操作没有完成，数据没有改变。";
+// The box shown while the database does not answer, counting the seconds, and its two buttons.
+inline const String MsgWaitCaption = "等待数据库";
+inline const String MsgWaitOn = "继续等待";
+inline const String MsgWaitCut = "取消";
+inline String MsgServerNotAnswering(int seconds) {
+    return "数据库服务器已经 " + std::to_string(seconds) + " 秒没有回应。\n可以继续等待，或者取消本次操作。";
+}
+inline String MsgFileNotAnswering(int seconds) {
+    return "数据库已经 " + std::to_string(seconds) +
+           " 秒没有完成本次操作（可能正被其他程序锁定）。\n可以继续等待，或者取消本次操作。";
+}
 
 // Why the database server could not be reached or went away, as its line of the table above:
 // "" for an error that is not a failure of the server's connection (a file's connection, or no
@@ -152,6 +167,7 @@ inline const TFailedOperation RestoreFailure{"恢复失败！", "恢复失败"};
 // The message of a failed operation, naming its cause first; the connection is blamed only when
 // it failed. `why` is ServerFailureWhy:
 //   the file moved away (EDatabaseFileMoved)           what.Heading + "：" + MsgCauseFileMoved
+//   the user stopped waiting (EDatabaseCancelled)      what.Heading + "：" + MsgCauseCancelled
 //   the server cannot be reached (EDatabaseServerDown) what.Heading + "：" + why + "。", a line break,
 //                                                      MsgServerDownNotDone
 //   the server went away inside the operation          what.Heading + "：" + why + "。", a line break,
@@ -197,11 +213,13 @@ void TellFailure(const TFailedOperation& what, const std::exception& error);
 using TFailureTaker = std::function<void(const std::exception& error)>;
 TFailureTaker SetFailureTaker(TFailureTaker taker);
 // Whether the error is the database server's going away (EDatabaseServerDown,
-// EDatabaseTransactionLost, EDatabaseCommitUnknown), told once an action.
+// EDatabaseTransactionLost, EDatabaseCommitUnknown) or the user's stopping to wait for it
+// (EDatabaseCancelled), told once an action.
 bool ServerWentAway(const std::exception& error);
 // The cause of a failed reading (a list opened again after a save, the saved receipt read back to
 // print it), in words that say nothing of an operation not done, on one line:
 //   the file moved away                       MsgCauseFileMoved
+//   the user stopped waiting                  MsgCauseCancelled
 //   the server went away, the connection      why (ServerFailureWhy, MsgServerWhyUnreached for a
 //   failed                                    file's connection) + "。" + MsgServerAwayReconnects
 //   a cause FailureCause knows                the cause

@@ -3,6 +3,7 @@
 #include "app/core/AdminWindows.h"
 #include "app/core/AppErrors.h"
 #include "app/core/DataDm.h"
+#include "app/core/DatabaseWait.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
 #include "app/core/uFrmDataBack.h"
@@ -35,6 +36,9 @@ void PrepareApplication() {
     // script) reads in the program's words too.
     SetErrorWording(CaughtErrorText);
     Application()->SetTitle(ApplicationTitle);
+    // A statement that waits for the database keeps the windows alive and, after a few seconds,
+    // asks whether to wait on.
+    WatchDatabaseWaits();
 }
 
 } // namespace

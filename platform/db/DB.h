@@ -179,6 +179,10 @@ public:
 private:
     std::vector<String> FTables;
 };
+// The user stopped waiting for the database (db/DbWait.h): the statement was cancelled, or its
+// connection given up before anything of it could be kept; nothing of the operation was done (a
+// transaction it was in is lost, and must still be rolled back here)
+ORV_DECLARE_DATABASE_ERROR(EDatabaseCancelled, EDatabaseError, Cancelled)
 
 // A connection to a database server that was not made. The message names the server and gives
 // what the server (or its client library) said; Words() gives that alone, for a caller that

@@ -16,6 +16,7 @@ enum class TDatabaseFailure {
     ServerDown,
     TransactionLost,
     CommitUnknown,
+    Cancelled,
     Locked,
     ReadOnly,
     DiskFull,

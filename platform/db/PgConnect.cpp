@@ -6,6 +6,8 @@
 // the server as long as connect_timeout allows (0: as long as the network does). Where libpq's
 // blocking connect would go on to the next address of the server once connect_timeout is up, the
 // connection gives up with that address: a station names one server.
+// Each wait on the socket is the program's to see (db/DbWait.h), which may cut it
+// (EDatabaseCancelled).
 //
 // A network that goes dead without a word (a cable pulled, a wireless link dropped: the server's
 // end neither answers nor closes) is told within about half a minute, unless the connection
@@ -22,12 +24,10 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <poll.h>
 #include <pwd.h>
 #include <unistd.h>
 #include <utility>
@@ -120,21 +120,12 @@ pg_conn* PgConnect(const String& connInfo) {
             tried = AddressTried(conn.get());
             deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout);
         }
-        pollfd ready{ORV_PQ(PQsocket)(conn.get()),
-                     static_cast<short>(step == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-        if (ready.fd < 0) break;
-        int wait = -1;
-        if (timeout > 0)
-            wait =
-                static_cast<int>(std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                            deadline - std::chrono::steady_clock::now())
-                                                            .count()));
-        const int polled = ::poll(&ready, 1, wait);
-        if (polled < 0 && errno == EINTR) continue;
-        if (polled < 0) RaisePgNotReached(connInfo, std::strerror(errno), TConnectionCause::Unknown);
+        const int socket = ORV_PQ(PQsocket)(conn.get());
+        if (socket < 0) break;
         // No answer at all from the server's machine (the network's fault), or none from the
-        // server once its machine took the connection.
-        if (polled == 0)
+        // server once its machine took the connection. The wait is the program's to see (a user
+        // may stop it: EDatabaseCancelled).
+        if (!PgAwaitSocket(socket, step == PGRES_POLLING_READING, deadline, timeout > 0))
             RaisePgNotReached(
                 connInfo,
                 "The server gave no answer within " + std::to_string(timeout) + " seconds (connect_timeout).",

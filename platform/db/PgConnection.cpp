@@ -3,6 +3,7 @@
 // are in PgConnectionRun.cpp.
 #include "db/PgConnection.h"
 
+#include "db/DbWait.h"
 #include "db/PgProtections.h"
 #include "db/PgRound.h"
 #include "db/PgServerObjects.h"
@@ -17,7 +18,6 @@
 #include <chrono>
 #include <cstring>
 #include <sys/socket.h>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -25,6 +25,8 @@ namespace {
 // How long a statement waits for a lock another connection holds (as the file's busy timeout).
 constexpr int kServerLockTimeoutMs = 8000;
 const char* const kServerClosed = "Operation is not allowed when the object is closed.";
+const char* const kLookUpStopped =
+    "The user stopped looking up the commit that was not confirmed: it may have been committed.";
 const char* const kServerNoTransaction =
     "You tried to commit or rollback a transaction without first beginning a transaction.";
 
@@ -126,6 +128,7 @@ void TPgConnection::Connect() {
         throw;
     }
     FConn = conn;
+    FConnectTimeout = PgConnectTimeoutSeconds(conn);
     FServerEnding = false;
     FUnusable = false;
 }
@@ -223,31 +226,52 @@ TCommitVerdict TPgConnection::Reopen() {
         const String words = Trim(ReplaceStr(ORV_PQ(PQerrorMessage)(FConn), "\n\t", "\n"));
         if (!words.empty()) FLostWords = words;
     }
+    // A commit whose answer was lost is looked up: a server not reached yet (restarting after a
+    // crash) is tried again within connect_timeout, which the user's choice to wait on starts
+    // again, before the commit is told as unknown; the user may stop looking.
+    const bool lookingUp = FLostSession && FLostSession->CommitUnknown;
+    const std::chrono::seconds lookFor(FConnectTimeout > 0 ? FConnectTimeout : 10);
+    TDbWait wait(true);
+    const auto lookOnceMore = [&] {
+        if (!lookingUp || wait.SinceWaitOn() >= lookFor) return false;
+        if (!PgPause(std::chrono::milliseconds(250))) throw EDatabaseCommitUnknown(kLookUpStopped);
+        return true;
+    };
     DropConnection();
     bool commitUnknown = false;
     TCommitVerdict verdict = TCommitVerdict::Unknown;
-    try {
-        Connect();
-        FLostWords.clear();
-        if (FLostSession) {
-            const std::optional<TCommitVerdict> settled = EndLostSession(*FLostSession);
-            commitUnknown = !settled && FLostSession->CommitUnknown;
-            if (settled && FLostSession->CommitUnknown) verdict = *settled;
-            FLostSession.reset();
+    for (;;) {
+        try {
+            Connect();
+            FLostWords.clear();
+            if (FLostSession) {
+                const std::optional<TCommitVerdict> settled = EndLostSession(*FLostSession);
+                commitUnknown = !settled && FLostSession->CommitUnknown;
+                if (settled && FLostSession->CommitUnknown) verdict = *settled;
+                FLostSession.reset();
+            }
+            break;
+        } catch (const EDatabaseServerNoAnswer& error) {
+            // No answer came to the new connection, which has no words of libpq's or the server's:
+            // libpq's for the connection lost say why (the program tells the rest in its own).
+            DropConnection();
+            if (lookOnceMore()) continue;
+            throw EDatabaseServerDown(FLostWords.empty() ? error.Words() : FLostWords, error.Cause());
+        } catch (const EDatabaseServerNotReached& error) {
+            // The station's user knows which server it works on: the server's (or libpq's) words
+            // alone say why it cannot be reached now.
+            DropConnection();
+            if (lookOnceMore()) continue;
+            throw EDatabaseServerDown(error.Words(), error.Cause());
+        } catch (const EDatabaseConnectionLost& error) {
+            DropConnection();
+            if (lookOnceMore()) continue;
+            throw EDatabaseServerDown(error.Message(), error.Cause());
+        } catch (const EDatabaseCancelled&) {
+            DropConnection();
+            if (lookingUp) throw EDatabaseCommitUnknown(kLookUpStopped);
+            throw;
         }
-    } catch (const EDatabaseServerNoAnswer& error) {
-        // No answer came to the new connection, which has no words of libpq's or the server's:
-        // libpq's for the connection lost say why (the program tells the rest in its own).
-        DropConnection();
-        throw EDatabaseServerDown(FLostWords.empty() ? error.Words() : FLostWords, error.Cause());
-    } catch (const EDatabaseServerNotReached& error) {
-        // The station's user knows which server it works on: the server's (or libpq's) words
-        // alone say why it cannot be reached now.
-        DropConnection();
-        throw EDatabaseServerDown(error.Words(), error.Cause());
-    } catch (const EDatabaseConnectionLost& error) {
-        DropConnection();
-        throw EDatabaseServerDown(error.Message(), error.Cause());
     }
     ++FReopens;
     if (OnReopened) {
@@ -308,7 +332,7 @@ std::optional<TCommitVerdict> TPgConnection::EndLostSession(const TLostSession& 
             if (found != TSessionLook::Ending) return std::nullopt;
         }
         if (std::chrono::steady_clock::now() + pause > deadline) return std::nullopt;
-        std::this_thread::sleep_for(pause);
+        if (!PgPause(pause)) return std::nullopt;
         pause = std::min(pause * 2, std::chrono::milliseconds(200));
     }
 }
@@ -326,7 +350,7 @@ TPgConnection::TSessionLook TPgConnection::LookAtSession(const TLostSession& los
                         "ELSE 'ending' END FROM pg_stat_activity WHERE pid = " + std::to_string(lost.Pid) + "; COMMIT";
     TSessionLook found = TSessionLook::Gone;
     bool failed = ORV_PQ(PQsendQuery)(FConn, look.c_str()) != 1;
-    for (PGresult* r = failed ? nullptr : ORV_PQ(PQgetResult)(FConn); r; r = ORV_PQ(PQgetResult)(FConn)) {
+    for (PGresult* r = failed ? nullptr : PgNextResult(FConn); r; r = PgNextResult(FConn)) {
         const ExecStatusType status = ORV_PQ(PQresultStatus)(r);
         if (status == PGRES_FATAL_ERROR) failed = true;
         if (status == PGRES_TUPLES_OK && ORV_PQ(PQntuples)(r) > 0)
@@ -345,8 +369,7 @@ TPgConnection::TSessionLook TPgConnection::LookAtSession(const TLostSession& los
 }
 
 String TPgConnection::TransactionStatus(const String& transactionId) {
-    PGresult* r =
-        ORV_PQ(PQexec)(FConn, ("SELECT txid_status(" + PgLiteral(transactionId) + "::bigint)").c_str());
+    PGresult* r = PgExec(FConn, "SELECT txid_status(" + PgLiteral(transactionId) + "::bigint)");
     const TScopeExit clear([r] { ORV_PQ(PQclear)(r); });
     if (Lost())
         throw EDatabaseConnectionLost(
@@ -412,7 +435,7 @@ void TPgConnection::RefuseBroken() const {
 }
 
 bool TPgConnection::Exec(const String& sql) {
-    PGresult* r = ORV_PQ(PQexec)(FConn, sql.c_str());
+    PGresult* r = PgExec(FConn, sql);
     const ExecStatusType status = r ? ORV_PQ(PQresultStatus)(r) : PGRES_FATAL_ERROR;
     ORV_PQ(PQclear)(r);
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
@@ -488,7 +511,7 @@ void TPgConnection::CommitTransaction() {
         RaisePgFailure(FConn, nullptr, "COMMIT");
     }
     PGresult* answer = nullptr;
-    for (PGresult* r = ORV_PQ(PQgetResult)(FConn); r; r = ORV_PQ(PQgetResult)(FConn)) {
+    for (PGresult* r = PgNextResult(FConn); r; r = PgNextResult(FConn)) {
         if (!answer)
             answer = r;
         else

@@ -50,6 +50,14 @@
 // session not ended in time, the verdict is unknown and the session stays to be ended before the
 // next statement looks at anything.
 //
+// Every round trip (the connection opened anew inside it included) is one wait the program sees
+// (db/DbWait.h, PgWait.cpp). One the user cut whose server answered neither the statement nor its
+// cancelling is given up as a lost connection, and is EDatabaseCancelled, never sent again, but
+// where a COMMIT of a write of its own may have left (EDatabaseCommitUnknown, as any such loss);
+// one the server cancelled is EDatabaseCancelled, the transaction as it was before the statement.
+// A commit told as unknown is looked up on a server not reached yet for as long as
+// connect_timeout (started again when the user chooses to wait on), before it stays unknown.
+//
 // A connection pooler between the station and the server is not supported: the engine keeps what
 // it needs in its session (the prepared statements, the settings, the temporary tables), and a
 // session it finds lost is ended by its server process, which a pooler may since have given to
@@ -228,6 +236,8 @@ private:
 
     pg_conn* FConn = nullptr;
     String FConnInfo;
+    // connect_timeout as the connection string (or libpq's environment) sets it, 0 for none.
+    int FConnectTimeout = 0;
     bool FOpen = false;
     // The session cannot be used any more (its transaction would not end): opened anew before
     // the next statement.

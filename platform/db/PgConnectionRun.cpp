@@ -3,6 +3,7 @@
 // commands and queries, each run once more on a connection opened anew where that is safe.
 #include "db/PgConnection.h"
 
+#include "db/DbWait.h"
 #include "db/PgProtections.h"
 #include "db/PgRound.h"
 #include "rtl/ScopeGuards.h"
@@ -85,7 +86,7 @@ void TPgConnection::ForgetPrepared() {
 void TPgConnection::Deallocate(const String& sql) {
     // A session that is gone took its statements with it.
     if (Lost()) return;
-    PGresult* r = ORV_PQ(PQexec)(FConn, sql.c_str());
+    PGresult* r = PgExec(FConn, sql);
     const TScopeExit clear([r] { ORV_PQ(PQclear)(r); });
     if (r && ORV_PQ(PQresultStatus)(r) == PGRES_COMMAND_OK) return;
     if (Lost()) return;
@@ -98,12 +99,20 @@ void TPgConnection::Deallocate(const String& sql) {
 // ---- statements ----------------------------------------------------------------------------------
 
 void TPgConnection::RoundTrip(const String& sql, const std::function<bool(TFailedRound&)>& step) {
+    // One wait for the program, the connection opened anew included (db/DbWait.h).
+    TDbWait wait(true);
     for (int attempt = 1;; ++attempt) {
         EnsureLive();
         TFailedRound failed;
         if (step(failed)) return;
         const TScopeExit clear([&failed] { ORV_PQ(PQclear)(failed.Failure); });
         if (Lost()) {
+            // The user stopped waiting and the server did not answer the cancel either: given up,
+            // the statement is not sent again. Only a COMMIT that may have left is unknown.
+            if (wait.Cut() && !(FLevel == 0 && failed.CommitMayHaveLeft))
+                throw EDatabaseCancelled("The user stopped waiting for the database server, which answered "
+                                         "neither the statement nor its cancelling: the connection was given "
+                                         "up, and nothing of the statement was kept.");
             AfterLoss(failed.Failure, sql, failed.CommitMayHaveLeft, attempt);
             continue;
         }
@@ -198,7 +207,7 @@ int TPgConnection::RunText(const String& sql, bool writes) {
         std::vector<PGresult*> results;
         size_t failure = String::npos;
         bool refused = false, committed = false;
-        for (PGresult* r = ORV_PQ(PQgetResult)(FConn); r; r = ORV_PQ(PQgetResult)(FConn)) {
+        for (PGresult* r = PgNextResult(FConn); r; r = PgNextResult(FConn)) {
             if (failure == String::npos && ORV_PQ(PQresultStatus)(r) == PGRES_FATAL_ERROR)
                 failure = results.size();
             refused = refused || RefusedByServer(r);
@@ -242,7 +251,7 @@ String TPgConnection::TakePending() {
 
 void TPgConnection::Command(const String& sql) {
     RoundTrip(sql, [&](TFailedRound& failed) {
-        PGresult* r = ORV_PQ(PQexec)(FConn, (TakePending() + sql).c_str());
+        PGresult* r = PgExec(FConn, TakePending() + sql);
         const ExecStatusType status = r ? ORV_PQ(PQresultStatus)(r) : PGRES_FATAL_ERROR;
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
             ORV_PQ(PQclear)(r);
@@ -256,8 +265,8 @@ void TPgConnection::Command(const String& sql) {
 pg_result* TPgConnection::Query(const String& sql) {
     PGresult* rows = nullptr;
     RoundTrip(sql, [&](TFailedRound& failed) {
-        // PQexec gives the last statement's result: the query's, after the pending commands.
-        PGresult* r = ORV_PQ(PQexec)(FConn, (TakePending() + sql).c_str());
+        // The last statement's result: the query's, after the pending commands.
+        PGresult* r = PgExec(FConn, TakePending() + sql);
         if (r && ORV_PQ(PQresultStatus)(r) == PGRES_TUPLES_OK) {
             rows = r;
             return true;
@@ -272,7 +281,9 @@ pg_result* TPgConnection::QueryNamed(const TPgNamedStatement& statement, const S
     const char* values[] = {param.c_str()};
     PGresult* rows = nullptr;
     RoundTrip(statement.Sql, [&](TFailedRound& failed) {
-        PGresult* r = ORV_PQ(PQexecPrepared)(FConn, statement.Name, 1, values, nullptr, nullptr, 0);
+        PGresult* r = ORV_PQ(PQsendQueryPrepared)(FConn, statement.Name, 1, values, nullptr, nullptr, 0) == 1
+                          ? PgLastResult(FConn)
+                          : nullptr;
         if (r && ORV_PQ(PQresultStatus)(r) == PGRES_TUPLES_OK) {
             rows = r;
             return true;

@@ -94,7 +94,9 @@ TConnectionCause PgConnectionCause(const String& state, const String& message, b
     // overflow): Jet's word for it, as the file's functions say it.
     if (state == "22003") throw EDatabaseAmountTooLarge("Overflow");
     if (StartsWithState(state, "23")) throw EDatabaseConstraint(message);
-    if (IsOneOf(state, {"55P03", "57014", "40001", "40P01"})) throw EDatabaseServerLocked(message);
+    // A statement cancelled: the user stopped waiting for it (db/DbWait.h).
+    if (state == "57014") throw EDatabaseCancelled(message);
+    if (IsOneOf(state, {"55P03", "40001", "40P01"})) throw EDatabaseServerLocked(message);
     // A role that may not write the rows a statement writes lets the station only read them; one
     // that may not do anything else a statement does (read a table, also for a table made like it,
     // make or change a table) lacks the rights to it, which no read-only file tells.

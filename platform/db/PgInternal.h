@@ -9,6 +9,7 @@
 #include "db/PgLibrary.h"
 #include "rtl/Types.h"
 
+#include <chrono>
 #include <vector>
 
 struct pg_conn;
@@ -93,3 +94,19 @@ int PgConnectTimeoutSeconds(pg_conn* conn);
 // server's machine, a connection it refused, the server ending the session, starting or full. An
 // open connection that went away otherwise was closed at the server's end.
 TConnectionCause PgConnectionCause(const String& state, const String& message, bool wasOpen);
+
+// The server's answers waited for with the program's windows alive (PgWait.cpp, db/DbWait.h):
+//   PgNextResult   PQgetResult once the next result is whole, the wait seen by the program's
+//                  watcher; a wait the user cut asks the server to cancel the statement, and one
+//                  whose answer does not come then either gives the connection up (lost)
+//   PgLastResult   the results of what was sent, as PQexec gives them (the first error, else the
+//                  last result)
+//   PgExec         PQexec through PgNextResult (nullptr when the text could not be sent)
+//   PgAwaitSocket  a socket ready to be read or written (true), or the deadline passed (false;
+//                  none when not limited); raises EDatabaseCancelled when the user cut the wait
+//   PgPause        a pause within a wait; false once the user cut it
+pg_result* PgNextResult(pg_conn* conn);
+pg_result* PgLastResult(pg_conn* conn);
+pg_result* PgExec(pg_conn* conn, const String& sql);
+bool PgAwaitSocket(int socket, bool reading, std::chrono::steady_clock::time_point deadline, bool limited);
+bool PgPause(std::chrono::milliseconds time);

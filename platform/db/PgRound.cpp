@@ -1,6 +1,7 @@
 // Commands sent to the server in one round trip.
 #include "db/PgRound.h"
 
+#include "db/PgInternal.h"
 #include "db/PgLibrary.h"
 
 #include <libpq-fe.h>
@@ -61,7 +62,7 @@ bool TPgRound::Run() {
     }
     bool lost = false;
     for (PGresult*& kept : FResults) {
-        for (PGresult* r = ORV_PQ(PQgetResult)(FConn); r; r = ORV_PQ(PQgetResult)(FConn)) {
+        for (PGresult* r = PgNextResult(FConn); r; r = PgNextResult(FConn)) {
             if (!kept)
                 kept = r;
             else
@@ -73,7 +74,7 @@ bool TPgRound::Run() {
         }
     }
     if (!lost) {
-        if (PGresult* sync = ORV_PQ(PQgetResult)(FConn)) ORV_PQ(PQclear)(sync);
+        if (PGresult* sync = PgNextResult(FConn)) ORV_PQ(PQclear)(sync);
         ORV_PQ(PQexitPipelineMode)(FConn);
     }
     for (size_t i = 0; i < FResults.size(); ++i)

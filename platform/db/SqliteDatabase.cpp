@@ -1,6 +1,7 @@
 #include "db/SqliteDatabase.h"
 
 #include "db/DateStorage.h"
+#include "db/DbWait.h"
 #include "db/FileMark.h"
 #include "db/JetMessages.h"
 #include "db/JetSql.h"
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -150,6 +153,10 @@ void SettleMovedFile(sqlite3* db) {
 // disk, a damaged file, a text too long for its column, another rule of the table, an amount
 // beyond a money column, a file that can no longer be reached.
 [[noreturn]] void RaiseSqliteError(sqlite3* db, int rc, const String& msg) {
+    // The user stopped waiting (db/DbWait.h): the statement was interrupted, or its wait for
+    // another program's lock given up.
+    if ((rc & 0xff) == SQLITE_INTERRUPT || ((rc & 0xff) == SQLITE_BUSY && TDbWait::CurrentCut()))
+        throw EDatabaseCancelled(msg);
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -277,6 +284,44 @@ void KeepHeapPad() {
 }
 
 // Opens a handle; closes it again when the open failed.
+// A statement's wait as the program sees it (db/DbWait.h): a statement that runs long lets the
+// watcher see it every thousand of its steps (SQLite's progress handler), and one that waits for
+// another program's lock does so while it waits (its busy handler, which gives up at the busy
+// timeout as SQLite's own does). A wait the user cut interrupts the statement, or gives up the
+// lock; SQLite then undoes what the statement did (and, for a write inside a transaction, the
+// transaction).
+int StepWatched(void*) noexcept {
+    try {
+        TDbWait wait(false);
+        return wait.Go() ? 0 : 1;
+    } catch (...) {
+        return 1;
+    }
+}
+
+int LockWaitWatched(void* limit, int count) noexcept {
+    thread_local std::chrono::steady_clock::time_point began;
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0) began = now;
+    const auto left = std::chrono::milliseconds(reinterpret_cast<intptr_t>(limit)) - (now - began);
+    if (left <= std::chrono::steady_clock::duration::zero()) return 0;
+    try {
+        TDbWait wait(false);
+        const auto pause = std::chrono::duration_cast<std::chrono::milliseconds>(left);
+        return wait.Pause(std::clamp(pause, std::chrono::milliseconds(1), std::chrono::milliseconds(10))) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+// How long a statement waits for another program's lock (0: not at all).
+void SetLockWait(sqlite3* db, int milliseconds) {
+    if (milliseconds <= 0)
+        sqlite3_busy_handler(db, nullptr, nullptr);
+    else
+        sqlite3_busy_handler(db, LockWaitWatched, reinterpret_cast<void*>(static_cast<intptr_t>(milliseconds)));
+}
+
 sqlite3* OpenHandle(const String& fileName, int flags) {
     // No statistics of SQLite's memory (nothing reads them): each of its allocations then goes
     // without taking a process-wide lock. Only possible before SQLite's first use; refused after.
@@ -295,7 +340,8 @@ sqlite3* OpenHandle(const String& fileName, int flags) {
         throw EDatabaseError(text);
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    SetLockWait(db, kBusyTimeoutMs);
+    sqlite3_progress_handler(db, 1000, StepWatched, nullptr);
     return db;
 }
 
@@ -769,7 +815,7 @@ void TSqliteDatabase::RestoreFrom(const String& fileName, const TRestoreComplete
     FImpl->Cache->Clear();
     ForgetSchema();
     // Another connection holding the file is told at once, not after the busy timeout.
-    sqlite3_busy_timeout(db, 0);
+    SetLockWait(db, 0);
     bool left = false;
     try {
         // Leaving WAL mode needs the file alone: SQLite refuses while another connection has it.
@@ -788,13 +834,13 @@ void TSqliteDatabase::RestoreFrom(const String& fileName, const TRestoreComplete
     } catch (...) {
         sqlite3_close(source);
         if (left) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        SetLockWait(db, kBusyTimeoutMs);
         throw;
     }
     sqlite3_close(source);
     ForgetSchema();
     FImpl->Damage.reset();
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    SetLockWait(db, kBusyTimeoutMs);
     // Back to WAL mode; should another connection be quicker, its own opening does the same.
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (complete) complete();
@@ -972,7 +1018,7 @@ void TSqliteDatabase::FollowOtherPrograms() {
         sqlite3_close(fresh.Db);
         throw;
     }
-    sqlite3_busy_timeout(fresh.Db, FImpl->BusyTimeout);
+    SetLockWait(fresh.Db, FImpl->BusyTimeout);
     FImpl->Cache->Clear();
     sqlite3_close_v2(FImpl->Db);
     FImpl->Db = fresh.Db;
@@ -984,7 +1030,7 @@ void TSqliteDatabase::FollowOtherPrograms() {
 
 void TSqliteDatabase::SetBusyTimeout(int milliseconds) {
     FImpl->BusyTimeout = milliseconds;
-    if (FImpl->Db) sqlite3_busy_timeout(FImpl->Db, milliseconds);
+    if (FImpl->Db) SetLockWait(FImpl->Db, milliseconds);
 }
 
 const TSqlDialect& TSqliteDatabase::Dialect() const {
@@ -995,6 +1041,7 @@ int TSqliteDatabase::ExecuteSql(const String& sql) {
     NotifyStatement(sql);
     if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
     FollowOtherPrograms();
+    const TDbWait wait(false);
     try {
         Exec(FImpl->Db, sql);
     } catch (const EDatabaseDamaged&) {
@@ -1406,6 +1453,7 @@ void TSqliteStatement::Reset() {
 }
 
 bool TSqliteStatement::Step() {
+    const TDbWait wait(false);
     const int rc = sqlite3_step(FImpl->Stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) {

@@ -59,6 +59,8 @@ String InteractionKindName(TInteractionKind kind) {
         return "PopupMenu";
     case TInteractionKind::ModalForm:
         return "ModalForm";
+    case TInteractionKind::WaitBox:
+        return "WaitBox";
     }
     return "?";
 }
@@ -125,6 +127,17 @@ TScriptedResponder& TScriptedResponder::Form(std::function<int(TCustomForm*)> Ha
     TInteractionAnswer a;
     a.FormHandler = std::move(Handler);
     return Add(std::move(a));
+}
+
+TScriptedResponder& TScriptedResponder::Waiting(std::function<int(const String&)> Handler) {
+    TInteractionAnswer a;
+    a.WaitHandler = std::move(Handler);
+    return Add(std::move(a));
+}
+
+TInteractionAnswer TScriptedResponder::RespondWaiting(const TInteractionRequest& Request) {
+    if (FAnswers.empty() || !FAnswers.front().WaitHandler) return TInteractionAnswer();
+    return Respond(Request);
 }
 
 namespace {
@@ -547,4 +560,89 @@ TInteractionAnswer Interaction::Ask(const TInteractionRequest& Request) {
     // The presses that answer the dialog are part of the action that asked.
     const TUserActionAnswer answering;
     return RealDialog(Request);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wait boxes
+
+namespace {
+
+// A wait box the responder answers.
+class TAnsweredWaitingBox : public TWaitingBox {
+public:
+    TAnsweredWaitingBox(TInteractionAnswer answer, const String& text) : FAnswer(std::move(answer)), FText(text) {
+        if (FAnswer.WaitHandler) FPressed = FAnswer.WaitHandler(text);
+    }
+    void SetText(const String& Text) override {
+        if (Text == FText) return;
+        FText = Text;
+        if (FPressed == 0 && FAnswer.WaitHandler) FPressed = FAnswer.WaitHandler(Text);
+    }
+    int Pressed() override { return FPressed; }
+
+private:
+    TInteractionAnswer FAnswer;
+    String FText;
+    int FPressed = 0;
+};
+
+// The real wait boxes showing (one at a time in practice).
+int& RealWaitBoxes() {
+    static int showing = 0;
+    return showing;
+}
+
+// A real wait box: shown without a loop of its own, modal for the program's other windows.
+class TRealWaitingBox : public TWaitingBox {
+public:
+    explicit TRealWaitingBox(const TInteractionRequest& r) : FBox(new TMessageBoxWithParts(DialogParent())) {
+        FBox->setWindowTitle(ToQString(r.Caption));
+        FBox->setText(ToQString(r.Text));
+        FBox->setIcon(QMessageBox::Information);
+        for (size_t i = 0; i < r.Items.size(); ++i) {
+            QAbstractButton* button = FBox->addButton(
+                ToQString(r.Items[i]), i + 1 == r.Items.size() ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+            QObject::connect(button, &QAbstractButton::clicked, FBox, [this, i] { FPressed = static_cast<int>(i) + 1; });
+        }
+        // Closed by its frame's button or Escape: as its last button (the way out).
+        QObject::connect(FBox, &QDialog::rejected, FBox, [this, n = r.Items.size()] {
+            if (FPressed == 0) FPressed = static_cast<int>(n);
+        });
+        FBox->setWindowModality(Qt::ApplicationModal);
+        FBox->winId();
+        KeepMinimiseAndMaximiseOff(FBox);
+        FBox->show();
+        ++RealWaitBoxes();
+    }
+    ~TRealWaitingBox() override {
+        --RealWaitBoxes();
+        if (FBox) {
+            FBox->hide();
+            delete FBox.data();
+        }
+    }
+    void SetText(const String& Text) override {
+        if (FBox) FBox->setText(ToQString(Text));
+    }
+    int Pressed() override { return FPressed; }
+
+private:
+    // The presses that answer the box are part of the action that waits.
+    const TUserActionAnswer FAnswering;
+    QPointer<TMessageBoxWithParts> FBox;
+    int FPressed = 0;
+};
+
+} // namespace
+
+std::unique_ptr<TWaitingBox> Interaction::ShowWaiting(const TInteractionRequest& Request) {
+    if (TInteractionResponder* r = Installed())
+        return std::make_unique<TAnsweredWaitingBox>(r->RespondWaiting(Request), Request.Text);
+    EnsureQtApp();
+    return std::make_unique<TRealWaitingBox>(Request);
+}
+
+void ProcessEventsWhileWaiting() {
+    if (!QCoreApplication::instance()) return;
+    QCoreApplication::processEvents(RealWaitBoxes() > 0 ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }

@@ -18,6 +18,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TCustomForm;
@@ -37,6 +38,7 @@ enum class TInteractionKind {
     PrinterSetup,    // TPrinterSetupDialog
     PopupMenu,       // TPopupMenu::Popup
     ModalForm,       // TCustomForm::ShowModal
+    WaitBox,         // Interaction::ShowWaiting: a box shown while the program waits
 };
 
 // The name of a kind, for messages ("MessageBox", "ModalForm" ...).
@@ -71,6 +73,7 @@ struct TInteractionRequest {
     // Modal forms: the form (valid during the call) and its class name.
     TCustomForm* Form = nullptr;
     String FormClass;
+    // Wait boxes: the captions of the buttons, in order.
     // Popup menus: the captions of the visible items (sub-items as "Parent/Child"); print and
     // printer-setup dialogs: the printers to choose from (Value is the current one); colour
     // dialogs: the custom colours, "ColorA=" to "ColorP=" each with a colour as six hexadecimal
@@ -108,6 +111,10 @@ struct TInteractionAnswer {
     int FontSize = 0;
     // Plays the user on a modal form: sets fields, clicks buttons, returns a modal result.
     std::function<int(TCustomForm* Form)> FormHandler;
+    // Plays the user on a wait box while it shows: called with each text it shows (the first, then
+    // each change), returns the button pressed (1 for the first of the request's Items), 0 while
+    // none is. Without it, none is pressed: the box closes by itself when the wait is over.
+    std::function<int(const String& Text)> WaitHandler;
     // Print and printer-setup dialogs: the printer chosen is Text ("" keeps the current one), the
     // file printed to (the PDF printer's) Files; a setting left at -1 (Copies and Paper at 0) keeps
     // the dialog's value.
@@ -125,6 +132,10 @@ class TInteractionResponder {
 public:
     virtual ~TInteractionResponder() = default;
     virtual TInteractionAnswer Respond(const TInteractionRequest& Request) = 0;
+    // A wait box (Interaction::ShowWaiting): a responder that plays none lets it be, the user
+    // pressing nothing until it closes by itself (a statement slow on a busy machine is no
+    // question a test asked).
+    virtual TInteractionAnswer RespondWaiting(const TInteractionRequest&) { return TInteractionAnswer(); }
 };
 
 // Answers from a queue, in order, and records every request. A request with no answer left
@@ -146,6 +157,9 @@ public:
     TScriptedResponder& MenuItem(const String& CaptionPath);
     // A modal form played by the handler.
     TScriptedResponder& Form(std::function<int(TCustomForm* Form)> Handler);
+    // A wait box played by the handler (TInteractionAnswer::WaitHandler). A wait box takes the
+    // next answer (and is recorded) only where that answer is one of these; otherwise it is let be.
+    TScriptedResponder& Waiting(std::function<int(const String& Text)> Handler);
     // What every scripted responder does with a modal form before its handler plays it, for the
     // whole program (none at first): the tests on a real display wait there until the window
     // shows where it stands and holds the keyboard, as a user waits before typing into it.
@@ -156,11 +170,33 @@ public:
     void Clear();
 
     TInteractionAnswer Respond(const TInteractionRequest& Request) override;
+    TInteractionAnswer RespondWaiting(const TInteractionRequest& Request) override;
 
 private:
     std::deque<TInteractionAnswer> FAnswers;
     std::vector<TInteractionRequest> FRequests;
 };
+
+// A box shown while the program waits for what may take long (the database's answer): it does not
+// stop the program, which goes on waiting while the box shows, changes its text as time passes
+// and reads which button the user pressed; it closes when the object goes (the wait over, or a
+// button pressed). With a responder installed it is asked of the responder like any box (Kind
+// WaitBox, its buttons' captions in Items), which answers it through its WaitHandler; without
+// one a real box shows, modal for the program's other windows. A responder answers it through
+// RespondWaiting.
+class TWaitingBox {
+public:
+    virtual ~TWaitingBox() = default;
+    virtual void SetText(const String& Text) = 0;
+    // The button pressed (1 for the first), 0 while none is.
+    virtual int Pressed() = 0;
+};
+
+// While the program waits (for the database's answer, a wait box shown or not): its windows are
+// painted and its timers run, while the user's presses wait until the wait is over, but for those
+// on a wait box, which the user answers meanwhile (the other windows take none while it shows).
+// Nothing without an application.
+void ProcessEventsWhileWaiting();
 
 class Interaction {
 public:
@@ -171,6 +207,8 @@ public:
     // The responder's answer. Without one: the real dialog's answer for boxes and dialogs; modal
     // forms and popup menus run their own loop instead (callers check HasResponder first).
     static TInteractionAnswer Ask(const TInteractionRequest& Request);
+    // Shows a wait box (TWaitingBox).
+    static std::unique_ptr<TWaitingBox> ShowWaiting(const TInteractionRequest& Request);
 };
 
 // Installs a responder for the scope's lifetime.

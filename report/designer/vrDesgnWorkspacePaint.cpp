@@ -214,9 +214,10 @@ void TvrDesignerWorkspace::DrawBandFrame(TvrBand* band) {
         c->Pen()->SetColor(clBlack);
         c->Pen()->SetStyle(psDot);
         c->Brush()->SetStyle(bsClear);
+        const Extended column = dataBand->CellWidth();
         for (int i = 0; i < dataBand->Columns; ++i) {
-            const Extended x = i * (dataBand->ColumnWidth + dataBand->ColumnGap);
-            c->Rectangle(PaintRound(x * Scale), PaintRound(band->Top() * Scale), PaintRound((x + dataBand->ColumnWidth) * Scale),
+            const Extended x = i * (column + dataBand->ColumnGap);
+            c->Rectangle(PaintRound(x * Scale), PaintRound(band->Top() * Scale), PaintRound((x + column) * Scale),
                          PaintRound((band->Top() + band->Height()) * Scale));
         }
         c->Pen()->SetStyle(psSolid);

@@ -1,8 +1,8 @@
 // Layouts built from the input's bytes, not read from it: a page of chosen height with a title, a
 // page header with a child band, a column header, a page footer and a column footer of chosen
-// heights, a group, a header printed again, rows in one to three columns with a child band and
-// details, a summary and a subreport, each band stretched or not, split or kept together, its
-// texts of chosen lengths. Each is prepared and its pages held to the rule the engine keeps for
+// heights, a group, a header printed again, rows in one to three columns (their width set, left
+// unset or wider than the page) with a child band and details, a summary and a subreport, each
+// band stretched or not, split or kept together, its texts of chosen lengths. Each is prepared and its pages held to the rule the engine keeps for
 // every band: each text lies within its page, down it and across it, above the page footer, over
 // no other band's text.
 // A layout that breaks the rule stops the run. The pages are small (40 to 160 mm), a layout holds
@@ -203,6 +203,13 @@ String BuildLayout(TChoices& in) {
                         "\" Top=\"0\" Width=\"" + IntToStr(width) + "\" Height=\"" + IntToStr(height) +
                         "\" HAlign=\"haRight\" Text=\"12.50\"/>\n");
     }
+    // The column's width left unset (0: the band's width is divided among its columns) or wider
+    // than the page leaves, chosen last for the same reason.
+    if (columns > 1 && in.Flag()) {
+        const String set = " ColumnWidth=\"" + IntToStr(columnWidth) + "\"";
+        const int width = in.Flag() ? 0 : in.Range(718 / columns + 1, 900);
+        page.replace(page.find(set), set.size(), " ColumnWidth=\"" + IntToStr(width) + "\"");
+    }
     String text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TvrReport>\n"
                   "  <TvrReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"" +
                   IntToStr(paperHeight) + "\" PaperSize=\"256\" LeftMargin=\"10\" RightMargin=\"10\" TopMargin=\"10\" "
@@ -330,9 +337,9 @@ void CheckPages(TvrReport& report, const String& layout) {
                                box, layout);
                 if (box.Left < -same || box.Right > width + same)
                     BrokenRule("an object off the page's width (0.." + FloatToStr(width) + ")", p, box, layout);
-                if (cell && (box.Left < band.Left - same || box.Right > band.Left + rows->ColumnWidth + same))
+                if (cell && (box.Left < band.Left - same || box.Right > band.Left + rows->CellWidth() + same))
                     BrokenRule("an object of a cell off its column (" + FloatToStr(band.Left) + ".." +
-                                   FloatToStr(band.Left + rows->ColumnWidth) + ")",
+                                   FloatToStr(band.Left + rows->CellWidth()) + ")",
                                p, box, layout);
                 if (dynamic_cast<TvrCustomMemoView*>(o.Source))
                     texts.push_back({band.Source, Trim(o.Text), box.Left, box.Top, box.Right, box.Bottom});
@@ -406,9 +413,11 @@ void CheckPages(TvrReport& report, const String& layout) {
             }
         }
     }
-    // A sum reaching past its column is named in the error list once a row printed.
+    // A sum reaching past its column is named in the error list once a row printed (kept within
+    // the column, or within the page where the column reaches past it).
     if (TvrComponent* sum = report.FindObject("MasterData1Sum");
-        sum && cells && anyRow && sum->Left() + sum->Width() > rows->ColumnWidth + same && !Told(report, sum->Name(), "栏"))
+        sum && cells && anyRow && sum->Left() + sum->Width() > rows->CellWidth() + same &&
+        !Told(report, sum->Name(), "栏") && !Told(report, sum->Name(), "页面的宽度"))
         BrokenRule("MasterData1Sum reaches past its column and the error list does not say so: " +
                        report.ErrorList()->Text(),
                    layout);

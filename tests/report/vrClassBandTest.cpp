@@ -88,3 +88,31 @@ TEST(Band, RowCountAndColumns) {
     EXPECT_DOUBLE_EQ(static_cast<double>(b.Left()), 0);
     EXPECT_EQ(b.LowestBottom, 0);
 }
+
+// A band's column is as wide as ColumnWidth, or where that is unset (0) the band's width divided
+// among its columns and the gaps between them; its cells stand that far apart.
+TEST(Band, CellWidthAndCellPlaces) {
+    struct TCase {
+        Integer Columns;
+        Extended Width, ColumnWidth, Gap, Cell;
+    } const cases[] = {
+        {2, 718, 300, 20, 300},  // set: kept, however the band is wide
+        {3, 718, 800, 0, 800},   // set wider than the band: kept too
+        {3, 720, 0, 0, 240},     // unset: the band divided
+        {2, 720, 0, 20, 350},    // unset, with a gap between the two
+        {3, 60, 0, 40, 20},      // the gaps take the whole band: each column a third of it
+        {1, 720, 0, 0, 0},       // no columns: no column width
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Columns);
+        TvrDataBand b(nullptr);
+        b.SetWidth(c.Width);
+        b.Columns = c.Columns;
+        b.ColumnWidth = c.ColumnWidth;
+        b.ColumnGap = c.Gap;
+        EXPECT_DOUBLE_EQ(static_cast<double>(b.CellWidth()), static_cast<double>(c.Cell));
+        if (c.Columns < 2) continue;
+        b.SetCurColumn(2);
+        EXPECT_DOUBLE_EQ(static_cast<double>(b.Left()), static_cast<double>(c.Cell + c.Gap));
+    }
+}

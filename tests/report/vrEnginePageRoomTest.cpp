@@ -70,6 +70,15 @@ String RowsWithSubreport(Extended Top, Extended Height, Extended SubreportTop, c
            FloatToStr(SubreportTop) + "\" Width=\"200\" Height=\"20\" Page=\"Page2\"/>\n    </TvrMasterData>\n";
 }
 
+// Rows of cells of that height in columns (Attrs: Columns, ColumnWidth, ColumnGap), each with one
+// text of that width at the cell's left edge.
+String CellRows(int Rows, Extended Height, const String& Attrs, Extended TextWidth) {
+    return "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"100\" Width=\"718\" Height=\"" +
+           FloatToStr(Height) + "\" RowCount=\"" + IntToStr(Rows) + "\" " + Attrs +
+           ">\n      <TvrMemoView Name=\"MasterData1Memo\" Left=\"0\" Top=\"0\" Width=\"" + FloatToStr(TextWidth) +
+           "\" Height=\"" + FloatToStr(Height) + "\" Text=\"第[Line#]行\"/>\n    </TvrMasterData>\n";
+}
+
 class EnginePageRoom : public EngineTest {
 protected:
     std::vector<TPlacedText> PlacedTexts(int Page) {
@@ -82,12 +91,12 @@ protected:
                                    band->Top() + o->Top() + o->Height()});
         return out;
     }
+    // The bands the error list names as cut to their room, and its other lines whole.
     std::vector<String> Told() {
         std::vector<String> bands;
         for (int i = 0; i < Report->ErrorList()->Count(); ++i) {
             const String line = (*Report->ErrorList())[i];
-            EXPECT_TRUE(ContainsStr(line, "高于页面的空间")) << line;
-            bands.push_back(line.substr(0, line.find(' ')));
+            bands.push_back(ContainsStr(line, "高于页面的空间") ? line.substr(0, line.find(' ')) : line);
         }
         return bands;
     }
@@ -209,7 +218,25 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
          "RowCount=\"7\" Columns=\"3\" ColumnWidth=\"239\" ColumnGap=\"20\">\n      <TvrMemoView "
          "Name=\"MasterData1Memo\" Left=\"5\" Top=\"0\" Width=\"229\" Height=\"40\" Text=\"第[Line#]行\"/>\n"
          "    </TvrMasterData>\n",
-         7, {}, 1},
+         7, {"MasterData1 的 3 栏排不下页面的宽度，每行印 2 栏"}, 1},
+        // Three or two columns and no column width set (the designer's default): each cell was
+        // 0 units wide, its text cut to nothing, and the error list said it was kept in its column.
+        // The band's width is divided among its columns.
+        {"three columns without a width", CellRows(7, 300, "Columns=\"3\"", 229), 7, {}, 1},
+        {"two columns without a width, with a gap", CellRows(7, 300, "Columns=\"2\" ColumnGap=\"20\"", 340), 7, {},
+         2},
+        {"two columns without a width, their text wider", CellRows(4, 300, "Columns=\"2\"", 500), 4,
+         {"MasterData1Memo 超出所在栏的宽度，已收在栏内"}, 1},
+        // Columns wider than the page leaves: they printed one fewer a row than the page holds of
+        // their texts, without a word. They go side by side as drawn where the texts fit.
+        {"columns reaching past the page, their texts within it",
+         CellRows(7, 300, "Columns=\"3\" ColumnWidth=\"300\"", 100), 7, {}, 1},
+        {"two columns a hair too wide", CellRows(4, 600, "Columns=\"2\" ColumnWidth=\"359.1\"", 350), 4, {}, 2},
+        {"columns whose texts do not fit across", CellRows(7, 300, "Columns=\"3\" ColumnWidth=\"300\"", 280), 7,
+         {"MasterData1 的 3 栏排不下页面的宽度，每行印 2 栏"}, 2},
+        // A column wider than the page: its texts ran past the page's edge, told nowhere.
+        {"a column wider than the page", CellRows(4, 300, "Columns=\"2\" ColumnWidth=\"800\"", 780), 4,
+         {"MasterData1 的 2 栏排不下页面的宽度，每行印 1 栏", "MasterData1Memo 超出页面的宽度，已收在页面内"}, 2},
         // A page header and footer, a group kept together and rows that may split, each nearly as
         // tall as the page's room: a group's header moved on with its block was left alone on a
         // page, its row beginning on the next (and the first group's moving left the first page
@@ -339,6 +366,8 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
             for (const TPlacedText& t : texts)
                 if (t.Band == "PageFooter1") footerTop = std::min(footerTop, t.Top);
             for (const TPlacedText& t : texts) {
+                // A text printed has room across for its lines.
+                EXPECT_GT(t.Right - t.Left, 20) << t.Band << " " << t.Text;
                 EXPECT_GE(t.Top, -0.001) << t.Band << " " << t.Text;
                 EXPECT_LE(t.Bottom, (t.Band == "PageFooter1" ? PrintableHeight : footerTop) + 0.001) << t.Band << " " << t.Text;
                 EXPECT_GE(t.Left, -0.001) << t.Band << " " << t.Text;

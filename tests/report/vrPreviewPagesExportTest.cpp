@@ -374,6 +374,23 @@ TEST_F(ExportPages, AnErrorIsReportedAndTheFilterStillFinished) {
     EXPECT_EQ(Made.Report.ErrorList()->Text(), "the disk is full\r\n");
 }
 
+// What preparing the pages told (an object kept in its column, a band cut to its room) stays out
+// of the export's failure: the box says what failed, and an export that does not fail says nothing.
+TEST_F(ExportPages, AnExportTellsItsOwnFailureAlone) {
+    Build(2);
+    Made.Report.EngineOptions()->NewSilentMode = simMessageBoxes;
+    const String told = "RowMemo1 超出所在栏的宽度，已收在栏内";
+    Made.Report.ErrorList()->Add(told);
+    EXPECT_TRUE(Export());
+    EXPECT_TRUE(User.Requests().empty());
+    Filter->FailOn = "RowMemo1";
+    User.Answer(IDOK);
+    EXPECT_FALSE(Export());
+    ASSERT_EQ(User.Requests().size(), 1u);
+    EXPECT_EQ(User.Requests()[0].Text, "发生下列的错误:\r\nthe disk is full\r\n");
+    EXPECT_EQ(Made.Report.ErrorList()->Text(), told + "\r\nthe disk is full\r\n");
+}
+
 TEST_F(ExportPages, FiltersMadeUnlistedStayOutOfTheRegistry) {
     const int before = ExportFilterRegistry()->Count();
     EXPECT_TRUE(Filter->Unlisted);

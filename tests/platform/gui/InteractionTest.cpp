@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(Interaction, ResponderAnswersBoxesAndRecordsThem) {
     TScriptedResponder user;
     TInteractionScope scope(user);
@@ -118,4 +120,44 @@ TEST(Interaction, FileDialogsTakeFilterAndAddTheDefaultExtension) {
     EXPECT_EQ(color.Color(), clRed);
     // The dialog is asked with its custom colours.
     EXPECT_EQ(user.Requests().back().Items, std::vector<String>{"ColorA=F0F0F0"});
+}
+
+// A wait box is asked of the responder like any box; its handler plays the user while it shows:
+// called with the first text and each change of it, answering the button pressed (0 while none).
+// A wait box the next answer does not play is let be (the box closes by itself), leaving the
+// answer to the question it is for.
+TEST(Interaction, AWaitBoxIsPlayedThroughTheTextsItShows) {
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    std::vector<String> shown;
+    user.Waiting([&shown](const String& text) {
+            shown.push_back(text);
+            return shown.size() == 3 ? 2 : 0;
+        })
+        .Waiting([](const String&) { return 1; })
+        .Answer(IDOK);
+    TInteractionRequest request;
+    request.Kind = TInteractionKind::WaitBox;
+    request.Text = "3";
+    request.Items = {"继续等待", "取消"};
+    auto played = Interaction::ShowWaiting(request);
+    EXPECT_EQ(played->Pressed(), 0);
+    played->SetText("3"); // unchanged: not shown again
+    played->SetText("4");
+    EXPECT_EQ(played->Pressed(), 0);
+    played->SetText("5");
+    EXPECT_EQ(played->Pressed(), 2);
+    played->SetText("6"); // answered: no more to play
+    EXPECT_EQ(shown, (std::vector<String>{"3", "4", "5"}));
+    EXPECT_EQ(Interaction::ShowWaiting(request)->Pressed(), 1);
+    auto untouched = Interaction::ShowWaiting(request);
+    untouched->SetText("9");
+    EXPECT_EQ(untouched->Pressed(), 0);
+    EXPECT_EQ(user.Pending(), 1) << "the box's answer left for it";
+    ShowMessage("完成");
+    ASSERT_EQ(user.Requests().size(), 3u);
+    EXPECT_EQ(user.Requests()[0].Kind, TInteractionKind::WaitBox);
+    EXPECT_EQ(user.Requests()[0].Items, (std::vector<String>{"继续等待", "取消"}));
+    EXPECT_EQ(user.Requests()[2].Kind, TInteractionKind::MessageBox);
+    EXPECT_EQ(user.Pending(), 0);
 }

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1117,4 +1118,76 @@ TEST(vrRTFExport, ADocumentOfSomeMegabytesIsWrittenWhole) {
         ASSERT_EQ(rows[r].size() - rows[r].rfind(last), last.size()) << r;
     }
     EXPECT_EQ(out.substr(out.size() - 3), "}\r\n");
+}
+
+// Rows printed side by side in columns, read back from the documents LibreOffice lays out: every
+// row's house and amount is on a page. Three columns without a width (the designer's default)
+// printed every cell 0 units wide, so that no row's texts showed in any export; a column wider
+// than the page put each amount past the page's edge, where the word processor showed none.
+TEST(vrRTFExport, RowsInColumnsReadBackInAWordProcessor) {
+    const struct {
+        const char* Name;
+        Integer Columns;
+        Extended ColumnWidth;
+        const char* Told;
+    } cases[] = {
+        {"three columns without a width", 3, 0, ""},
+        {"a column wider than the page", 2, 800,
+         "Rows 的 2 栏排不下页面的宽度，每行印 1 栏\r\nRowsAmount 超出页面的宽度，已收在页面内\r\n"},
+    };
+    constexpr Integer Rows = 60;
+    TempDir dir;
+    String files;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        SCOPED_TRACE(c.Name);
+        TExportReport made;
+        made.Report.EngineOptions()->NewSilentMode = simSilent;
+        auto* page = new TvrReportPage(&made.Report);
+        page->SetName("Columns");
+        page->SetDefaults();
+        page->SetPaperSize(9); // A4, 10 mm margins: 718 units across
+        auto* rows = new TvrMasterData(page);
+        rows->SetName("Rows");
+        rows->SetBounds(0, 0, 718, 20);
+        rows->SetRowCount(Rows);
+        rows->Columns = c.Columns;
+        rows->ColumnWidth = c.ColumnWidth;
+        // The amount at the column's right (in a column of 800 units, past the page's edge).
+        const Extended column = c.ColumnWidth > 0 ? c.ColumnWidth : 718.0 / c.Columns;
+        RtfBandText(rows, "RowsHouse", 0, 0, 90, 20, "H[Line#]h");
+        TvrMemoView* amount = RtfBandText(rows, "RowsAmount", column - 130, 0, 120, 20, "[Line#].50");
+        amount->SetHAlign(TvrHAlign::haRight);
+        made.Report.PrepareReport(true);
+        EXPECT_EQ(made.Report.ErrorList()->Text(), c.Told);
+        for (const TvrHeaderFooterMode mode : {hfText, hfPrint}) {
+            auto rtf = NewRtf();
+            rtf->HeaderFooterMode = mode;
+            const String file = dir.File("case" + IntToStr(static_cast<Integer>(k)) + "mode" +
+                                         IntToStr(static_cast<Integer>(mode)) + ".rtf");
+            ASSERT_TRUE(ExportWithoutDialog(made.Report, *rtf, file));
+            files += " '" + file + "'";
+        }
+    }
+    String output;
+    ASSERT_EQ(RunProgram("soffice -env:UserInstallation=file://" + dir.File("profile") +
+                             " --headless --convert-to pdf --outdir '" + dir.File("out") + "'" + files,
+                         &output),
+              0)
+        << output;
+    for (size_t k = 0; k < std::size(cases); ++k)
+        for (const TvrHeaderFooterMode mode : {hfText, hfPrint}) {
+            SCOPED_TRACE(String(cases[k].Name) + ", mode " + IntToStr(static_cast<Integer>(mode)));
+            const String pdf = dir.File("out/case" + IntToStr(static_cast<Integer>(k)) + "mode" +
+                                        IntToStr(static_cast<Integer>(mode)) + ".pdf");
+            ASSERT_EQ(RunProgram("pdftotext '" + pdf + "' -", &output), 0) << output;
+            std::set<String> words;
+            std::istringstream text(output);
+            for (std::string word; text >> word;) words.insert(word);
+            std::vector<String> missing;
+            for (Integer r = 1; r <= Rows; ++r)
+                for (const String& word : {"H" + IntToStr(r) + "h", IntToStr(r) + ".50"})
+                    if (!words.count(word)) missing.push_back(word);
+            EXPECT_EQ(missing, std::vector<String>{}) << output.substr(0, 600);
+        }
 }
