@@ -82,7 +82,7 @@ void TfrmFCinfoGL::VacateClick() {
 }
 
 void TfrmFCinfoGL::PrintDetailClick() {
-    if (ListEmpty()) return;
+    if (NoRowToActOn()) return;
     dmData->ShowLayoutReport(vrReport1, "frFCinfoGL1.di3", QryTable);
 }
 

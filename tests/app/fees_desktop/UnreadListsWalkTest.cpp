@@ -40,6 +40,7 @@
 #include "rtl/FileUtils.h"
 #include "rtl/IniFiles.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -100,7 +101,8 @@ protected:
 
 // 预收款管理 opened while the server is away: the list and its side list of estates say that they
 // were not read, 合计 shows no figure, 修改 and 导出 say the list was not read. Once the server is
-// back, 刷新列表 reads the estates and 查询 the list with its total. 交费收款单查询 opened while
+// back, 查询 reads the list with its total and the estates; a grouping chosen while it is away is
+// read with 刷新列表, or with its row saying so chosen, once it is back. 交费收款单查询 opened while
 // the server is away shows no totals; its 查询 fails and the list says so; 导出 writes nothing.
 TEST_F(UnreadListsWalk, AListThatCouldNotBeReadShowsNoTotalAndIsNotActedOn) {
     StartOnServer();
@@ -129,22 +131,61 @@ TEST_F(UnreadListsWalk, AListThatCouldNotBeReadShowsNoTotalAndIsNotActedOn) {
         RealClick(list->ToolButton1); // 导出
         EXPECT_EQ(User.Pending(), 0);
 
+        // Once the server is back, 查询 reads the list and the estates that could not be read.
         ServerBack();
-        RealClick(list->Button1); // 刷新列表
-        Await("the estates to be read",
-              [list] { return Values(list->vleList) == std::vector<String>{"全部", seed::EstateA, seed::EstateB}; });
         RealClick(list->sbFind); // 查询
-        Await("the list to be read", [list] { return list->QryTable->Active(); });
+        Await("the list and the estates to be read", [list] {
+            return list->QryTable->Active() &&
+                   Values(list->vleList) == std::vector<String>{"全部", seed::EstateA, seed::EstateB};
+        });
         EXPECT_GE(ShownRowWith(list->DBGridGx1, {"102", "业主7"}), 0);
         EXPECT_EQ(Footer(list->DBGridGx1, "F_price"), "￥50.00");
         EXPECT_EQ(list->StatusBar->Panels(2)->Text(), "记录数：1");
         WalkShot("unread_prepayments_read_again");
+
+        // Another grouping chosen while the server is away: neither the list nor the values are
+        // read, told once; 刷新列表, or the row that says so chosen, reads them once it is back.
+        const struct {
+            const char* Name;
+            String Grouping;
+            std::function<void()> Ask;
+            std::vector<String> Read;
+        } asks[] = {
+            {"刷新列表", "业主姓名", [list] { RealClick(list->Button1); }, {"全部", "业主7"}},
+            {"the row saying so chosen", "经 手 人",
+             [list] {
+                 EXPECT_TRUE(RealClickToFocus(list->vleList));
+                 RealKey(list->vleList, VK_DOWN);
+             },
+             {"全部"}},
+        };
+        for (const auto& ask : asks) {
+            SCOPED_TRACE(ask.Name);
+            ServerAway();
+            User.Answer(IDOK);
+            // The next grouping chosen in the drop-down the click opens.
+            RealClick(list->cbbListType);
+            Await("the groupings to drop down", [] { return PopupShown(); });
+            RealKey(VK_DOWN);
+            RealKey(VK_RETURN);
+            Await("the side list not to be read",
+                  [list] { return Values(list->vleList) == std::vector<String>{"全部", MsgListUnread}; });
+            EXPECT_EQ(list->vleList->Column(1)->Caption(), ask.Grouping);
+            EXPECT_EQ(User.Pending(), 0);
+            ServerBack();
+            ask.Ask();
+            Await("the side list to be read", [&] { return Values(list->vleList) == ask.Read; });
+            EXPECT_EQ(list->vleList->ItemIndex(), 0) << "全部 chosen";
+        }
+        Await("the list to be read", [list] { return list->QryTable->Active(); });
+        EXPECT_EQ(list->StatusBar->Panels(2)->Text(), "记录数：1");
         RealClick(list->tbExit);
         return static_cast<int>(mrCancel);
     });
     ClickDesktopButton(305);
-    EXPECT_EQ(ToldSince(mark), (std::vector<String>{UnreachedOpening, MsgListNotRead, MsgListNotRead}))
-        << "the opening, 修改 and 导出";
+    EXPECT_EQ(ToldSince(mark), (std::vector<String>{UnreachedOpening, MsgListNotRead, MsgListNotRead,
+                                                    UnreachedOpening, UnreachedOpening}))
+        << "the opening, 修改, 导出 and the two groupings";
 
     ServerAway();
     mark = MessageTexts().size();
