@@ -38,7 +38,8 @@ std::vector<TAccessibleCell> TCustomDBGridGx::AccessibleCells() const {
         }
     }
     // A list that could not be read reads as its note, where the first data row shows it.
-    if (const String note = ReadFailureNote(); !note.empty() && TotalRowsCount() > titleRows + FilterRowCount()) {
+    if (const String note = ReadFailureNote();
+        !note.empty() && TotalRowsCount() > titleRows + FilterRowCount()) {
         const int row = titleRows + FilterRowCount();
         TRect bounds = CellScreenRect(FIndicatorOffset, row);
         bounds.Right = std::max(bounds.Right, ClientWidth());

@@ -54,8 +54,8 @@ bool BuildEstateTree(TTreeView* tree) {
     tree->Items()->Clear();
     bool read = true;
     // XQNameScopeSQL is empty for an operator who sees every estate.
-    for (const String& name :
-         FirstColumn(read, "select F_name from T_XQinfo where F_name <> '' " + XQNameScopeSQL + " group by F_name"))
+    for (const String& name : FirstColumn(read, "select F_name from T_XQinfo where F_name <> '' " +
+                                                    XQNameScopeSQL + " group by F_name"))
         read = AddEstateNode(tree, name) && read;
     tree->Items()->EndUpdate();
     return read;
@@ -67,7 +67,8 @@ bool AddEstateNode(TTreeView* tree, const String& name) {
     estate->SetSelectedIndex(tiEstate);
     bool read = true;
     for (const String& building : FirstColumn(
-             read, "select F_LDcode from T_FCinfo where F_XQname = :name and F_LDcode <> '' Group by F_LDcode ",
+             read,
+             "select F_LDcode from T_FCinfo where F_XQname = :name and F_LDcode <> '' Group by F_LDcode ",
              "name", name)) {
         TTreeNode* node = tree->Items()->AddChild(estate, building);
         node->SetImageIndex(tiBuildingLeaf);

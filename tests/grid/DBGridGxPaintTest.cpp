@@ -60,7 +60,8 @@ protected:
 TEST_F(GridPaintProbe, AListThatCouldNotBeReadSaysSoAndTotalsNothing) {
     Fill(3);
     Grid->BeginLayout();
-    for (const char* n : {"F_int", "F_text", "F_float"}) Grid->Columns()->AddColumn()->SetFieldName(n);
+    for (const char* n : {"F_int", "F_text", "F_float"})
+        Grid->Columns()->AddColumn()->SetFieldName(n);
     Grid->EndLayout();
     TColumnGx* number = Grid->Columns()->ColumnAt(0);
     TColumnGx* text = Grid->Columns()->ColumnAt(1);
@@ -79,7 +80,8 @@ TEST_F(GridPaintProbe, AListThatCouldNotBeReadSaysSoAndTotalsNothing) {
     };
     const TRect secondCell = Grid->CellScreenRect(Grid->IndicatorOffset() + 1, Grid->TitleOffset());
     // Inside the second column's first cell, clear of the grid's lines.
-    const TRect noteArea(secondCell.Left + 3, secondCell.Top + 3, secondCell.Left + 20, secondCell.Bottom - 3);
+    const TRect noteArea(secondCell.Left + 3, secondCell.Top + 3, secondCell.Left + 20,
+                         secondCell.Bottom - 3);
 
     Q->Close();
     Q->SQL()->SetText("select F_int, F_text, F_float from T_none");

@@ -78,7 +78,8 @@ protected:
     // The boxes shown since the mark.
     std::vector<String> ToldSince(size_t mark) const {
         const std::vector<String> all = MessageTexts();
-        return std::vector<String>(all.begin() + static_cast<std::ptrdiff_t>(std::min(mark, all.size())), all.end());
+        return std::vector<String>(all.begin() + static_cast<std::ptrdiff_t>(std::min(mark, all.size())),
+                                   all.end());
     }
     // What a grid's footer shows under the column of the field.
     static String Footer(TDBGridGx* grid, const String& field) {
@@ -107,9 +108,10 @@ protected:
 TEST_F(UnreadListsWalk, AListThatCouldNotBeReadShowsNoTotalAndIsNotActedOn) {
     StartOnServer();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(dmData->RunSQL("insert into T_YSKrec (F_mainID, F_XQname, F_LDcode, F_FZcode, F_FZname, F_SFdate, "
-                               "F_price, F_OperFlag) values (7, '" +
-                               seed::EstateA + "', '1号楼', '102', '业主7', '2026-03-10', 50, 1)"));
+    ASSERT_TRUE(
+        dmData->RunSQL("insert into T_YSKrec (F_mainID, F_XQname, F_LDcode, F_FZcode, F_FZname, F_SFdate, "
+                       "F_price, F_OperFlag) values (7, '" +
+                       seed::EstateA + "', '1号楼', '102', '业主7', '2026-03-10', 50, 1)"));
     const size_t workbooks = Workbooks();
     ServerAway();
     size_t mark = MessageTexts().size();
@@ -152,7 +154,8 @@ TEST_F(UnreadListsWalk, AListThatCouldNotBeReadShowsNoTotalAndIsNotActedOn) {
             std::vector<String> Read;
         } asks[] = {
             {"刷新列表", "业主姓名", [list] { RealClick(list->Button1); }, {"全部", "业主7"}},
-            {"the row saying so chosen", "经 手 人",
+            {"the row saying so chosen",
+             "经 手 人",
              [list] {
                  EXPECT_TRUE(RealClickToFocus(list->vleList));
                  RealKey(list->vleList, VK_DOWN);
@@ -168,8 +171,9 @@ TEST_F(UnreadListsWalk, AListThatCouldNotBeReadShowsNoTotalAndIsNotActedOn) {
             Await("the groupings to drop down", [] { return PopupShown(); });
             RealKey(VK_DOWN);
             RealKey(VK_RETURN);
-            Await("the side list not to be read",
-                  [list] { return Values(list->vleList) == std::vector<String>{"全部", MsgListUnread}; });
+            Await("the side list not to be read", [list] {
+                return Values(list->vleList) == std::vector<String>{"全部", MsgListUnread};
+            });
             EXPECT_EQ(list->vleList->Column(1)->Caption(), ask.Grouping);
             EXPECT_EQ(User.Pending(), 0);
             ServerBack();
@@ -219,9 +223,9 @@ TEST_F(UnreadListsWalk, AListThatCouldNotBeReadShowsNoTotalAndIsNotActedOn) {
 
 // The house picker of a deposit opened while the server is away (one box), its 查询 clicked (one
 // box): the list says that the houses were not read; typing into 门牌编号 tells nothing more. Once
-// the server is back, 查询 reads the estates' tree again and lists the houses. The household picker of a shared meter, open when the server goes away:
-// typing into 楼幢号 tells one box, the list says that it was not read; once the server is back the
-// next key lists the houses.
+// the server is back, 查询 reads the estates' tree again and lists the houses. The household
+// picker of a shared meter, open when the server goes away: typing into 楼幢号 tells one box, the
+// list says that it was not read; once the server is back the next key lists the houses.
 TEST_F(UnreadListsWalk, APickerThatCouldNotReadItsHousesSaysSoInOneBox) {
     StartOnServer();
     if (HasFatalFailure()) return;
@@ -246,14 +250,16 @@ TEST_F(UnreadListsWalk, APickerThatCouldNotReadItsHousesSaysSoInOneBox) {
                 EXPECT_GE(ShownRowWith(picker->DBGridGx1, {MsgListUnread}), 0);
                 EXPECT_TRUE(RealClickToFocus(picker->edtCode));
                 RealType(picker->edtCode, "10");
-                Await("门牌编号 to hold what was typed", [picker] { return picker->edtCode->Text() == "10"; });
+                Await("门牌编号 to hold what was typed",
+                      [picker] { return picker->edtCode->Text() == "10"; });
                 EXPECT_GE(ShownRowWith(picker->DBGridGx1, {MsgListUnread}), 0);
                 WalkShot("unread_house_picker");
                 ServerBack();
                 RealClick(picker->BitBtn3);
                 Await("the houses to be listed",
                       [picker] { return picker->QryTable->Active() && !picker->QryTable->IsEmpty(); });
-                EXPECT_EQ(picker->tvTree->Items()->Count(), 8) << "the two estates with their buildings, read again";
+                EXPECT_EQ(picker->tvTree->Items()->Count(), 8)
+                    << "the two estates with their buildings, read again";
                 RealClick(picker->BitBtn2); // 关闭
                 return static_cast<int>(mrNone);
             });
@@ -286,7 +292,8 @@ TEST_F(UnreadListsWalk, APickerThatCouldNotReadItsHousesSaysSoInOneBox) {
                 User.Answer(IDOK);
                 EXPECT_TRUE(RealClickToFocus(picker->edtLDcode));
                 RealType(picker->edtLDcode, "1号");
-                Await("楼幢号 to hold what was typed", [picker] { return picker->edtLDcode->Text() == "1号"; });
+                Await("楼幢号 to hold what was typed",
+                      [picker] { return picker->edtLDcode->Text() == "1号"; });
                 EXPECT_GE(ShownRowWith(picker->DBGridGx1, {MsgListUnread}), 0);
                 WalkShot("unread_household_picker");
                 ServerBack();
@@ -307,7 +314,8 @@ TEST_F(UnreadListsWalk, APickerThatCouldNotReadItsHousesSaysSoInOneBox) {
         Await("the meter's dialog to close", [this] { return User.Pending() == 0; });
         RealClick(meters->tbExit);
     });
-    EXPECT_EQ(ToldSince(mark), std::vector<String>{UnreachedOpening}) << "one box for the keys typed into 楼幢号";
+    EXPECT_EQ(ToldSince(mark), std::vector<String>{UnreachedOpening})
+        << "one box for the keys typed into 楼幢号";
 }
 
 } // namespace
