@@ -38,6 +38,7 @@
 #include "gui/StdCtrls.h"
 #include "rtl/DateUtils.h"
 #include "rtl/FileUtils.h"
+#include "rtl/Format.h"
 #include "rtl/IniFiles.h"
 
 #include <functional>
@@ -92,8 +93,11 @@ protected:
             values.push_back(list->Items(i)->SubItems()->Strings(0));
         return values;
     }
-    // The workbooks in the temporary folder.
-    static size_t Workbooks() { return FindFiles(GetTempDir(), "*.xlsx").size(); }
+    // The workbooks an export of the title would write now (the clock stands still), in the
+    // temporary folder that tests running beside this one write their exports into too.
+    static size_t Workbooks(const String& title) {
+        return FindFiles(GetTempDir(), title + FormatDateTime("-yyyymmdd-hhnnss", Now()) + "*.xlsx").size();
+    }
 
     TClockOverride Clock{EncodeDate(2026, 3, 15) + EncodeTime(9, 0, 0, 0)};
     std::unique_ptr<TPgTestDatabase> Database;
@@ -112,7 +116,6 @@ TEST_F(UnreadListsWalk, AListThatCouldNotBeReadShowsNoTotalAndIsNotActedOn) {
         dmData->RunSQL("insert into T_YSKrec (F_mainID, F_XQname, F_LDcode, F_FZcode, F_FZname, F_SFdate, "
                        "F_price, F_OperFlag) values (7, '" +
                        seed::EstateA + "', '1号楼', '102', '业主7', '2026-03-10', 50, 1)"));
-    const size_t workbooks = Workbooks();
     ServerAway();
     size_t mark = MessageTexts().size();
     User.Answer(IDOK); // the opening's readings failed
@@ -132,6 +135,7 @@ TEST_F(UnreadListsWalk, AListThatCouldNotBeReadShowsNoTotalAndIsNotActedOn) {
         User.Answer(IDOK);
         RealClick(list->ToolButton1); // 导出
         EXPECT_EQ(User.Pending(), 0);
+        EXPECT_EQ(Workbooks(list->Spec().ExcelTitle), 0u) << "no workbook of titles alone";
 
         // Once the server is back, 查询 reads the list and the estates that could not be read.
         ServerBack();
@@ -211,13 +215,13 @@ TEST_F(UnreadListsWalk, AListThatCouldNotBeReadShowsNoTotalAndIsNotActedOn) {
         User.Answer(IDOK);
         RealClick(w->tbExpert); // 导出
         EXPECT_EQ(User.Pending(), 0);
+        EXPECT_EQ(Workbooks(w->Member().ExcelTitle), 0u) << "no workbook of titles alone";
         RealClick(w->tbExit);
         return static_cast<int>(mrCancel);
     });
     ClickDesktopButton(402);
     EXPECT_EQ(ToldSince(mark), (std::vector<String>{UnreachedOpening, UnreachedOpening, MsgListNotRead}))
         << "the opening, 查询 and 导出";
-    EXPECT_EQ(Workbooks(), workbooks) << "no workbook of titles alone";
     ServerBack();
 }
 
