@@ -110,6 +110,7 @@ TDLGgtcltXZ::TDLGgtcltXZ(TfrmGTFYinfoEdit* meter) : TForm(meter), FMeter(meter) 
     }
     DBGridGx1->EndLayout();
     DBGridGx1->OnDblClick = [this](TObject*) { AddPickedHousehold(); };
+    PickerKeys(DBGridGx1, BitBtn1, {cbbXQname, edtLDcode}, [this] { QueryMeterHouses(); });
 }
 
 TDLGgtcltXZ::~TDLGgtcltXZ() {

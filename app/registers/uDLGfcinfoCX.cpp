@@ -5,6 +5,7 @@
 #include "app/registers/SearchCondition.h"
 
 #include "app/core/DataDm.h"
+#include "app/core/FormControls.h"
 #include "app/core/PubUnit.h"
 
 #include "db/ADODB.h"
@@ -120,6 +121,8 @@ TDLGfcinfoCX::TDLGfcinfoCX(TComponent* AOwner) : TForm(AOwner) {
         if (String(field).find("Area") != String::npos) column->SetDisplayFormat(",0.##;-,0.##");
     }
     DBGridGx1->EndLayout();
+    PickerKeys(DBGridGx1, BitBtn1, {cbbXQname, edtLDcode, edtCode, cbbChanquan},
+               [this] { QueryPickerHouses(); });
 }
 
 TDLGfcinfoCX::~TDLGfcinfoCX() {
