@@ -99,7 +99,9 @@ void TPgConnection::Deallocate(const String& sql) {
 // ---- statements ----------------------------------------------------------------------------------
 
 void TPgConnection::RoundTrip(const String& sql, const std::function<bool(TFailedRound&)>& step) {
-    // One wait for the program, the connection opened anew included (db/DbWait.h).
+    // Nothing new after the user cut a wait in his action; one wait for the program, the
+    // connection opened anew included (db/DbWait.h).
+    TDbWait::RefuseAfterCut();
     TDbWait wait(true);
     for (int attempt = 1;; ++attempt) {
         EnsureLive();
