@@ -5,7 +5,8 @@
 // the program's watcher (db/DbWait.h) while it lasts, and finishes when the answer comes; a wait the
 // watcher cuts is told as what became of it, never falsely: a statement the server cancelled, or
 // whose connection was given up, as cancelled with nothing of it kept; a commit that went out as
-// unknown, and looked up afterwards as what the server holds. A lost commit's look-up keeps trying
+// unknown, and looked up afterwards as what the server holds; a cut stands for the rest of the
+// user's action, which sends the server nothing more. A lost commit's look-up keeps trying
 // a server not reached within connect_timeout, which the user's choice to wait on starts again.
 #include "DbFixture.h"
 #include "EngineFixture.h"
