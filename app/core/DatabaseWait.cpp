@@ -4,6 +4,7 @@
 
 #include "db/DbWait.h"
 #include "gui/Interaction.h"
+#include "gui/UserActions.h"
 #include "rtl/Types.h"
 
 #include <memory>
@@ -38,15 +39,20 @@ public:
             return TDbWaitAnswer::WaitOn;
         case 2:
             FBox.reset();
+            FCutIn = UserActionNumber();
             return TDbWaitAnswer::Cut;
         default:
             return TDbWaitAnswer::Wait;
         }
     }
     void Ended() override { FBox.reset(); }
+    // The action the user cut a wait in lasts until his next press (outside any, nothing stands).
+    bool CutInAction() override { return FCutIn != 0 && FCutIn == UserActionNumber(); }
 
 private:
     std::unique_ptr<TWaitingBox> FBox;
+    // The user's action in which he last cut a wait, 0 for none.
+    unsigned long FCutIn = 0;
 };
 
 } // namespace

@@ -3,7 +3,8 @@
 // user's presses wait for its end; once the database has not answered for a few seconds, one box
 // says so, counting the seconds, with 继续等待 and 取消 (Interaction::ShowWaiting, so a test answers
 // it as any box). It closes by itself when the answer comes; 继续等待 closes it until the wait has
-// lasted as long again; 取消 cuts the wait, and the engine tells what became of the operation.
+// lasted as long again; 取消 cuts the wait, and the engine tells what became of the operation, and
+// sends the server nothing more in the same action of the user (gui/UserActions.h).
 #pragma once
 
 #include <chrono>

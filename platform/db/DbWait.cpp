@@ -119,3 +119,11 @@ bool TDbWait::TakeCut() {
 bool TDbWait::CurrentCut() {
     return OuterWait && OuterWait->FCut;
 }
+
+void TDbWait::RefuseAfterCut() {
+    if (CurrentCut()) throw EDatabaseCancelled("The user stopped waiting for the database server.");
+    TDbWaitWatcher* watcher = ThreadsWatcher();
+    if (watcher && !InWatcher && watcher->CutInAction())
+        throw EDatabaseCancelled("The user stopped waiting for the database server in this action: nothing "
+                                 "more is sent to it before his next one.");
+}

@@ -10,7 +10,11 @@
 //
 // A wait begun inside another (the connection opened anew inside a statement's round trip, a
 // statement of the engine's own inside that) is part of it: one wait, counted from the outer
-// one's start, cut as a whole. The watcher is called only on the thread that installed it, and
+// one's start, cut as a whole. A cut stands for the rest of the user's action it was made in (the
+// watcher tells): the server is sent no new statement and its connection is not opened anew in
+// it (RefuseAfterCut), so that the user is not asked again, nor the station kept waiting for a
+// session it gave up; what undoes the cut work (a rollback) still goes, and the user's next
+// action starts anew (a lost session ended, a lost commit looked up then). The watcher is called only on the thread that installed it, and
 // never from inside itself: a statement begun while the watcher runs (a timer of a window
 // reading the database) is refused, since the connection is in the middle of another.
 #pragma once
@@ -46,6 +50,8 @@ public:
     virtual TDbWaitAnswer Waiting(const TDbWaitState& state) = 0;
     // The wait is over: answered, failed or cut.
     virtual void Ended() = 0;
+    // Whether the user cut a wait in his action under way: nothing new is sent for the rest of it.
+    virtual bool CutInAction() { return false; }
 };
 
 // Installs the watcher of the calling thread's waits (nullptr: none); returns the one before.
@@ -67,6 +73,9 @@ public:
     bool Cut() const;
     // Whether the calling thread's wait under way (if any) was cut.
     static bool CurrentCut();
+    // Before a new round trip to the server: raises EDatabaseCancelled where the user cut a wait
+    // in his action under way (TDbWaitWatcher::CutInAction), without waiting.
+    static void RefuseAfterCut();
     // Since it began, or the user last chose to wait on.
     std::chrono::milliseconds SinceWaitOn() const;
     // Since the user cut it (zero before).

@@ -220,6 +220,9 @@ TCommitVerdict TPgConnection::Reopen() {
     if (FReopening)
         throw EDatabaseServerDown(
             "The connection to the database server was lost again while it was opened.");
+    // Not in an action in which the user cut a wait (the commit of a cut wait looked up too): the
+    // lost session is ended, and a lost commit looked up, when his next action opens it anew.
+    TDbWait::RefuseAfterCut();
     FReopening = true;
     const TScopeExit reopened([this] { FReopening = false; });
     // The session lost, to be ended on the server; one lost before it that could not be ended yet

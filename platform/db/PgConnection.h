@@ -55,6 +55,9 @@
 // cancelling is given up as a lost connection, and is EDatabaseCancelled, never sent again, but
 // where a COMMIT of a write of its own may have left (EDatabaseCommitUnknown, as any such loss);
 // one the server cancelled is EDatabaseCancelled, the transaction as it was before the statement.
+// For the rest of the user's action in which he cut a wait, no round trip starts and the connection
+// is not opened anew (TDbWait::RefuseAfterCut): a commit whose answer the cut lost is told as
+// unknown, looked up with the lost session's end when his next action opens the connection anew.
 // A commit told as unknown is looked up on a server not reached yet for as long as
 // connect_timeout (started again when the user chooses to wait on), before it stays unknown.
 //

@@ -123,7 +123,9 @@ void TPgConnection::Deallocated(const TPgRound& round, const std::vector<size_t>
 // ---- statements ----------------------------------------------------------------------------------
 
 void TPgConnection::RoundTrip(const String& sql, const std::function<bool(TFailedRound&)>& step) {
-    // One wait for the program, the connection opened anew included (db/DbWait.h).
+    // Nothing new after the user cut a wait in his action; one wait for the program, the
+    // connection opened anew included (db/DbWait.h).
+    TDbWait::RefuseAfterCut();
     TDbWait wait(true);
     for (int attempt = 1;; ++attempt) {
         EnsureLive();

@@ -3,7 +3,9 @@
 // deposit the server's postmaster too, stopped (SIGSTOP) in the middle of a cashier's action.
 //   - during 收款 the window stays painted and the status bar's clock runs; after 3 seconds one box
 //     says that the server has not answered, counting the seconds;
-//   - 取消 tells in one box that nothing was saved, and nothing was once the server runs again;
+//   - 取消 tells in one box that nothing was saved, asks nothing more in that action (the house's
+//     rows are read again by the next click on it), and nothing was saved once the server runs
+//     again;
 //   - 继续等待 closes the box, which comes back while the server still does not answer, and goes
 //     away by itself when the answer comes: the collection is saved and told as usual;
 //   - a deposit of 预收款管理 whose server answers not even the cancel is given up, told as not
@@ -160,6 +162,8 @@ protected:
 
 // 收款 while the station's server process stops: the counting box after 3 seconds with the clock
 // running meanwhile; 取消 tells in one box that nothing was saved, and the collection is not there.
+// The action asks nothing more: the house's rows, read again after the failure, are not, since
+// that would wait for the stopped session to end; the next click on the house reads them.
 TEST_F(ServerStillWalk, ACollectionCutWhileTheServerDoesNotAnswerIsToldNotSaved) {
     StartOnServer(false);
     if (HasFatalFailure()) return;
@@ -181,14 +185,14 @@ TEST_F(ServerStillWalk, ACollectionCutWhileTheServerDoesNotAnswerIsToldNotSaved)
             return 2; // 取消
         });
         User.Answer(IDOK); // nothing was saved
-        // The window reads the house again on a new session, which first makes sure that the
-        // stopped one ends: it runs again when that box shows.
-        User.Waiting([&](const String&) {
-            ResumeAll();
-            return 0;
-        });
         RealClick(w->bSK);
         EXPECT_TRUE(w->LastReceipt().empty());
+        EXPECT_EQ(w->lblUnread->Caption(), MsgHouseFeesUnread) << "not read again in the action cut";
+        EXPECT_EQ(WaitBoxes(), std::vector<String>{MsgServerNotAnswering(3)}) << "asked once";
+        // The next click on the house reads it on a new session, once the stopped one ended.
+        ResumeAll();
+        ClickCellShowing(w->DBGridGx1, seed::Building(0));
+        Await("the house's rows read again", [w] { return !w->lblUnread->Visible(); });
         EXPECT_EQ(w->QryTable1->RecordCount(), 2) << "the house's rows shown again, unpaid";
         RealClick(w->Button6); // 退出
     });

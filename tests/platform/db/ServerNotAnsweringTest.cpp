@@ -5,7 +5,8 @@
 // the program's watcher (db/DbWait.h) while it lasts, and finishes when the answer comes; a wait the
 // watcher cuts is told as what became of it, never falsely: a statement the server cancelled, or
 // whose connection was given up, as cancelled with nothing of it kept; a commit that went out as
-// unknown, and looked up afterwards as what the server holds. A lost commit's look-up keeps trying
+// unknown, and looked up afterwards as what the server holds; a cut stands for the rest of the
+// user's action, which sends the server nothing more. A lost commit's look-up keeps trying
 // a server not reached within connect_timeout, which the user's choice to wait on starts again.
 #include "DbFixture.h"
 #include "EngineFixture.h"
@@ -13,6 +14,7 @@
 #include "PgRelay.h"
 #include "StoppedProcess.h"
 
+#include "db/ADODB.h"
 #include "db/DbWait.h"
 #include "rtl/Format.h"
 #include "rtl/ScopeGuards.h"
@@ -39,11 +41,17 @@ public:
     ~TPlayedWatcher() override { SetDbWaitWatcher(FPrevious); }
     TDbWaitAnswer Waiting(const TDbWaitState& state) override {
         Seen.push_back(state);
-        return Rule ? Rule(state) : TDbWaitAnswer::Wait;
+        const TDbWaitAnswer answer = Rule ? Rule(state) : TDbWaitAnswer::Wait;
+        if (answer == TDbWaitAnswer::Cut) Cut = true;
+        return answer;
     }
     void Ended() override { ++Ends; }
+    bool CutInAction() override { return OneAction && Cut; }
 
     std::function<TDbWaitAnswer(const TDbWaitState&)> Rule;
+    // The watcher's life is one action of the user: a wait it cut stands for the rest of it.
+    bool OneAction = false;
+    bool Cut = false;
     std::vector<TDbWaitState> Seen;
     int Ends = 0;
 
@@ -182,25 +190,82 @@ TEST_F(ServerNotAnswering, ACutWriteOfAStoppedServerKeepsNothing) {
 
 // A commit whose wait is cut with its server process stopped cannot be told as not saved: the
 // COMMIT went out, and reaches the server once its process runs again. It is told as unknown, and
-// what the station reads afterwards is what the server holds.
+// what the station reads afterwards is what the server holds. Where the cut stands for the user's
+// action, the commit is not looked up in it (no second wait for a session that cannot end): told
+// as unknown at once, looked up by the next action.
 TEST_F(ServerNotAnswering, ACutCommitIsToldAsUnknownAndLookedUpTruly) {
+    struct TCase {
+        const char* Name;
+        bool OneAction;
+    };
+    for (const TCase& c : {TCase{"looked up at once", false}, TCase{"looked up by the next action", true}}) {
+        SCOPED_TRACE(c.Name);
+        auto station = OpenedOnServer(Database->ConnInfo());
+        const pid_t backend = BackendOf(*station);
+        station->BeginTrans();
+        station->Execute("insert into T_rec (F_code) values ('sent')");
+        {
+            TStopped stopped(backend);
+            TPlayedWatcher watcher(CutAfter(milliseconds(300)));
+            watcher.OneAction = c.OneAction;
+            try {
+                station->CommitTrans();
+                ADD_FAILURE() << "told as committed while the server process was stopped";
+            } catch (const EDatabaseCommitUnknown& e) {
+                if (c.OneAction) {
+                    EXPECT_EQ(e.Verdict(), TCommitVerdict::Unknown) << e.Message();
+                }
+            } catch (const EDatabaseError& e) {
+                ADD_FAILURE() << "told as " << e.Message();
+            }
+            if (c.OneAction) {
+                EXPECT_EQ(watcher.Ends, 1) << "one wait: the commit's, not a look-up after it";
+            }
+        }
+        EXPECT_FALSE(station->InTransaction());
+        const String read = Count(*station, "sent");
+        EXPECT_EQ(read + "\n", Held("select count(*) from T_rec where F_code = 'sent'"));
+        Held("delete from T_rec where F_code = 'sent'");
+    }
+}
+
+// An idle station whose server process stopped: a list opened in an action of the user (the
+// engine's try with the rows' identity, then without) is cut once, and the cancel is not answered
+// either. The cut stands for the rest of the action: the open is told as cancelled without a second
+// wait (none for the given-up session to end, which a stopped process cannot), counted from the
+// action's start only, and any statement after it in the action is refused at once. The next
+// action, the process running again, opens the connection anew and reads.
+TEST_F(ServerNotAnswering, ACutStandsForTheRestOfTheAction) {
     auto station = OpenedOnServer(Database->ConnInfo());
     const pid_t backend = BackendOf(*station);
-    station->BeginTrans();
-    station->Execute("insert into T_rec (F_code) values ('sent')");
+    // Listed once before: what the engine knows of the table is at hand, the list's first round
+    // trip is its rows'.
+    TADOQuery list;
+    list.SetConnection(station.get());
+    list.SQL()->SetText("select * from T_rec");
+    list.Open();
+    list.Close();
     {
         TStopped stopped(backend);
         TPlayedWatcher watcher(CutAfter(milliseconds(300)));
-        try {
-            station->CommitTrans();
-            ADD_FAILURE() << "told as committed while the server process was stopped";
-        } catch (const EDatabaseError& e) {
-            EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::CommitUnknown) << e.Message();
+        watcher.OneAction = true;
+        EXPECT_THROW(list.Open(), EDatabaseCancelled);
+        EXPECT_EQ(watcher.Ends, 1) << "one wait";
+        ASSERT_FALSE(watcher.Seen.empty());
+        for (size_t i = 1; i < watcher.Seen.size(); ++i) {
+            EXPECT_GT(watcher.Seen[i].Waited, watcher.Seen[i - 1].Waited) << "counted on, never anew";
         }
+        EXPECT_TRUE(watcher.Seen.back().Cut);
+        const size_t seen = watcher.Seen.size();
+        EXPECT_THROW(Count(*station, "a"), EDatabaseCancelled);
+        EXPECT_EQ(watcher.Seen.size(), seen) << "refused without waiting";
+        EXPECT_EQ(watcher.Ends, 1);
     }
-    EXPECT_FALSE(station->InTransaction());
-    const String read = Count(*station, "sent");
-    EXPECT_EQ(read + "\n", Held("select count(*) from T_rec where F_code = 'sent'"));
+    TPlayedWatcher next;
+    next.OneAction = true;
+    EXPECT_EQ(Count(*station, "a"), "1");
+    EXPECT_EQ(station->Database().DataStamp().Reopened, 1) << "opened anew once: by the next action";
+    EXPECT_TRUE(AwaitHolds([backend] { return ::kill(backend, 0) != 0; })) << "the given-up session ended";
 }
 
 // The postmaster stopped while the station must connect anew: the connection's wait is watched
