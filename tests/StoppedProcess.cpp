@@ -19,8 +19,11 @@ TStoppedProcess::TStoppedProcess(pid_t pid) : FPid(pid) {
     const pid_t guardian = ::fork();
     if (guardian == 0) {
         // Only what is safe after fork in a program with threads: wait for the read end to
-        // close (the test program's end, or Resume) or the longest stop, then SIGCONT.
-        ::close(alive[1]);
+        // close (the test program's end, or Resume) or the longest stop, then SIGCONT. Every
+        // other descriptor is closed first: a guardian holding another's write end (or the test
+        // program's sockets) would keep that one waiting after its Resume.
+        if (alive[0] > 3) ::close_range(3, static_cast<unsigned>(alive[0]) - 1, 0);
+        ::close_range(static_cast<unsigned>(alive[0]) + 1, ~0U, 0);
         pollfd ended{alive[0], POLLIN, 0};
         ::poll(&ended, 1, kLongestStopMs);
         ::kill(pid, SIGCONT);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -57,6 +58,22 @@ TEST(StoppedProcess, RunsAgainAtItsEndAndWhenTheTestProgramDiesFirst) {
         EXPECT_TRUE(AwaitState(sleeper, true));
     }
     EXPECT_TRUE(AwaitState(sleeper, false)) << "resumed at the object's end";
+
+    // Two stopped at once (a server's postmaster and its process) resume in either order
+    // without waiting for each other's guardian.
+    const pid_t other = Sleeper();
+    ASSERT_GT(other, 0);
+    {
+        auto first = std::make_unique<TStoppedProcess>(sleeper);
+        TStoppedProcess second(other);
+        const auto started = std::chrono::steady_clock::now();
+        first->Resume();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60)) << "resumed at once";
+        EXPECT_TRUE(AwaitState(sleeper, false));
+        EXPECT_TRUE(AwaitState(other, true));
+    }
+    EXPECT_TRUE(AwaitState(other, false));
+    EndSleeper(other);
 
     // A program that stops it and dies without resuming it (as a killed test does).
     const pid_t test = ::fork();
