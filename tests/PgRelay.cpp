@@ -329,10 +329,11 @@ bool TPgRelay::Dropping(const String& message) {
     return true;
 }
 
-void TPgRelay::DelayNextMessageWith(const String& text, int delayMs) {
+void TPgRelay::DelayNextMessageWith(const String& text, int delayMs, bool pastSessionEnd) {
     std::lock_guard<std::mutex> hold(FLock);
     FDelayText = text;
     FDelayMs = delayMs;
+    FDelayPastEnd = pastSessionEnd;
 }
 
 void TPgRelay::LoseAnswerToNextMessageWith(const String& text) {
@@ -347,17 +348,26 @@ bool TPgRelay::LosingAnswerTo(const String& message) {
     return true;
 }
 
-int TPgRelay::Delaying(const String& message) {
+int TPgRelay::Delaying(const String& message, bool& pastSessionEnd) {
     std::lock_guard<std::mutex> hold(FLock);
     if (FDelayMs < 0) return -1;
     if (FDelayText.empty() ? !IsCommitText(message) : message.find(FDelayText) == String::npos) return -1;
+    pastSessionEnd = FDelayPastEnd;
     return std::exchange(FDelayMs, -1);
 }
 
-void TPgRelay::PassLate(int server, const String& messages, int delayMs) {
+void TPgRelay::PassLate(int server, const String& messages, int delayMs, bool pastSessionEnd) {
     const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
     while (!FStopping && std::chrono::steady_clock::now() < due)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Every answer before the held message was passed on: what the server sends now is the
+    // message that it ends the session (or its end closing).
+    if (pastSessionEnd) {
+        const auto last = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPastEndMs);
+        for (pollfd ended{server, POLLIN, 0}; !FStopping && std::chrono::steady_clock::now() < last;) {
+            if (::poll(&ended, 1, kRelayPollMs) != 0) break;
+        }
+    }
     // The server may have ended the session meanwhile: then nothing takes the messages.
     if (SendAll(server, messages.data(), messages.size())) {
         pollfd answer{server, POLLIN, 0};
@@ -388,14 +398,15 @@ void TPgRelay::Relay(const std::shared_ptr<TEnds>& connection) {
             for (size_t i = 0; i < messages.size(); ++i) {
                 const String& message = messages[i];
                 if (IsEncryptionRequest(message)) answers.EncryptionAsked();
-                const int delay = Delaying(message);
+                bool pastSessionEnd = false;
+                const int delay = Delaying(message, pastSessionEnd);
                 if (delay >= 0) {
                     // The station's end breaks now; this message and those after it come late.
                     String late;
                     for (size_t j = i; j < messages.size(); ++j)
                         late += messages[j];
                     ::shutdown(station, SHUT_RDWR);
-                    PassLate(server, late, delay);
+                    PassLate(server, late, delay, pastSessionEnd);
                     open = false;
                     break;
                 }

@@ -65,7 +65,13 @@ public:
     // what the station sent after it, reaches the server delayMs later; the server's answer is
     // waited for and lost with the connection.
     void DelayNextCommit(int delayMs) { DelayNextMessageWith(String(), delayMs); }
-    void DelayNextMessageWith(const String& text, int delayMs);
+    void DelayNextMessageWith(const String& text, int delayMs, bool pastSessionEnd = false);
+    // As DelayNextCommit, and held further until the server has ended the session (the station
+    // told it to end before looking up what became of the commit), at most kPastEndMs more: the
+    // COMMIT then finds no session, however slowly a busy machine runs the station's look-up.
+    void HoldNextCommitPastItsSession(int delayMs) { DelayNextMessageWith(String(), delayMs, true); }
+    void HoldNextMessagePastItsSession(const String& text, int delayMs) { DelayNextMessageWith(text, delayMs, true); }
+    static constexpr int kPastEndMs = 60000;
     // The messages held up whose time came: passed on to the server (or found their connection
     // ended by the server meanwhile).
     int DelayedPassed() const { return FDelayedPassed; }
@@ -102,10 +108,11 @@ private:
     bool LosingAnswerTo(const String& message);
     // The delay in milliseconds when a station's message is the one to hold up (then no more is),
     // -1 when it is not.
-    int Delaying(const String& message);
-    // Holds the messages up for the delay on a connection whose station end was closed, then
-    // passes them on and waits for the server's answer.
-    void PassLate(int server, const String& messages, int delayMs);
+    int Delaying(const String& message, bool& pastSessionEnd);
+    // Holds the messages up for the delay on a connection whose station end was closed (and,
+    // pastSessionEnd, until the server ends that session), then passes them on and waits for the
+    // server's answer.
+    void PassLate(int server, const String& messages, int delayMs, bool pastSessionEnd);
 
     String FConnInfo;
     String FPasswordFile; // the server's password lines for the relay's port, "" when none
@@ -130,6 +137,7 @@ private:
     // guarded by FLock.
     String FDelayText;
     int FDelayMs = -1;
+    bool FDelayPastEnd = false;
     std::thread FAcceptor;
     std::mutex FLock;
     std::vector<std::thread> FRelays;

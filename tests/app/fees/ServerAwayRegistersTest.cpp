@@ -53,8 +53,8 @@ enum class TCommitLoss {
     Dropped,     // the COMMIT never reaches the server
     HeldUp,      // the COMMIT reaches the server seconds after the station gave up
     NotLookedUp, // the answer is lost and the server cannot be reached again to look
-    LookedUp,    // the answer is lost, the server is not reached to be asked at once, and is back
-                 // when the save looks up what it wrote
+    LookedUp,    // the answer is lost and the first connection opened to ask is refused: the
+                 // server is asked again within the connect limit
 };
 
 class RegistersServerAway : public ThroughRelay {
@@ -78,7 +78,7 @@ protected:
             Relay->DropNextMessageWith("COMMIT");
             break;
         case TCommitLoss::HeldUp:
-            Relay->DelayNextCommit(1500);
+            Relay->HoldNextCommitPastItsSession(1500);
             break;
         case TCommitLoss::NotLookedUp:
             Relay->LoseNextCommitAnswer(true);
@@ -213,10 +213,11 @@ TEST_F(RegistersServerAway, ADepositOrAnEditWhoseCommitIsLostIsToldAsTheServerHo
     }
 }
 
-// An edit that changes no value of its row cannot be told saved or not from the row: where the
-// server could not be asked what became of it, the user is told that it may have been saved, never
-// that it was not.
-TEST_F(RegistersServerAway, AnEditChangingNothingWhoseAnswerIsLostMayHaveBeenSaved) {
+// An edit that changes no value of its row cannot be told saved or not from the row: it is told
+// as the server says when asked again (the first connection to ask refused, the next one within the
+// connect limit answered), and where the server could not be asked at all, that it may have been
+// saved, never that it was not.
+TEST_F(RegistersServerAway, AnEditChangingNothingWhoseAnswerIsLostIsToldAsTheServerSays) {
     Held("delete from T_YSKrec");
     auto list = OpenRegister();
     Play<TfrmWYyskEdit>([&](TfrmWYyskEdit* dialog) {
@@ -228,17 +229,24 @@ TEST_F(RegistersServerAway, AnEditChangingNothingWhoseAnswerIsLostMayHaveBeenSav
     });
     list->NewClick();
     ASSERT_EQ(list->QryTable->RecordCount(), 1);
-    Messages.clear();
-    Play<TfrmWYyskEdit>([&](TfrmWYyskEdit* dialog) {
-        LoseNextCommit(TCommitLoss::LookedUp);
-        dialog->Button1->Click();
-        EXPECT_NE(dialog->ModalResult(), mrOk);
-        dialog->Button2->Click();
-    });
-    list->EditClick();
-    EXPECT_EQ(Relay->AnswersLost(), 1);
-    ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0].first, MsgCommitUnknown + "\n" + MsgServerWhyClosed + "。");
+    int lost = 0;
+    for (const TCommitLoss loss : {TCommitLoss::LookedUp, TCommitLoss::NotLookedUp}) {
+        SCOPED_TRACE(LossName(loss));
+        Messages.clear();
+        bool closed = false;
+        Play<TfrmWYyskEdit>([&](TfrmWYyskEdit* dialog) {
+            LoseNextCommit(loss);
+            dialog->Button1->Click();
+            closed = dialog->ModalResult() == mrOk;
+            if (!closed) dialog->Button2->Click();
+        });
+        list->EditClick();
+        AwaitLateCommit(loss);
+        EXPECT_EQ(Relay->AnswersLost(), ++lost);
+        ExpectTold(loss, Messages);
+        EXPECT_EQ(closed, TellsOf(loss).empty());
+        EXPECT_EQ(Held("select F_price from T_YSKrec"), "50.0000");
+    }
 }
 
 // The meter register's dialog saves its meter and its households in a transaction of its own

@@ -23,7 +23,9 @@ protected:
         if (HasFatalFailure()) return;
         InstallLayouts();
         Relay = std::make_unique<TPgRelay>(ServerDatabase->ConnInfo());
-        TIniFile(ConfigFilePath()).WriteString(ConfigSection, ServerKey, Relay->ConnInfo());
+        // A server not reached again is looked for within connect_timeout (twice for a save: the
+        // commit's verdict, then its row): five seconds instead of ten keep these tests short.
+        TIniFile(ConfigFilePath()).WriteString(ConfigSection, ServerKey, Relay->ConnInfo() + " connect_timeout=5");
         auto station = std::make_unique<TdmData>(nullptr);
         ASSERT_TRUE(station->DataModuleCreate());
         dmData = station.get();

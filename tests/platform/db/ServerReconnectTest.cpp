@@ -334,7 +334,7 @@ TEST_F(ServerReconnect, ALostCommitCarriesWhatTheServerSaysBecameOfIt) {
                 station->Execute(insert);
                 if (c.How == THow::AnswerLost) relay.LoseNextCommitAnswer();
                 if (c.How == THow::Dropped) relay.DropNextMessageWith("COMMIT");
-                if (c.How == THow::HeldUp) relay.DelayNextCommit(2000);
+                if (c.How == THow::HeldUp) relay.HoldNextCommitPastItsSession(2000);
                 if (c.How == THow::NotReachedAgain) relay.LoseNextCommitAnswer(true);
                 station->CommitTrans();
             }
@@ -400,7 +400,11 @@ TEST_F(ServerReconnect, ALateCommitIsLookedUpOnlyOnceItsSessionCanNoLongerCommit
         const String code = "late" + IntToStr(++n);
         station->BeginTrans();
         station->Execute("insert into T_rec (F_code) values ('" + code + "')");
-        relay.DelayNextCommit(c.DelayMs);
+        // Held up past its session's end where the station is expected to have ended it first.
+        if (c.DelayMs >= 2000)
+            relay.HoldNextCommitPastItsSession(c.DelayMs);
+        else
+            relay.DelayNextCommit(c.DelayMs);
         try {
             station->CommitTrans();
             ADD_FAILURE() << "told as committed";
@@ -626,10 +630,10 @@ TEST_F(ServerReconnect, ALostCommitIsLookedUpTrulyWhereTheProcessNumberToldIsNot
             if (inTransaction) {
                 station->BeginTrans();
                 station->Execute(insert);
-                relay.DelayNextCommit(2000);
+                relay.HoldNextCommitPastItsSession(2000);
                 station->CommitTrans();
             } else {
-                relay.DelayNextMessageWith("'" + code + "'", 2000);
+                relay.HoldNextMessagePastItsSession("'" + code + "'", 2000);
                 station->Execute(insert);
             }
             ADD_FAILURE() << "told as committed";
