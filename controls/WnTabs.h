@@ -4,6 +4,7 @@
 // into an off-screen bitmap copied to the screen in one step. TWnPageControl builds on it.
 #pragma once
 
+#include "gui/Accessibility.h"
 #include "gui/Bitmap.h"
 #include "gui/Controls.h"
 #include "gui/ImgList.h"
@@ -156,7 +157,7 @@ private:
     TColor FUnselected = clBtnText;
 };
 
-class TWnCustomTabControl : public TCustomControl {
+class TWnCustomTabControl : public TCustomControl, public TAccessibleCells {
     ORV_META(TWnCustomTabControl, TCustomControl)
     explicit TWnCustomTabControl(TComponent* AOwner);
     ~TWnCustomTabControl() override;
@@ -336,6 +337,10 @@ class TWnCustomTabControl : public TCustomControl {
     virtual void InvalidateTabs();
     virtual void HideAllTabs() {}
     virtual void ShowAllTabs() {}
+
+    // A screen reader's tabs: those in view, by their captions, the current one the page shown.
+    std::vector<TAccessibleCell> AccessibleCells() const override;
+    bool AccessibleTabs() const override { return true; }
 
 protected:
     virtual void DoChanging(int NewIndex, bool& AllowChange);

@@ -58,9 +58,11 @@ TCustomDBComboBoxGx::TCustomDBComboBoxGx(TComponent* AOwner) : TCustomDBEditGx(A
     FKeyItems->OnChange = [this](TObject*) { KeysChanged(); };
     FKeyValue = Null();
     FDropDownBox = std::make_unique<TDropDownBoxGx>();
-    // The main button shows the list: visible, pressed by Alt+Down.
+    // The main button shows the list: visible, pressed by Alt+Down, and named so for a screen
+    // reader (it shows an arrow alone).
     EditButton()->SetVisible(true);
     EditButton()->SetShortCut(ShortCut(VK_DOWN, TShiftState{ssAlt}));
+    EditButton()->SetHint("打开列表");
 }
 
 TCustomDBComboBoxGx::~TCustomDBComboBoxGx() {

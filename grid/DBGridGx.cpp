@@ -56,6 +56,10 @@ void TGridDataLinkGx::DataSetChanged() {
     Modified = false;
 }
 void TGridDataLinkGx::DataSetScrolled(int Distance) { FGrid->ApplyDataSetScroll(Distance); }
+void TGridDataLinkGx::ReadFailedChanged() {
+    // The closed grid shows its note, or no longer shows it.
+    FGrid->InvalidateWholeGrid();
+}
 void TGridDataLinkGx::LayoutChanged() {
     bool saved = FGrid->FInLinkLayout;
     FGrid->FInLinkLayout = true;

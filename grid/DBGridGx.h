@@ -116,6 +116,7 @@ protected:
     void RecordChanged(TField* Field) override;
     void EditingChanged() override;
     void UpdateData() override;
+    void ReadFailedChanged() override;
 
 private:
     TCustomDBGridGx* FGrid;
@@ -145,6 +146,10 @@ class TCustomDBGridGx : public TCustomGridGx, public IInplaceEditHolderGx, publi
     int GetCellType(int ACol, int ARow, int& DataCol, int& DataRow) const;
     // The titles and data cells shown, as a screen reader reads them (DBGridGxAccessible.cpp).
     std::vector<TAccessibleCell> AccessibleCells() const override;
+    // The note the first data row shows, across the columns, while the data set is closed because
+    // its reading failed (TDataSet::ReadFailed: SDataNotReadGx); "" otherwise. A list that could
+    // not be read says so instead of showing no rows, which would read as none there.
+    String ReadFailureNote() const;
 
     // ---- options -----------------------------------------------------------------------------
     TDBGridOptions Options() const { return FOptions; }
@@ -717,6 +722,9 @@ private:
                              TGridDrawState State);
     void PaintDataCell(int ACol, int ARow, TRect R, TGridDrawState State, int DataCol, int DataRow, int F, int T,
                        bool& Highlighted);
+    // The part of ReadFailureNote that falls in the cell R of the first data row: the note starts
+    // where the data area does, and each cell writes it clipped to itself.
+    void PaintReadFailureNote(const String& Note, const TRect& R);
     // Writes the row number of the data row drawn in R into the indicator of grid row ARow.
     void PaintSerialNo(int ARow, int RecNo, const TRect& R);
     // The text a data row shows in a column, through the column's cell parameters (for hiding

@@ -1,6 +1,9 @@
 // The grid as a screen reader reads it: the column titles and the data cells that show now, each
-// with the text it shows, where it lies and whether it is the current cell.
+// with the text it shows, where it lies and whether it is the current cell; a list that could not
+// be read, its note.
 #include "grid/DBGridGx.h"
+
+#include <algorithm>
 
 std::vector<TAccessibleCell> TCustomDBGridGx::AccessibleCells() const {
     std::vector<TAccessibleCell> cells;
@@ -31,6 +34,20 @@ std::vector<TAccessibleCell> TCustomDBGridGx::AccessibleCells() const {
             } else {
                 continue; // footer and filter rows
             }
+            cells.push_back(std::move(cell));
+        }
+    }
+    // A list that could not be read reads as its note, where the first data row shows it.
+    if (const String note = ReadFailureNote();
+        !note.empty() && TotalRowsCount() > titleRows + FilterRowCount()) {
+        const int row = titleRows + FilterRowCount();
+        TRect bounds = CellScreenRect(FIndicatorOffset, row);
+        bounds.Right = std::max(bounds.Right, ClientWidth());
+        if (bounds.Height() > 0) {
+            TAccessibleCell cell;
+            cell.Row = 1;
+            cell.Text = note;
+            cell.Bounds = bounds;
             cells.push_back(std::move(cell));
         }
     }

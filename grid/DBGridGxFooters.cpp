@@ -350,6 +350,10 @@ String FooterCountText(const String& FooterFormat, Currency Count) {
 String TCustomDBGridGx::FooterValueText(int FooterRow, TColumnGx* Column) {
     TColumnFooterGx* f = Column->FooterForRow(FooterRow);
     TDataSet* ds = FDataLink->DataSet();
+    // A closed data set read no rows to total (its reading may have failed): no figure, never 0.
+    if (ds && !ds->Active() &&
+        (f->ValueType() == fvtSum || f->ValueType() == fvtAvg || f->ValueType() == fvtCount))
+        return String();
     switch (f->ValueType()) {
     case fvtSum:
     case fvtAvg: {

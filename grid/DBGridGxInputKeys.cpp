@@ -32,8 +32,10 @@ bool TCustomDBGridGx::WantsKey(Word Key, TShiftState Shift) const {
     case VK_END:
         return true;
     case VK_TAB:
-        // A grid of whole rows has no cells to step through: Tab moves the focus on.
-        return (FOptions & dgTabs) && !(FOptions & dgRowSelect) && !Shift.Contains(ssAlt);
+        // A grid of whole rows has no cells to step through: Tab moves the focus on; so does
+        // Ctrl+Tab from any grid, the way out of one that takes Tab for its cells.
+        return (FOptions & dgTabs) && !(FOptions & dgRowSelect) && !Shift.Contains(ssAlt) &&
+               !Shift.Contains(ssCtrl);
     case VK_RETURN:
         return (FOptions & dgEditing) || (FOptionsGx & dghEnterAsTab) || FIncSearchActive;
     case VK_ESCAPE:

@@ -8,6 +8,7 @@
 #include "grid/DBGridGxNumberCells.h"
 #include "grid/DBGridGxStyle.h"
 #include "grid/DBGridGxText.h"
+#include "grid/GxLibConsts.h"
 #include "gui/ClassicEdges.h"
 #include "gui/ReadingOrder.h"
 #include "rtl/Format.h"
@@ -468,6 +469,20 @@ void TCustomDBGridGx::PaintTitleAncestors(int ACol, const TRect& Cell, const TRe
     }
 }
 
+String TCustomDBGridGx::ReadFailureNote() const {
+    const TDataSet* ds = FDataLink->DataSet();
+    return ds && !ds->Active() && ds->ReadFailed() ? GxLibText(SDataNotReadGx) : String();
+}
+
+void TCustomDBGridGx::PaintReadFailureNote(const String& Note, const TRect& R) {
+    TCanvas* c = Canvas();
+    c->Font()->Assign(*Font());
+    c->Brush()->SetStyle(bsClear);
+    // The cell's clip keeps each cell to its own part of the note.
+    c->TextOut(CalcGridLayout().Cols.FixedEnd + 4, R.Top + 2, Note);
+    c->Brush()->SetStyle(bsSolid);
+}
+
 void TCustomDBGridGx::PaintSerialNo(int ARow, int RecNo, const TRect& R) {
     TDataSet* ds = FDataLink->DataSet();
     String no;
@@ -513,6 +528,8 @@ void TCustomDBGridGx::PaintDataCell(int ACol, int ARow, TRect R, TGridDrawState 
             FillFixedCellBackground(R, Highlighted);
         else
             c->FillRect(R);
+        if (DataRow == 0 && col)
+            if (const String note = ReadFailureNote(); !note.empty()) PaintReadFailureNote(note, R);
         return;
     }
     const int current = FDataLink->ActiveRecord();

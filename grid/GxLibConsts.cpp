@@ -48,6 +48,8 @@ constexpr TGxText Texts[] = {
     {SInvalidNumberGx, "%s：\"%s\" 不是有效的数字，请检查输入！"},
     {SNumberTooLargeGx, "%s：输入的数值超出范围，最大为 %s！"},
     {SNumberOutOfRangeGx, "%s：输入的数值或由它算出的数值超出范围，请检查输入！"},
+    // What a grid shows of a data set whose reading failed.
+    {SDataNotReadGx, "未能读取"},
 };
 
 } // namespace

@@ -43,6 +43,7 @@ enum : int {
     SInvalidNumberGx = 64961,
     SNumberTooLargeGx = 64962,
     SNumberOutOfRangeGx = 64963,
+    SDataNotReadGx = 64964,
 };
 
 // The text of a resource identifier above; empty for any other number.

@@ -79,6 +79,10 @@ public:
     TvrCustomEngine* Engine = nullptr;
     Integer CurPage = 0, CurPreviewPage = 0, FirstPage = 0;
     TvrCustomOutline* Outline() const { return FOutline.get(); }
+    // The pages are not all the report holds: a run ended on an error on its way (a data set that
+    // could not be read), so the preview and the print dialog say that they are incomplete
+    // (clIncomplete). Set as such a run ends and by PrepareReport's error; ClearAll clears it.
+    bool Incomplete = false;
 
     virtual Integer GetPageCount();
     virtual void ClearAll();

@@ -44,6 +44,8 @@ bool TvrReport::PrepareReport(bool ClearLastReport) {
         } catch (const Exception& e) {
             FErrorList->Add(ErrorWording(e));
             result = false;
+            // What was built is a part of the report at most.
+            if (FPreparedPages) FPreparedPages->Incomplete = true;
         }
         if (saved) {
             // Reading the layout back undoes what the script and the dialogs changed.

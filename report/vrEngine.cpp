@@ -766,6 +766,13 @@ void TvrEngine::NewPage() {
         return roomAfter ? FKeeping && KeptBlockHeight() + RoomAfterKeep(roomAfter) > RoomEnd() + vrTolerance
                          : FKeepBand && (CurY - FKeepStartY) + keptWith > RoomEnd();
     };
+    // A block that fits on a page but not under the next page's headers with that band goes back
+    // whole where it was (PutBackWhereNoRoom): a block kept within it (a kept group's header with
+    // its row) goes on alone instead, and what lies above it stays, so that the header is not left
+    // alone at the page's foot.
+    if (FKeeping && roomAfter &&
+        KeptBlockHeight() + RoomAfterKeep(roomAfter) > RoomEnd() - RepeatedTop() + vrTolerance)
+        NarrowKeep();
     if (fitsNowhere() && !(NarrowKeep() && !fitsNowhere())) {
         // The kept block cannot fit on any page: it stays where it is, and the headers entered in
         // it print at the top of the next page as the others do.
@@ -797,13 +804,18 @@ void TvrEngine::NewPage() {
     if (FKeeping && !FPage->EndlessHeight) PutBackWhereNoRoom(blockPage, blockHeight, roomAfter, tail, 0, true);
     if (FKeeping) {
         FAggregates->EndKeepAll();
+        const std::vector<TvrHeaderListItem> leftOut = FHeaders.LeftOutWhileKeeping(FKeepHeader);
         Store()->LastPaste = {};
         Store()->PasteCutObjects(0, CurY);
-        // A block that holds no band (a kept band that had not printed yet) is no content; one that
-        // holds a kept header and nothing after it begins the column with the header alone.
-        if (Store()->LastPaste.Count > 0) {
+        // A block that holds no band of any height (a kept band that had not printed yet, a kept
+        // header cut to a room that held none of it) is no content, and the headers the page left
+        // out for it print here; one that holds a kept header and nothing after it begins the
+        // column with the header alone.
+        if (Store()->LastPaste.Count > 0 && blockHeight >= vrTolerance) {
             FContentOnPage = true;
             FLoneKeptHeader = FHeaderAwaitingRow;
+        } else {
+            PlaceHeadersLeftOut(leftOut, 0, true);
         }
         const Integer top = static_cast<Integer>(Round(CurY));
         Store()->ShiftAnchorTops(FKeepAnchorPosition, top);
@@ -844,13 +856,18 @@ void TvrEngine::NewColumn() {
         PutBackWhereNoRoom(Store()->CurPage, blockHeight, roomAfter, tail, ColumnPosition(CurColumn), false);
     if (FKeeping) {
         FAggregates->EndKeepAll();
+        const std::vector<TvrHeaderListItem> leftOut = FHeaders.LeftOutWhileKeeping(FKeepHeader);
         Store()->LastPaste = {};
         Store()->PasteCutObjects(CurX, CurY);
-        // A block that holds no band (a kept band that had not printed yet) is no content; one that
-        // holds a kept header and nothing after it begins the column with the header alone.
-        if (Store()->LastPaste.Count > 0) {
+        // A block that holds no band of any height (a kept band that had not printed yet, a kept
+        // header cut to a room that held none of it) is no content, and the headers the column left
+        // out for it print here; one that holds a kept header and nothing after it begins the
+        // column with the header alone.
+        if (Store()->LastPaste.Count > 0 && blockHeight >= vrTolerance) {
             FContentOnPage = true;
             FLoneKeptHeader = FHeaderAwaitingRow;
+        } else {
+            PlaceHeadersLeftOut(leftOut, ColumnPosition(CurColumn), false);
         }
         CurY = PlaceBelowPastedBlock(reached);
         if (FKeepFooter && FKeepBand) FAggregates->AccumulateValue(FKeepBand, 0);

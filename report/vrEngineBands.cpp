@@ -30,6 +30,15 @@ TRectF RectOf(const TvrComponent* c) {
     return {c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()};
 }
 
+// A band with no object to print in parts (a subreport prints beside it): printed in parts or cut
+// to its room, it writes no part, and takes the room it had all the same, as it does printed again
+// at the top of the pages after (where a band every page repeats is cut, it takes the room whole):
+// what follows it finds the same room under it on every page.
+bool HoldsNoObject(const TvrBand* Band) {
+    const std::vector<TvrComponent*>& objects = Band->Children();
+    return std::all_of(objects.begin(), objects.end(), [](TvrComponent* c) { return dynamic_cast<TvrSubreport*>(c); });
+}
+
 bool IsDMPMemoWithBottomLine(TvrComponent* c) {
     auto* v = dynamic_cast<TvrView*>(c);
     return v && v->ClassName() == "TvrDMPMemoView" && v->Frame()->Typ().Contains(ftBottom);
@@ -508,16 +517,23 @@ void TvrEngine::TellRowsLeftOut() {
 }
 
 void TvrEngine::CutToRoom(TvrBand* Band, Extended Left) {
-    const Extended x = CurX;
+    const Extended x = CurX, top = CurY, room = std::max<Extended>(FreeSpace(), 0);
     CurX = Left;
-    CutBand(Band, std::max<Extended>(FreeSpace(), 0));
+    CutBand(Band, room);
     CurX = x;
+    // A band with no object prints no part: it takes the room all the same.
+    if (HoldsNoObject(Band)) CurY = std::max(CurY, top + room);
     // Told even when all its texts fit: its box is cut.
     TellCut(Band);
 }
 
 bool TvrEngine::SplitBand(TvrBand* Band) {
-    if (PlaceParts(Band, nullptr)) return true;
+    const Extended top = CurY, room = std::max<Extended>(FreeSpace(), 0);
+    if (PlaceParts(Band, nullptr)) {
+        // A band with no object prints no part: it takes the room it had all the same.
+        if (HoldsNoObject(Band)) CurY = std::max(CurY, top + std::min(Band->Height(), room));
+        return true;
+    }
     RestoreBand(Band);
     SetLineNumbers(Band);
     SecondScriptCall = true;

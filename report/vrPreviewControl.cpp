@@ -461,7 +461,10 @@ void TvrPreview::BuildFinished() {
     RebuildOutline();
     if (TvrPreviewForm* form = PreviewForm()) {
         if (form->CancelB) form->CancelB->SetCaption(GetResources().GetString("clClose"));
-        if (form->StatusBar && form->StatusBar->PanelCount() > 1) form->StatusBar->Panels(1)->SetText(String());
+        // Pages of a run an error ended are not offered as the whole report.
+        const bool incomplete = Pages() && Pages()->Incomplete;
+        if (form->StatusBar && form->StatusBar->PanelCount() > 1)
+            form->StatusBar->Panels(1)->SetText(incomplete ? GetResources().GetString("clIncomplete") : String());
         form->UpdateControls();
     }
 }

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <new>
 
 namespace {
@@ -133,6 +134,7 @@ void TvrPreviewPages::ClearPageCache() {
 }
 
 void TvrPreviewPages::ClearAll() {
+    Incomplete = false;
     ClearPageCache();
     FreeSourcePages();
     FXMLDoc->Clear();
@@ -160,6 +162,7 @@ TvrXMLItem* TvrPreviewPages::PageItem(Integer Index) {
 }
 
 void TvrPreviewPages::PrepareForRun() {
+    FRunUncaught = std::uncaught_exceptions();
     if (TvrReport* r = Report()) {
         FPictureCache->SetFileCache(r->PreviewOptions()->PictureCacheInFile);
         FPictureCache->SetTempFolder(r->EngineOptions()->TempDir);
@@ -506,6 +509,9 @@ void TvrPreviewPages::EndRunCleanup() {
     ClearPageCache();
     PackPages();
     for (TvrComponent* p : FSourcePages) p->SourceObject = nullptr;
+    // An error leaving the run (a data set that could not be read) ends it with what was built so
+    // far; told before the preview hears that the run stopped.
+    if (std::uncaught_exceptions() > FRunUncaught) Incomplete = true;
     if (TvrReport* r = Report()) r->ProgressStop(ptRunning);
 }
 

@@ -151,6 +151,7 @@ public:
     void MarkPassStart();
     void DropPassOutput();
     void CutFromPosition(Integer Position);
+    // After a run, also one an error ends on its way: the pages are then Incomplete.
     void EndRunCleanup();
     void NextLogicalPage();
     void RestartLogicalPages();
@@ -397,6 +398,7 @@ private:
     Integer FLogicalPageCounter = 0;
     Int64 FXMLSize = 0;
     bool FLegacyFormat = false;
+    int FRunUncaught = 0; // the exceptions in flight as the run began (PrepareForRun)
 };
 
 // A picture object among the source copies writes no picture (prepared pages take pictures from

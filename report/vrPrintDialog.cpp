@@ -76,6 +76,11 @@ void TvrPrintDialog::CreateControls() {
     CancelB = Place<TButton>(this, this, "CancelB", 472, 304, 75, 25);
     CancelB->SetCancel(true);
     CancelB->SetModalResult(mrCancel);
+    IncompleteL = Place<TLabel>(this, this, "IncompleteL", 10, 302, 370, 30);
+    IncompleteL->SetAutoSize(false);
+    IncompleteL->SetWordWrap(true);
+    IncompleteL->Font()->SetColor(clRed);
+    IncompleteL->SetVisible(false);
     FileDlg = new TSaveDialog(this);
     FileDlg->SetName("FileDlg");
     OnKeyDown = [this](TObject*, Word& key, TShiftState) {

@@ -51,6 +51,8 @@ class TvrPrintDialog : public TForm {
     TLabel* PagSizeL = nullptr;
     TComboBox* PagPageSizeCB = nullptr;
     TButton *OkB = nullptr, *CancelB = nullptr;
+    // Shown while the report's prepared pages are incomplete (clIncomplete).
+    TLabel* IncompleteL = nullptr;
     TSaveDialog* FileDlg = nullptr;
 
     // The report whose print options are edited; the duplex given by the caller and read back.

@@ -68,6 +68,11 @@ void TvrPrintDialog::CollateCBClick() {
 }
 
 void TvrPrintDialog::DoShow() {
+    // The pages of a report that could not read all its data print as what they are.
+    const bool incomplete =
+        EditedReport && EditedReport->PreparedPages() && EditedReport->PreparedPages()->Incomplete;
+    IncompleteL->SetCaption(incomplete ? GetResources().GetString("clIncomplete") : String());
+    IncompleteL->SetVisible(incomplete);
     if (EditedReport) {
         const TvrPrintOptions& o = *EditedReport->PrintOptions();
         UpDown1->SetPosition(o.Copies);

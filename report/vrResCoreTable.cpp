@@ -147,6 +147,7 @@ const char* const vrCoreResourceTable =
     "<StrRes Name=\"clScrError\" Text=\"Script 错误在 %s: %s\"/>"
     "<StrRes Name=\"clDSNotExist\" Text=\"数据库 &#38;#34;%s&#38;#34; 不存在\"/>"
     "<StrRes Name=\"clErrors\" Text=\"发生下列的错误:\"/>"
+    "<StrRes Name=\"clIncomplete\" Text=\"报表的数据未能全部读取，内容不完整\"/>"
     "<StrRes Name=\"clExprError\" Text=\"运算式错误\"/>"
     "<StrRes Name=\"clDP3files\" Text=\"预览报表\"/>"
     "<StrRes Name=\"clSaving\" Text=\"保存文件...\"/>"

@@ -7,7 +7,9 @@
 # server adds at once has its exact road beside it in the statement (JetSqlServerRuns.cpp), which
 # stops the statement where the two give other sums; and the file's orv_addrun takes the steps of a run one by one
 # beside its stretches of amounts (platform/db/JetFunctionsArithmetic.cpp) and stops where the two
-# differ.
+# differ. A translation an engine kept is made again beside it whenever it is found
+# (platform/db/JetTranslationCache.cpp), and a difference stops the statement; the lists of words
+# the translation looks up at once are looked through word by word beside it (JetSqlWords.cpp).
 # The checked copies take the place of the database library's files, which the library batches only
 # among themselves (orv_unity_set_apart), so that no other file comes along with them.
 # It runs the database tests that open queries on the server: the server's instances of the tests
@@ -15,7 +17,8 @@
 # the file's instances of the tests of long runs.
 set(checked_db_sources ${CMAKE_SOURCE_DIR}/platform/db/PgStatement.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlArithmetic.cpp
                        ${CMAKE_SOURCE_DIR}/platform/db/JetSqlMoney.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlServerRuns.cpp
-                       ${CMAKE_SOURCE_DIR}/platform/db/JetFunctionsArithmetic.cpp)
+                       ${CMAKE_SOURCE_DIR}/platform/db/JetFunctionsArithmetic.cpp
+                       ${CMAKE_SOURCE_DIR}/platform/db/JetTranslationCache.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlWords.cpp)
 orv_unity_set_apart(test_db_checking ${checked_db_sources})
 # The library file is compiled as the library compiles it (its private include folders, the
 # build type's optimisation), and with AddressSanitizer and UndefinedBehaviorSanitizer, as it
@@ -35,8 +38,9 @@ target_link_options(test_db_checking PRIVATE ${ORV_SANITIZE_OPTIONS})
 orv_test_options(test_db_checking)
 orv_unity(test_db_checking TEST)
 # The file's instances of the shared tests and the file's own tests linked with them do not reach
-# the server's statements: only the server's run, and the file's long runs. In two shards: on a
-# busy machine of two cores the whole ran for minutes, ending the run alone.
-orv_add_test(test_db_checking test_db_checking SHARDS 2 ARGS --gtest_filter=*/Server:ServerEngine.*:*ALongRun*/File:*LongRunTest*/File
+# the server's statements: only the server's run, and the file's long runs. The count of a
+# statement's round trips is not the checking build's: it describes a query run ahead besides. In
+# two shards: on a busy machine of two cores the whole ran for minutes, ending the run alone.
+orv_add_test(test_db_checking test_db_checking SHARDS 2 ARGS --gtest_filter=*/Server:ServerEngine.*:*ALongRun*/File:*LongRunTest*/File:-ServerEngine.ATextIsPreparedUnderANameOnlyWhenSentAgain
              ENVIRONMENT ${ORV_SANITIZER_ENVIRONMENT}
                          LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp)

@@ -317,3 +317,31 @@ put('bandlayout', 'column-header-cut-to-nothing-after-the-first-page.bin', bytes
     '9d431d49ae1dce90b1e4a275690c27e46b53b8f8249d49eca26cfeeec403080ab08dcf7fd9767b65582ecff37721defe'
     '5686ab2079286380c12288ba57c4ee9f357dc5c20664f9f98f94ce11202d85c1e5708435f775adbf297509c1a19bf581'
     'dc3f0f4dbe769bb7911108f8047ebb643ab5a57647d1a21af06db86c26b1400da2a2b4613c352fe12ab6'))
+# A kept group header within rows kept together, at a page's foot: header, row and the rows above
+# fit on a page, but not under the next page's column header, and the whole block went back, the
+# header alone at the page's foot. The header goes on with its row, the rows above it stay.
+put('bandlayout', 'kept-header-within-kept-rows-going-back-whole.bin', bytes.fromhex(
+    'dff40000000100290000942a00f9000091d97100eb4500001933003b000000009d0300f6ffffff1cfec4eb3f00520000'
+    '320000000000d20009000000000093007c00007221990000e06200300000270000c3'))
+# A kept group header printed again, cut to a room that held none of it, moved on with its row of
+# cells: the next page left it out for the block, which held nothing, and the row printed there
+# though the rows before, under the header, had found no room.
+put('bandlayout', 'kept-header-cut-to-nothing-moved-with-its-row.bin', bytes.fromhex(
+    '63fec2874a0db501597b6b5d28e75d28e7e721db5417e7a3d1386deecfbd76931eeb1241318eaea15c78a364143eef80'
+    '323a3771da2cfa5167153dafcdc54625f3ff00d41289f3ceffa1cc43debe1a6c5d51fffffffffffffffffff0ffb0e093'
+    '61f724b82d8987766a0745e421a53fa5fadbc775a8e08c7bec2d8a61325532343137547673437573746f6d5661726961'
+    '626c65dbdc'))
+# A group header with no object, taller than the page's room, over rows of cells: printed again it
+# took the room whole and its rows found none, printed in parts it took none and they printed.
+put('bandlayout', 'header-without-objects-split-over-rows-of-cells.bin', bytes.fromhex(
+    '55ad5bbf49ffffffffff6869632d5735264bfffd5f70007672466f6f746572eb1de5036d95'))
+# The same with the header cut to the room under a page header it fits on no page with its row:
+# a row printed from the top of a page after rows left out under the header printed again.
+put('bandlayout', 'header-without-objects-cut-over-rows-of-cells.bin', bytes.fromhex(
+    '79fe9b00002f00220100c3ecb29d3257390200406000006ffb395476734463706f70677346756e6374696f1f2ba06f'))
+# A kept group header printed again that fills the page's room over rows of cells that start pages:
+# rows left out under it, a later one printed on a page where it was left out.
+put('bandlayout', 'header-printed-again-filling-the-page-over-cells.bin', bytes.fromhex(
+    'e8409e2ecb8124a0d6feb904414141414141414120e2072cfe25486d486d925b57a345bd4b55ad5bbf49897f9b996feb'
+    'ad5b474747474747472447474747474747474747faffffffffffff7f47474747474747474747474747474747474747cb'
+    'c7aea317b9575354ffffff4747474747474747474726475bfa14'))

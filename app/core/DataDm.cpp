@@ -315,6 +315,7 @@ bool TdmData::OpenSQL(const String& sql, TADOQuery* query) {
         return true;
     } catch (const Exception& error) {
         query->Close();
+        query->SetReadFailed(true); // also where the connection could not be opened
         TellFailure(OpenFailure, error);
         return false;
     }

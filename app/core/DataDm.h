@@ -214,13 +214,15 @@ public:
     // (OnGetText), text cells; a date that is not set (IsDateNotSet) is left empty. With visible
     // the desktop's program for workbooks opens it; when the desktop names none or it cannot be
     // started, an error box says MsgExcelMissing and, on the next line, MsgWorkbookSavedAs and the
-    // file's full name. Returns the file written.
+    // file's full name. Returns the file written; "" when the grid's data set could not be read,
+    // which is told instead (TellListNotRead).
     String ExportGridToExcel(TDBGridGx* grid, const String& title, bool visible = true, bool shownOnly = false);
     // Prints the grid through pDBGgrid into the grid preview: mode 0 fits the page width, coloured,
     // rows stretched to their text; mode 1 fits the page width, coloured, fitted by column widths;
     // other modes keep the options. The title prints between two empty lines; the header is the
     // page header's left text and the footer the page footer's right text, with "date" replaced
-    // by "打印日期：" and today's date. An empty header or footer clears that text.
+    // by "打印日期：" and today's date. An empty header or footer clears that text. A grid whose
+    // data set could not be read prints nothing: that is told (TellListNotRead).
     void PrintGrid(TDBGridGx* grid, const String& title, const String& header, const String& footer,
                    int mode);
 
@@ -230,7 +232,8 @@ public:
     // nullptr) and shows the report in its preview, modal: the pages are built inside the
     // preview, the user prints, saves or exports from it, and the call returns when it closes.
     // Its figures print in the office's display formats and its dates not set empty
-    // (ApplyReportFieldFormats).
+    // (ApplyReportFieldFormats). A data set that could not be read is told (TellListNotRead) and
+    // nothing is shown.
     void ShowLayoutReport(TvrReport* report, const String& file, TDataSet* master,
                           TDataSet* detail = nullptr);
     // The same with a step between loading and showing, where the window fills the layout's

@@ -1,6 +1,7 @@
 // The export of what a grid shows into a workbook that the desktop's spreadsheet program opens.
 #include "app/core/DataDm.h"
 
+#include "app/core/ListNotRead.h"
 #include "app/core/NotSetDate.h"
 #include "app/core/ShellRunMime.h"
 
@@ -140,6 +141,8 @@ void ShowExcelMissing(const String& fileName) {
 } // namespace
 
 String TdmData::ExportGridToExcel(TDBGridGx* grid, const String& title, bool visible, bool shownOnly) {
+    // A list that could not be read would give a workbook of its titles alone, as if it had no rows.
+    if (TellListNotRead(grid->DataSource() ? grid->DataSource()->DataSet() : nullptr)) return String();
     const String fileName = ExportFileName(title);
     // The name was taken by an empty file: a failed write leaves nothing behind.
     bool written = false;

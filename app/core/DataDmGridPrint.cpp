@@ -1,6 +1,8 @@
 // Printing a grid through the data module's grid printer, and the period line of statistics.
 #include "app/core/DataDm.h"
 
+#include "app/core/ListNotRead.h"
+
 #include "grid/DBGridGx.h"
 #include "gridprint/PrnDbggx.h"
 #include "gui/ComCtrls.h"
@@ -22,6 +24,7 @@ String TdmData::PeriodCaption(TDateTimePicker* from, TDateTimePicker* to) {
 
 void TdmData::PrintGrid(TDBGridGx* grid, const String& title, const String& header, const String& footer,
                         int mode) {
+    if (TellListNotRead(grid->DataSource() ? grid->DataSource()->DataSet() : nullptr)) return;
     pDBGgrid->SetDBGridGx(grid);
     if (mode == 0)
         pDBGgrid->SetOptions(pghFitGridToPageWidth | pghColored | pghRowAutoStretch);

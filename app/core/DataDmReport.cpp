@@ -6,6 +6,7 @@
 // office's display formats (ApplyReportFieldFormats); DesignLayoutReport
 // opens the layout in the report designer (TvrReport::DesignReport).
 #include "app/core/DataDm.h"
+#include "app/core/ListNotRead.h"
 #include "app/core/ReportFieldFormats.h"
 
 #include "gridprint/PrnDbggx.h"
@@ -110,6 +111,8 @@ void TdmData::ShowLayoutReport(TvrReport* report, const String& file, TDataSet* 
 
 void TdmData::ShowLayoutReport(TvrReport* report, const String& file, TDataSet* master, TDataSet* detail,
                                const std::function<void(TvrReport* report)>& beforePreparing) {
+    // A list that could not be read prints no report, as if it had no rows.
+    if (TellListNotRead(master) || TellListNotRead(detail)) return;
     LoadLayoutReport(report, file, vrDBDataSet1, master, vrDBDataset2, detail);
     // The figures print as the lists show them, in the office's formats; the layout file keeps its
     // own (the designer shows and saves what the file holds).

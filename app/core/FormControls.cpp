@@ -59,8 +59,35 @@ TBitBtn* AddPanelButton(TComponent* owner, TWinControl* parent, const String& na
     button->SetParent(parent);
     button->SetCaption(caption);
     button->SetBounds(left, top, width, 28);
-    button->SetTabStop(false);
     return button;
+}
+
+namespace {
+
+// Runs then the control's own key handler, then the one added.
+void AddKeyDown(TWinControl* control, std::function<void(Word& key, TShiftState shift)> added) {
+    TKeyEvent own = control->OnKeyDown;
+    control->OnKeyDown = [own, added](TObject* sender, Word& key, TShiftState shift) {
+        if (own) own(sender, key, shift);
+        if (key != 0) added(key, shift);
+    };
+}
+
+} // namespace
+
+void PickerKeys(TWinControl* list, TButton* ok, const std::vector<TWinControl*>& filters,
+                const std::function<void()>& query) {
+    AddKeyDown(list, [ok](Word& key, TShiftState shift) {
+        if (key != VK_RETURN || !shift.Empty() || !ok->Enabled()) return;
+        key = 0;
+        ok->Click();
+    });
+    for (TWinControl* box : filters)
+        AddKeyDown(box, [query](Word& key, TShiftState shift) {
+            if (key != VK_RETURN || !shift.Empty()) return;
+            key = 0;
+            query();
+        });
 }
 
 TEdit* AddEdit(TComponent* owner, TWinControl* parent, const String& name, const String& caption, int left,

@@ -8,11 +8,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class TComponent;
 class TWinControl;
 class TLabel;
 class TBitBtn;
+class TButton;
 class TEdit;
 class TComboBox;
 class TMemo;
@@ -35,9 +37,13 @@ TLabel* AddLabel(TComponent* owner, TWinControl* parent, const String& caption, 
 String PeriodEndName(const String& periodStartLabel);
 // Names the picker so (SetAccessibleName).
 void NamePeriodEnd(TDateTimePicker* picker, const String& periodStartLabel);
-// A button of a picker's filter or button panel: 28 pixels high, left out of the tab order.
+// A button of a picker's filter or button panel: 28 pixels high, a tab stop.
 TBitBtn* AddPanelButton(TComponent* owner, TWinControl* parent, const String& name, const String& caption, int left,
                         int top, int width = 80);
+// A picker's keys: Return on a row of its list presses ok (确定) as a click on it does, and Return
+// in a box of its filter runs query. Handlers the controls have keep running first.
+void PickerKeys(TWinControl* list, TButton* ok, const std::vector<TWinControl*>& filters,
+                const std::function<void()>& query);
 TEdit* AddEdit(TComponent* owner, TWinControl* parent, const String& name, const String& caption, int left,
                int top, int width);
 // fillSql: filled through FillCombo each time the box is entered ("" keeps its items).

@@ -2,6 +2,7 @@
 
 #include "app/core/AppErrors.h"
 #include "app/core/DataDm.h"
+#include "app/core/ListNotRead.h"
 #include "app/core/PubUnit.h"
 #include "app/core/TypedInput.h"
 #include "app/core/Vardessa.h"
@@ -193,6 +194,7 @@ void TFrmCodeMan::NewClick() {
 }
 
 void TFrmCodeMan::EditClick() {
+    if (TellListNotRead(QryTable)) return;
     if (!QryTable->Active() || QryTable->IsEmpty()) {
         ShowMess(MsgListEmptyNothingToEdit, 3);
         return;
@@ -203,6 +205,7 @@ void TFrmCodeMan::EditClick() {
 }
 
 void TFrmCodeMan::DeleteClick() {
+    if (TellListNotRead(QryTable)) return;
     if (!QryTable->Active() || QryTable->IsEmpty()) {
         ShowMess(MsgCodeListEmptyNothingToDelete, 0);
         return;

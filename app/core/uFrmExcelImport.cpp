@@ -14,6 +14,7 @@
 #include "db/WorkbookDatabase.h"
 #include "grid/DBGridGx.h"
 #include "grid/DBGridGxSelection.h"
+#include "gui/AccessibleName.h"
 #include "gui/ComCtrls.h"
 #include "gui/Dialogs.h"
 #include "gui/ExtCtrls.h"
@@ -167,6 +168,9 @@ TfrmExcelImport::TfrmExcelImport(TComponent* AOwner) : TForm(AOwner) {
     sampleLabel->SetFocusControl(edtSample);
     fileLabel->SetFocusControl(edtXlsFileName);
     btnOpenFile = NewWizardButton(this, TabSheet1, "btnOpenFile", "打开", 516, 182, [this] { OpenFileClick(); });
+    // The two 打开 are told apart by what each opens.
+    SetAccessibleName(btnOpenSample, "打开模版");
+    SetAccessibleName(btnOpenFile, "打开Excel源文件");
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->SetName("OpenDialog1");
     OpenDialog1->SetTitle("请选择excel源文件");

@@ -1,6 +1,7 @@
 #include "app/core/uFrmOperGl.h"
 
 #include "app/core/DataDm.h"
+#include "app/core/ListNotRead.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
 #include "app/core/uFrmLimitGl.h"
@@ -153,6 +154,7 @@ void TfrmOperGl::btnNewClick() {
 }
 
 void TfrmOperGl::btnEditClick() {
+    if (TellListNotRead(QryTable)) return;
     if (!QryTable->Active() || QryTable->IsEmpty()) {
         ShowMess(MsgListEmptyNothingToEdit, 3);
         return;

@@ -3,6 +3,7 @@
 #include "app/fees/StatisticsWindow.h"
 
 #include "app/core/DataDm.h"
+#include "app/core/ListNotRead.h"
 #include "app/core/ReportFieldFormats.h"
 #include "app/core/Vardessa.h"
 
@@ -127,7 +128,7 @@ void TStatisticsWindow::KeyPress(char16_t& Key) {
 
 void TStatisticsWindow::ShowLayout(const String& layout, TDataSet* detail,
                                    const std::function<void(TvrReport*)>& before) {
-    if (ResultEmpty() || layout.empty()) return;
+    if (layout.empty() || TellListNotRead(ActiveQuery()) || ResultEmpty()) return;
     // A total the list leaves empty, its rows being of several units, the print leaves empty too.
     std::vector<String> noTotal;
     TDBGridGx* grid = ActiveGrid();

@@ -41,12 +41,14 @@ void TStatisticsWindow::QueryClick() {
             });
     } catch (const EDatabaseWorkTablesLost&) {
         query->Close();
+        query->SetReadFailed(true);
         dmData->QryPub()->Close();
         ShowResultCount();
         ShowMess(MsgStatisticsLost, 3);
         return;
     } catch (const Exception& error) {
         query->Close();
+        query->SetReadFailed(true); // also where the connection could not be opened
         TellFailure(OpenFailure, error);
         ShowResultCount();
         return;

@@ -133,6 +133,7 @@ TDLGgtbXZ::TDLGgtbXZ(TComponent* AOwner) : TForm(AOwner) {
         statement.Add(" order by F_XQname,F_LDcode");
         OpenStatement(QryHouseholds, statement);
     };
+    PickerKeys(DBGridGx1, BitBtn1, {cbbXQname, edtLDcode}, [this] { QuerySharedMeters(); });
 }
 
 TDLGgtbXZ::~TDLGgtbXZ() {

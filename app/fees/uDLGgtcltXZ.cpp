@@ -71,8 +71,8 @@ TDLGgtcltXZ::TDLGgtcltXZ(TfrmGTFYinfoEdit* meter) : TForm(meter), FMeter(meter) 
     CheckBox1->SetBounds(450, 10, 140, 20);
     CheckBox1->SetCaption("只显示有住户房间");
     BitBtn3->OnClick = [this](TObject*) { QueryMeterHouses(); };
-    cbbXQname->OnChange = [this](TObject*) { QueryMeterHouses(); };
-    edtLDcode->OnChange = [this](TObject*) { QueryMeterHouses(); };
+    cbbXQname->OnChange = [this](TObject*) { QueryMeterHouses(true); };
+    edtLDcode->OnChange = [this](TObject*) { QueryMeterHouses(true); };
 
     PanelButtons = new TPanel(this);
     PanelButtons->SetName("PanelButtons");
@@ -110,6 +110,7 @@ TDLGgtcltXZ::TDLGgtcltXZ(TfrmGTFYinfoEdit* meter) : TForm(meter), FMeter(meter) 
     }
     DBGridGx1->EndLayout();
     DBGridGx1->OnDblClick = [this](TObject*) { AddPickedHousehold(); };
+    PickerKeys(DBGridGx1, BitBtn1, {cbbXQname, edtLDcode}, [this] { QueryMeterHouses(); });
 }
 
 TDLGgtcltXZ::~TDLGgtcltXZ() {
@@ -118,7 +119,8 @@ TDLGgtcltXZ::~TDLGgtcltXZ() {
     edtLDcode->OnChange = nullptr;
 }
 
-void TDLGgtcltXZ::QueryMeterHouses() {
+void TDLGgtcltXZ::QueryMeterHouses(bool typed) {
+    const bool tell = !typed || !QryTable->ReadFailed();
     TSqlStatement statement;
     // The operator's estate scope narrows the houses offered, as in the house picker.
     statement.Add("select F_ID,F_curStatus,F_XQname,F_LDcode,F_DYcode,F_code,F_FZname from t_FCinfo "
@@ -140,10 +142,12 @@ void TDLGgtcltXZ::QueryMeterHouses() {
             [this] { FMeter->FillMeterPool(); });
     } catch (const EDatabaseWorkTablesLost&) {
         QryTable->Close();
-        ShowMess(MsgPickerListLost, 3);
+        QryTable->SetReadFailed(true);
+        if (tell) ShowMess(MsgPickerListLost, 3);
     } catch (const Exception& error) {
         QryTable->Close();
-        TellFailure(OpenFailure, error);
+        QryTable->SetReadFailed(true);
+        if (tell) TellFailure(OpenFailure, error);
     }
 }
 
@@ -203,10 +207,12 @@ void TDLGgtcltXZ::AddPickedHousehold() {
             [this] { FMeter->FillMeterPool(); });
     } catch (const EDatabaseWorkTablesLost&) {
         QryTable->Close();
+        QryTable->SetReadFailed(true);
         ShowMess(MsgPickerListLost, 3);
         return;
     } catch (const Exception& error) {
         QryTable->Close();
+        QryTable->SetReadFailed(true);
         TellFailure(OperationFailure, error);
         return;
     }

@@ -37,8 +37,10 @@ public:
     TBitBtn* BitBtn1; // 确定
     TBitBtn* BitBtn2; // 关闭
 
-    // The houses of the pool as filtered.
-    void QueryMeterHouses();
+    // The houses of the pool as filtered. A list that cannot be read says so (its grid's note)
+    // and its failure is told; typed (a change of 小区名称 or 楼幢号, every keystroke): only when
+    // the list was read before, so typing while the server is away tells one box.
+    void QueryMeterHouses(bool typed = false);
     // The houses marked in the list (the current one when none is) onto the meter, out of the
     // pool, and the next one current.
     void AddPickedHousehold();

@@ -132,6 +132,7 @@ TDLGpjInfoXZ::TDLGpjInfoXZ(TfrmCltBXedit* repair) : TForm(repair), FRepair(repai
     };
     PopupMenu1->Items()->Add(save);
     DBGridGx1->SetPopupMenu(PopupMenu1);
+    PickerKeys(DBGridGx1, BitBtn1, {cbbType, edtQryCode}, [this] { QueryPickerParts(); });
 }
 
 TDLGpjInfoXZ::~TDLGpjInfoXZ() {

@@ -247,7 +247,7 @@ void TfrmCltBXGL::OpenEditor(bool editMode) {
 }
 
 void TfrmCltBXGL::DeleteRepair() {
-    if (ListEmpty()) return;
+    if (NoRowToActOn()) return;
     const String code = QryTable->FieldByName("F_Code")->AsString();
     if (ShowMess("真的要删除当前报修单号为" + code + "报修记录吗？", 1) == 2) return;
     // The lines as stored: what the stock gets back is what the record took.
@@ -290,7 +290,7 @@ void TfrmCltBXGL::DeleteRepair() {
 }
 
 void TfrmCltBXGL::PrintFormat(int format) {
-    if (ListEmpty()) return;
+    if (NoRowToActOn()) return;
     dmData->ShowLayoutReport(vrReport1, RepairLayouts[format == 1 ? 1 : 0], QryTable, QryDetail);
 }
 

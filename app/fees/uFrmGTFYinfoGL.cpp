@@ -144,7 +144,7 @@ void TfrmGTFYinfoGL::OpenEditor(bool editMode) {
 }
 
 void TfrmGTFYinfoGL::DeleteMeter() {
-    if (ListEmpty()) return;
+    if (NoRowToActOn()) return;
     const String code = QryTable->FieldByName("F_code")->AsString();
     if (ShowMess("真的要删除当前公表编号为" + code + "公摊用户记录吗？", 1) == 2) return;
     TADOConnection* cnn = dmData->ADOcnn();
@@ -169,7 +169,7 @@ void TfrmGTFYinfoGL::DeleteMeter() {
 }
 
 void TfrmGTFYinfoGL::PrintClick() {
-    if (ListEmpty()) return;
+    if (NoRowToActOn()) return;
     dmData->ShowLayoutReport(vrReport1, MeterSpec.LayoutFile, QryTable, QryDetail);
 }
 

@@ -293,7 +293,7 @@ void TfrmGTFYscgl::OpenEditor(bool editMode) {
 }
 
 void TfrmGTFYscgl::DeleteSharedFee() {
-    if (ListEmpty()) return;
+    if (NoRowToActOn()) return;
     const String id = QryTable->FieldByName("F_GTid")->AsString();
     const String code = QryTable->FieldByName("F_GTcode")->AsString();
     if (ShowMess("真的要删除当前公表编号为" + code + "公摊用户记录吗？", 1) == 2) return;

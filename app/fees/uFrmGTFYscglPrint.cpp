@@ -9,7 +9,7 @@
 #include "rtl/CodePage.h"
 
 void TfrmGTFYscgl::PrintFormat(int format) {
-    if (ListEmpty()) return;
+    if (NoRowToActOn()) return;
     if (format == 1) {
         dmData->ShowLayoutReport(vrReport1, SharedFeeLayouts[1], QryTable, QryDetail);
         return;

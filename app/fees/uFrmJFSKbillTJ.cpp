@@ -8,6 +8,7 @@
 #include "app/core/AppErrors.h"
 #include "app/core/DataDm.h"
 #include "app/core/FollowingSteps.h"
+#include "app/core/ListNotRead.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
 
@@ -139,7 +140,7 @@ void TfrmJFSKbillTJ::ResultOpened() {
 }
 
 void TfrmJFSKbillTJ::tbDelClick() {
-    if (ResultEmpty()) return;
+    if (TellListNotRead(QryTable) || ResultEmpty()) return;
     const String code = QryTable->FieldByName("F_code")->AsString();
     if (code.empty()) return;
     if (ShowMess("真的要删除当前交款单 “" + code + "”吗？", 1) == 2) return;
@@ -154,6 +155,7 @@ void TfrmJFSKbillTJ::tbDelClick() {
             QryTable->Open();
         } catch (const Exception& error) {
             QryTable->Close();
+            QryTable->SetReadFailed(true);
             TellFailure(OpenFailure, error);
         }
         if (QryTable->Active()) ResultOpened();

@@ -38,7 +38,7 @@ String TfrmWYFYscgl::RefusedDeleteMessage(int count) const {
 }
 
 void TfrmWYFYscgl::PrintListClick() {
-    if (ListEmpty()) return;
+    if (NoRowToActOn()) return;
     const String period = dmData->PeriodCaption(dtpFromDate, dtpToDate);
     dmData->ShowLayoutReport(vrReport1, ListLayout, QryTable, nullptr, [&](TvrReport* report) {
         // A layout without the period's text object still prints.
@@ -48,7 +48,7 @@ void TfrmWYFYscgl::PrintListClick() {
 }
 
 void TfrmWYFYscgl::PrintTableClick() {
-    if (ListEmpty()) return;
+    if (NoRowToActOn()) return;
     try {
         dmData->ShowLayoutReport(vrReport1, TableLayoutFile(), QryTable);
     } catch (const std::exception&) {

@@ -12,6 +12,7 @@
 
 #include "app/registers/SaveTransaction.h"
 
+#include "app/core/ListNotRead.h"
 #include "app/core/Vardessa.h"
 
 #include "controls/WnPageControl.h"
@@ -171,6 +172,7 @@ void TfrmWYFYscgl::BatchAddClick() {
 }
 
 void TfrmWYFYscgl::BatchDateClick() {
+    if (TellListNotRead(QryTable)) return;
     if (ListEmpty()) {
         ShowMess(MsgNoFeeRowsToRedate, 0);
         return;

@@ -105,7 +105,8 @@ TfrmWYyskGL::TfrmWYyskGL(TComponent* AOwner) : TListWindow(AOwner, PrepaymentSpe
 
     BuildGroupPanel({{"小区名称", "F_XQname"}, {"业主姓名", "F_FZname"}, {"经 手 人", "F_empName"}, {"类    型", ""}});
     cbbListType->OnChange = [this](TObject*) { ListTypeChanged(); };
-    Button1->OnClick = nullptr; // 刷新列表 does nothing here
+    // 刷新列表 reads again only the estates that could not be read.
+    Button1->OnClick = [this](TObject*) { ReadGroupValuesAgain(true); };
 
     BuildColumns({
         {"F_XQname", "小区名称", 90, fvtStaticText, "合  计"},
@@ -192,7 +193,7 @@ String TfrmWYyskGL::DeleteQuestion() const {
 }
 
 void TfrmWYyskGL::DeleteClick() {
-    if (ListEmpty()) return;
+    if (NoRowToActOn()) return;
     if (!ConfirmDelete(DeleteQuestion())) return;
     const int id = CurrentId();
     if (RunSaveTransaction([id] { DeletePrepayment(id); }, DeleteFailure)) ReopenAt(0, MsgRowDeleted);

@@ -15,7 +15,8 @@
 
 namespace {
 
-std::vector<String> FirstColumn(const String& sql, const String& param = String(),
+// The first column's values; read false when the statement failed (told).
+std::vector<String> FirstColumn(bool& read, const String& sql, const String& param = String(),
                                 const String& value = String()) {
     TADOQuery query;
     query.SetConnection(dmData->ADOcnn());
@@ -27,6 +28,7 @@ std::vector<String> FirstColumn(const String& sql, const String& param = String(
         for (query.First(); !query.Eof(); query.Next())
             values.push_back(query.Fields()[0]->AsString());
     } catch (const Exception& error) {
+        read = false;
         TellFailure(OpenFailure, error);
     }
     return values;
@@ -46,28 +48,33 @@ TTreeView* NewEstateTreeView(TComponent* owner, TWinControl* parent, std::functi
     return tree;
 }
 
-void BuildEstateTree(TTreeView* tree) {
+bool BuildEstateTree(TTreeView* tree) {
     tree->SetImages(ImageTree());
     tree->Items()->BeginUpdate();
     tree->Items()->Clear();
+    bool read = true;
     // XQNameScopeSQL is empty for an operator who sees every estate.
-    for (const String& name :
-         FirstColumn("select F_name from T_XQinfo where F_name <> '' " + XQNameScopeSQL + " group by F_name"))
-        AddEstateNode(tree, name);
+    for (const String& name : FirstColumn(read, "select F_name from T_XQinfo where F_name <> '' " +
+                                                    XQNameScopeSQL + " group by F_name"))
+        read = AddEstateNode(tree, name) && read;
     tree->Items()->EndUpdate();
+    return read;
 }
 
-void AddEstateNode(TTreeView* tree, const String& name) {
+bool AddEstateNode(TTreeView* tree, const String& name) {
     TTreeNode* estate = tree->Items()->Add(nullptr, name);
     estate->SetImageIndex(tiEstate);
     estate->SetSelectedIndex(tiEstate);
+    bool read = true;
     for (const String& building : FirstColumn(
+             read,
              "select F_LDcode from T_FCinfo where F_XQname = :name and F_LDcode <> '' Group by F_LDcode ",
              "name", name)) {
         TTreeNode* node = tree->Items()->AddChild(estate, building);
         node->SetImageIndex(tiBuildingLeaf);
         node->SetSelectedIndex(tiBuildingLeaf);
     }
+    return read;
 }
 
 void AddNodeCondition(TSqlStatement& statement, const TTreeNode* node) {

@@ -17,9 +17,10 @@ class TWinControl;
 // double click runs onDoubleClick.
 TTreeView* NewEstateTreeView(TComponent* owner, TWinControl* parent, std::function<void()> onDoubleClick);
 
-// Empties the tree and fills it; the images are those of ImageTree().
-void BuildEstateTree(TTreeView* tree);
-// Appends one estate with its buildings.
-void AddEstateNode(TTreeView* tree, const String& name);
+// Empties the tree and fills it; the images are those of ImageTree(). False when a reading failed
+// (told): the tree then lacks what could not be read.
+bool BuildEstateTree(TTreeView* tree);
+// Appends one estate with its buildings; false when its buildings could not be read (told).
+bool AddEstateNode(TTreeView* tree, const String& name);
 // "and F_XQname = ... [and F_LDcode = ...] " for the node (nothing for nullptr).
 void AddNodeCondition(TSqlStatement& statement, const TTreeNode* node);

@@ -75,10 +75,12 @@ void TListWindow::DoShow() {
 void TListWindow::RefreshList() {
     ++FListings;
     TSqlStatement statement;
-    if (!BuildListStatement(statement)) return;
-    FStatement = statement;
-    OpenStatement(QryTable, FStatement);
-    ShowRowCount();
+    if (BuildListStatement(statement)) {
+        FStatement = statement;
+        OpenStatement(QryTable, FStatement);
+        ShowRowCount();
+    }
+    if (vleList) ReadGroupValuesAgain(!QryTable->ReadFailed());
 }
 
 int TListWindow::CurrentId() const {

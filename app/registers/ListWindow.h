@@ -139,11 +139,17 @@ public:
     TListView* vleList = nullptr;
 
     // ---- the list ------------------------------------------------------------------------------
-    // Builds the statement from the member's filters and opens it; the row count in panel 2.
+    // Builds the statement from the member's filters and opens it; the row count in panel 2. The
+    // side list's values that could not be read are read again after it (ReadGroupValuesAgain;
+    // a failure of both is told once, the list's).
     virtual void RefreshList();
     // The F_ID of the current row (0 when the list is closed or empty).
     int CurrentId() const;
     bool ListEmpty() const;
+    // Whether an action on the current row finds none to act on, told: a list whose reading
+    // failed says that it was not read (TellListNotRead), an empty one says emptyMessage (an
+    // error box; nothing when empty).
+    bool NoRowToActOn(const String& emptyMessage = String()) const;
     // Status panel 2: "记录数：" and the row count.
     void ShowRowCount();
     // The list statement once more (as last built), positioned on the row with the id; on the
@@ -155,7 +161,13 @@ public:
     // ---- the side grouping list (ListWindowGroups.cpp) ------------------------------------------
     // Empties vleList, adds "全部" (key "0") and selects it, runs RefreshList, titles the value
     // column by the group (1-based), then one row per value of the statement (key 1, 2, ...).
+    // Values that cannot be read leave a row without a key saying so (MsgListUnread), which
+    // narrows nothing; their failure is told unless the list's own reading failed just before.
     void FillGroupList(const String& statement, int group);
+    // The values of the last FillGroupList read again when they could not be read ("全部" chosen
+    // in place of their row when it was), their failure told with tell: what failed to load is
+    // read again as the user lists again (查询, a search, 刷新列表, the row itself clicked).
+    void ReadGroupValuesAgain(bool tell);
     // The grouping chosen in cbbListType filled again (its change and "刷新列表").
     void RefillGroupList();
     // "select distinct <field> as F_name from <table> where (<field> <> '') <scope> group by <field>"
@@ -255,7 +267,11 @@ private:
     void BuildStatusBar();
     void BuildPopupMenu();
     TListWindowSpec FSpec;
+    // The side list's values read (rows after "全部"), or the row that says they were not read.
+    void ReadGroupValues(bool tell);
+    TListItem* GroupValuesUnreadRow() const;
     TSqlStatement FStatement; // the list statement as last built
+    String FGroupStatement;   // the side list's values, as last filled
     std::vector<TListGrouping> FGroupings;
     int FGroup = 0;           // the group vleList shows (1-based; 0 before the first fill)
     bool FFillingGroups = false;

@@ -1,10 +1,12 @@
 // The side grouping list of a list window: a grouping combo, "刷新列表" and a report-style list of
 // the grouping's values (key column, value column, whole rows). Row 1 "全部" (key "0") lists
-// everything; another row narrows the list to rows whose grouping field holds its value. The
+// everything; another row narrows the list to rows whose grouping field holds its value; values
+// that could not be read leave a row saying so, read again as the list is. The
 // values offered are those of the operator's estate scope, so a restricted operator sees no
 // names from other estates.
 #include "app/registers/ListWindow.h"
 
+#include "app/core/AppErrors.h"
 #include "app/core/DataDm.h"
 #include "app/core/PubUnit.h"
 #include "app/registers/ListSearchPanel.h"
@@ -91,6 +93,7 @@ void TListWindow::RefillGroupList() {
 void TListWindow::FillGroupList(const String& statement, int group) {
     FFillingGroups = true;
     FGroup = group;
+    FGroupStatement = statement;
     vleList->ClearItems();
     TListItem* all = vleList->AddItem();
     all->SetCaption("0");
@@ -101,13 +104,31 @@ void TListWindow::FillGroupList(const String& statement, int group) {
     vleList->Column(0)->SetCaption("");
     if (group >= 1 && group <= static_cast<int>(FGroupings.size()))
         vleList->Column(1)->SetCaption(FGroupings[static_cast<size_t>(group - 1)].Caption);
+    // The list's failure, just told, is the failure of both.
+    ReadGroupValues(!QryTable->ReadFailed());
+}
+
+TListItem* TListWindow::GroupValuesUnreadRow() const {
+    for (int i = 0; vleList && i < vleList->ItemCount(); ++i)
+        if (vleList->Items(i)->Data() == &FGroupStatement) return vleList->Items(i);
+    return nullptr;
+}
+
+void TListWindow::ReadGroupValues(bool tell) {
     TADOQuery values;
     values.SetConnection(dmData->ADOcnn());
-    values.SQL()->SetText(statement);
+    values.SQL()->SetText(FGroupStatement);
     try {
+        if (!values.Connection()->Connected()) values.Connection()->Open();
         values.Open();
-    } catch (const std::exception&) {
-        return; // the list stays with "全部" only
+    } catch (const std::exception& error) {
+        // Not a list of no values: a row says they were not read, and the next listing reads
+        // them again.
+        TListItem* unread = vleList->AddItem();
+        unread->SetData(const_cast<String*>(&FGroupStatement));
+        unread->SubItems()->Add(MsgListUnread);
+        if (tell) TellFailure(OpenFailure, error);
+        return;
     }
     int number = 0;
     for (values.First(); !values.Eof(); values.Next()) {
@@ -117,10 +138,21 @@ void TListWindow::FillGroupList(const String& statement, int group) {
     }
 }
 
+void TListWindow::ReadGroupValuesAgain(bool tell) {
+    TListItem* unread = GroupValuesUnreadRow();
+    if (!unread) return;
+    // "全部" chosen in the row's place: the values read take the rows after it.
+    FFillingGroups = true;
+    if (unread->Selected()) vleList->SetSelected(vleList->Items(0));
+    unread->Delete();
+    FFillingGroups = false;
+    ReadGroupValues(tell);
+}
+
 void TListWindow::AddGroupCondition(TSqlStatement& statement) const {
     if (!vleList || FGroup < 1 || FGroup > static_cast<int>(FGroupings.size())) return;
     const int row = vleList->ItemIndex();
-    if (row <= 0) return; // "全部"
+    if (row <= 0 || vleList->Items(row) == GroupValuesUnreadRow()) return; // "全部", or no value
     const String value = vleList->Items(row)->SubItems()->Strings(0);
     statement.Add("and " + FGroupings[static_cast<size_t>(FGroup - 1)].Field + " = :" + statement.NewParam(value) +
                   " ");

@@ -7,7 +7,7 @@
 #include "db/ADODB.h"
 
 void TListWindow::PrintClick() {
-    if (ListEmpty() || FSpec.LayoutFile.empty()) return;
+    if (FSpec.LayoutFile.empty() || NoRowToActOn()) return;
     dmData->ShowLayoutReport(vrReport1, FSpec.LayoutFile, QryTable);
 }
 

@@ -6,6 +6,7 @@
 #include "app/registers/RegisterImages.h"
 
 #include "app/core/AppErrors.h"
+#include "app/core/ListNotRead.h"
 #include "app/core/Vardessa.h"
 
 #include "db/ADODB.h"
@@ -138,16 +139,20 @@ void TListWindow::OpenEditorTelling(bool editMode) {
     }
 }
 
+bool TListWindow::NoRowToActOn(const String& emptyMessage) const {
+    if (TellListNotRead(QryTable)) return true;
+    if (!ListEmpty()) return false;
+    if (!emptyMessage.empty()) ShowMess(emptyMessage, 3);
+    return true;
+}
+
 void TListWindow::EditClick() {
-    if (ListEmpty()) {
-        ShowMess(MsgNothingToEdit, 3);
-        return;
-    }
+    if (NoRowToActOn(MsgNothingToEdit)) return;
     OpenEditorTelling(true);
 }
 
 void TListWindow::DeleteClick() {
-    if (ListEmpty()) return;
+    if (NoRowToActOn()) return;
     DeleteCurrentRow();
 }
 

@@ -25,7 +25,7 @@ void SetStatement(TADOQuery* query, const TSqlStatement& statement) {
         query->Parameters()->ParamByName(name)->SetValue(value);
 }
 
-bool OpenStatement(TADOQuery* query, const TSqlStatement& statement) {
+bool OpenStatement(TADOQuery* query, const TSqlStatement& statement, bool tell) {
     try {
         if (!query->Connection()->Connected()) query->Connection()->Open();
         SetStatement(query, statement);
@@ -33,9 +33,15 @@ bool OpenStatement(TADOQuery* query, const TSqlStatement& statement) {
         return true;
     } catch (const Exception& error) {
         query->Close();
-        TellFailure(OpenFailure, error);
+        // Also where the connection could not be opened, before the query's own opening.
+        query->SetReadFailed(true);
+        if (tell) TellFailure(OpenFailure, error);
         return false;
     }
+}
+
+bool OpenStatementAsTyped(TADOQuery* query, const TSqlStatement& statement) {
+    return OpenStatement(query, statement, !query->ReadFailed());
 }
 
 String RowCountText(const String& label, const TADOQuery& query) {

@@ -25,9 +25,14 @@ struct TSqlStatement {
 
 // Puts the statement and its parameters into the query (closed first).
 void SetStatement(TADOQuery* query, const TSqlStatement& statement);
-// Opens the statement as dmData->OpenSQL does: a failure shows "打开操作失败，请检查数据连接... ",
-// leaves the query closed and answers false.
-bool OpenStatement(TADOQuery* query, const TSqlStatement& statement);
+// Opens the statement as dmData->OpenSQL does: a failure shows "打开操作失败，请检查数据连接... "
+// (unless tell is false: the click's failure was told already), leaves the query closed, marked as
+// not read (TDataSet::ReadFailed: its grid says so, its totals are blank), and answers false.
+bool OpenStatement(TADOQuery* query, const TSqlStatement& statement, bool tell = true);
+// The same for a list read again at every change of a filter box (a keystroke in 楼幢号): a failure
+// is told only when the list was read before, so typing on while it cannot be read tells one box,
+// the list saying meanwhile that it was not read.
+bool OpenStatementAsTyped(TADOQuery* query, const TSqlStatement& statement);
 // What a status bar shows of a list after its label: the number of rows of the open query;
 // MsgListUnread while it is closed (its opening failed: an emptied list is no count of rows).
 inline const String MsgListUnread = "未能读取";

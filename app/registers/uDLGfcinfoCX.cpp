@@ -5,6 +5,7 @@
 #include "app/registers/SearchCondition.h"
 
 #include "app/core/DataDm.h"
+#include "app/core/FormControls.h"
 #include "app/core/PubUnit.h"
 
 #include "db/ADODB.h"
@@ -73,7 +74,7 @@ TDLGfcinfoCX::TDLGfcinfoCX(TComponent* AOwner) : TForm(AOwner) {
     edtCode = NewBox<TEdit>(this, PanelFilter, "edtCode", 402, 90);
     edtCode->SetText("");
     edtCode->SetTabStop(false);
-    edtCode->OnChange = [this](TObject*) { QueryPickerHouses(); };
+    edtCode->OnChange = [this](TObject*) { QueryPickerHouses(true); };
     NewLabel(this, PanelFilter, "产权状况", 502);
     cbbChanquan = NewBox<TComboBox>(this, PanelFilter, "cbbChanquan", 560, 110);
     BitBtn3 = NewButton(this, PanelFilter, "BitBtn3", "查询");
@@ -120,13 +121,18 @@ TDLGfcinfoCX::TDLGfcinfoCX(TComponent* AOwner) : TForm(AOwner) {
         if (String(field).find("Area") != String::npos) column->SetDisplayFormat(",0.##;-,0.##");
     }
     DBGridGx1->EndLayout();
+    PickerKeys(DBGridGx1, BitBtn1, {cbbXQname, edtLDcode, edtCode, cbbChanquan},
+               [this] { QueryPickerHouses(); });
 }
 
 TDLGfcinfoCX::~TDLGfcinfoCX() {
     DestroyComponents();
 }
 
-void TDLGfcinfoCX::QueryPickerHouses() {
+void TDLGfcinfoCX::QueryPickerHouses(bool typed) {
+    bool tell = true;
+    // A tree that fails again is told, and is the click's one box.
+    if (!FTreeRead && !typed) tell = FTreeRead = BuildEstateTree(tvTree);
     TTreeNode* node = tvTree->Selected();
     TSqlStatement statement;
     statement.Add("select F_ID,F_curStatus,F_XQname,F_LDcode,F_DYcode,F_code,F_FXtype,F_louCeng, F_chaoxiang,"
@@ -139,11 +145,14 @@ void TDLGfcinfoCX::QueryPickerHouses() {
     // Without an estate or building chosen the filters search every house the operator may see.
     if (node) AddNodeCondition(statement, node);
     statement.Add(" order by F_code");
-    OpenStatement(QryTable, statement);
+    if (typed)
+        OpenStatementAsTyped(QryTable, statement);
+    else
+        OpenStatement(QryTable, statement, tell);
 }
 
 int TDLGfcinfoCX::SelectHouse(int currentHouseId) {
-    BuildEstateTree(tvTree);
+    FTreeRead = BuildEstateTree(tvTree);
     if (ShowModal() != mrOk || !QryTable->Active() || QryTable->IsEmpty()) return currentHouseId;
     return QryTable->FieldByName("F_ID")->AsInteger();
 }

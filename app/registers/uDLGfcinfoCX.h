@@ -47,6 +47,12 @@ public:
     // was run, or when the list is empty.
     int SelectHouse(int currentHouseId);
     // Runs the list for the filled filters within the selected estate or building; with none
-    // selected, over every house within the operator's estate scope.
-    void QueryPickerHouses();
+    // selected, over every house within the operator's estate scope. A tree that could not be
+    // read is read again first. A list that cannot be read says so (its grid's note) and its
+    // failure is told; typed (a keystroke in 门牌编号): only when the list was read before, so
+    // typing while the server is away tells one box.
+    void QueryPickerHouses(bool typed = false);
+
+private:
+    bool FTreeRead = false;
 };

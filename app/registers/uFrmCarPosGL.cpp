@@ -120,10 +120,7 @@ void TfrmCarPosGL::NewClick() {
 }
 
 void TfrmCarPosGL::SellSpace() {
-    if (ListEmpty()) {
-        ShowMess(MsgNoSpaceToSell, 3);
-        return;
-    }
+    if (NoRowToActOn(MsgNoSpaceToSell)) return;
     const String state = QryTable->FieldByName("F_CQstatus")->AsString();
     if (state == "出售" || state == "出租") {
         ShowMess(MsgSpaceTaken, 0);
@@ -133,10 +130,7 @@ void TfrmCarPosGL::SellSpace() {
 }
 
 void TfrmCarPosGL::EditClick() {
-    if (ListEmpty()) {
-        ShowMess(MsgNoSpaceToEdit, 3);
-        return;
-    }
+    if (NoRowToActOn(MsgNoSpaceToEdit)) return;
     OpenEditor(true);
 }
 
@@ -151,7 +145,7 @@ String TfrmCarPosGL::DeleteQuestion() const {
 }
 
 void TfrmCarPosGL::PrintFormat(int format) {
-    if (ListEmpty()) return;
+    if (NoRowToActOn()) return;
     dmData->ShowLayoutReport(vrReport1, CarPosLayouts[format == 1 ? 1 : 0], QryTable);
 }
 

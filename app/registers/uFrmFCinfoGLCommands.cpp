@@ -38,26 +38,17 @@ void TfrmFCinfoGL::NewClick() {
 }
 
 void TfrmFCinfoGL::EditClick() {
-    if (ListEmpty()) {
-        ShowMess(MsgNothingToEdit, 3);
-        return;
-    }
+    if (NoRowToActOn(MsgNothingToEdit)) return;
     OpenHouseDialog(1);
 }
 
 void TfrmFCinfoGL::CopyClick() {
-    if (ListEmpty()) {
-        ShowMess("此表为空，没有记录能够复制！", 3);
-        return;
-    }
+    if (NoRowToActOn("此表为空，没有记录能够复制！")) return;
     OpenHouseDialog(2);
 }
 
 void TfrmFCinfoGL::SaleClick() {
-    if (ListEmpty()) {
-        ShowMess("此表为空，没有房屋销售！", 3);
-        return;
-    }
+    if (NoRowToActOn("此表为空，没有房屋销售！")) return;
     const String state = QryTable->FieldByName("F_curStatus")->AsString();
     if (state == "已销售" || state == "已入住") {
         ShowMess(MsgHouseAlreadySold, 0);
@@ -67,15 +58,12 @@ void TfrmFCinfoGL::SaleClick() {
 }
 
 void TfrmFCinfoGL::MoveInClick() {
-    if (ListEmpty()) {
-        ShowMess("此表为空，房屋没有入住！", 3);
-        return;
-    }
+    if (NoRowToActOn("此表为空，房屋没有入住！")) return;
     OpenHouseDialog(4);
 }
 
 void TfrmFCinfoGL::VacateClick() {
-    if (ListEmpty()) return;
+    if (NoRowToActOn()) return;
     const String code = QryTable->FieldByName("F_code")->AsString();
     if (ShowMess("真的要置空当前所选的房间编号为“" + code + "”的房间吗？", 1) == 2) return;
     const int id = CurrentId();
@@ -94,7 +82,7 @@ void TfrmFCinfoGL::VacateClick() {
 }
 
 void TfrmFCinfoGL::PrintDetailClick() {
-    if (ListEmpty()) return;
+    if (NoRowToActOn()) return;
     dmData->ShowLayoutReport(vrReport1, "frFCinfoGL1.di3", QryTable);
 }
 

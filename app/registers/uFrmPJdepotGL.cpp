@@ -171,10 +171,7 @@ void TfrmPJdepotGL::NewClick() {
 }
 
 void TfrmPJdepotGL::EditClick() {
-    if (ListEmpty()) {
-        ShowMess(MsgNothingToEdit, 3);
-        return;
-    }
+    if (NoRowToActOn(MsgNothingToEdit)) return;
     OpenEditor(true);
 }
 
@@ -185,10 +182,7 @@ void TfrmPJdepotGL::OpenEditor(bool editMode) {
 }
 
 void TfrmPJdepotGL::StockClick() {
-    if (ListEmpty()) {
-        ShowMess(MsgNoPartToMove, 3);
-        return;
-    }
+    if (NoRowToActOn(MsgNoPartToMove)) return;
     auto dialog = std::make_unique<TDLGpjDepotJTH>(this);
     DispFormPos(dialog.get(), 1);
     dialog->ShowStockDialog();

@@ -154,10 +154,7 @@ void TfrmXQinfoGL::NewClick() {
 }
 
 void TfrmXQinfoGL::EditClick() {
-    if (ListEmpty()) {
-        ShowMess(MsgNothingToEdit, 3);
-        return;
-    }
+    if (NoRowToActOn(MsgNothingToEdit)) return;
     SetEstatePanelMode(false);
     LoadEstatePanel(true);
     FEditFlag = true;

@@ -1,13 +1,15 @@
 // Long runs of + and - over money, 50 to 4,000 terms, "-" before every fifth term (the shapes:
 // money columns in turn; money and whole-number columns by turns; negated amounts; IIf between an
-// amount and 0):
+// amount and 0; whole-number columns and whole numbers by turns):
 //   - the translation for each engine, with the column kinds as a connection translates: its time
 //     a term (flat when the translation is linear in the statement's length);
 //   - the run on the file over 20,000 rows, opened through the data layer (translated once, then
 //     from the connection's cache), beside its anchor in the same run: the same terms joined by
 //     SQLite's own + and - (doubles, no Jet rules) through sqlite3, in groups of 500 in parentheses
 //     (SQLite takes an expression 1,000 deep at most). Each entry times both one after the other and
-//     gives both and their ratio as counters. Goal: the run within twice its anchor.
+//     gives both and their ratio as counters (ratio by the wall's time, cpu_ratio by the thread's
+//     processor time, which other programs on a busy machine do not swell). Goal: the run within
+//     twice its anchor.
 #include "BenchDatabase.h"
 #include "db/ADODB.h"
 #include "db/JetSql.h"
@@ -20,13 +22,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 namespace {
 
 constexpr int kColumns = 20, kRows = 20000;
 
-enum TShape { kMoney, kAlternating, kNegated, kIif };
-const char* const kShapeNames[] = {"money", "alternating", "negated", "iif"};
+enum TShape { kMoney, kAlternating, kNegated, kIif, kWhole };
+const char* const kShapeNames[] = {"money", "alternating", "negated", "iif", "whole"};
 
 String Term(TShape shape, int i) {
     const String k = std::to_string(i % kColumns + 1);
@@ -39,6 +42,8 @@ String Term(TShape shape, int i) {
         return "-F_m" + k;
     case kIif:
         return "IIf(F_n" + k + " > 3, F_m" + k + ", 0)";
+    case kWhole:
+        return i % 2 ? std::to_string(i / 2 % 7 + 1) : "F_n" + std::to_string(i / 2 % kColumns + 1);
     }
     return String();
 }
@@ -60,7 +65,7 @@ void Translate(benchmark::State& state, const TSqlDialect& dialect) {
     const TShape shape = static_cast<TShape>(state.range(0));
     const int terms = static_cast<int>(state.range(1));
     const String jet = "select sum(" + RunOf(shape, terms) + ") as F_total from T_run";
-    const TJetSchema schema{KindOf, {}};
+    const TJetSchema schema{KindOf, {}, {}};
     size_t length = 0;
     double seconds = 0;
     for (auto _ : state) {
@@ -91,6 +96,13 @@ BENCHMARK(BM_TranslateRunForServer)
     ->ArgNames({"shape", "terms"})
     ->ArgsProduct({{kMoney, kAlternating, kNegated, kIif}, {50, 650, 2000, 4000}})
     ->Unit(benchmark::kMillisecond);
+
+// The processor time the calling thread has used, in seconds (both roads run in it).
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 String RunColumns() {
     String columns = "F_ID counter";
@@ -163,8 +175,9 @@ void BM_LongMoneyRunOnFile(benchmark::State& state) {
         sqlite3_close(db);
         return;
     }
-    double ours = 0, plain = 0;
+    double ours = 0, plain = 0, oursCpu = 0, plainCpu = 0;
     for (auto _ : state) {
+        const double startCpu = ThreadSeconds();
         auto start = std::chrono::steady_clock::now();
         try {
             q.Open();
@@ -175,8 +188,11 @@ void BM_LongMoneyRunOnFile(benchmark::State& state) {
             break;
         }
         auto middle = std::chrono::steady_clock::now();
+        const double middleCpu = ThreadSeconds();
         if (sqlite3_step(anchor) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_double(anchor, 0));
         sqlite3_reset(anchor);
+        oursCpu += middleCpu - startCpu;
+        plainCpu += ThreadSeconds() - middleCpu;
         ours += std::chrono::duration<double>(middle - start).count();
         plain += std::chrono::duration<double>(std::chrono::steady_clock::now() - middle).count();
     }
@@ -187,10 +203,12 @@ void BM_LongMoneyRunOnFile(benchmark::State& state) {
     state.counters["run_ms"] = ours / n * 1000;
     state.counters["anchor_ms"] = plain / n * 1000;
     state.counters["ratio"] = plain > 0 ? ours / plain : 0;
+    // The same by the thread's processor time, which other programs on a busy machine do not swell.
+    state.counters["cpu_ratio"] = plainCpu > 0 ? oursCpu / plainCpu : 0;
 }
 BENCHMARK(BM_LongMoneyRunOnFile)
     ->ArgNames({"shape", "terms"})
-    ->ArgsProduct({{kMoney, kAlternating, kNegated, kIif}, {50, 650, 2000, 4000}})
+    ->ArgsProduct({{kMoney, kAlternating, kNegated, kIif, kWhole}, {50, 650, 2000, 4000}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -487,7 +487,9 @@ TParameter* TParameters::CreateParameter(const String& Name, TFieldType DataType
 void TParameters::ParseSQL(const String& SQL, bool KeepValues) {
     std::vector<String> names;
     try {
-        names = TranslateJetSqlCached(SQL)->ParamNames;
+        // A parameter is written with ":", "@" or "?": a text with none of them (most texts the
+        // program sends once, their values written in) has none, and is translated only when run.
+        if (SQL.find_first_of(":@?") != String::npos) names = TranslateJetSqlCached(SQL)->ParamNames;
     } catch (const Exception&) {
         // A statement that does not translate yet (being typed) has no parameters; running it
         // reports the error.

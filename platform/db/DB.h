@@ -285,7 +285,8 @@ enum TDataEvent {
     deParentScroll,
     deConnectChange,
     deReconcileError,
-    deDisabledStateChange // Info: 1 when the controls are enabled again, 0 when disabled
+    deDisabledStateChange, // Info: 1 when the controls are enabled again, 0 when disabled
+    deReadFailedChange     // the data set's ReadFailed changed (told while it is closed too)
 };
 
 enum TFieldType {

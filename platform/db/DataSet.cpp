@@ -117,17 +117,26 @@ void TDataSet::SetActive(bool Value) {
             OpenCursor();
         } catch (...) {
             CloseCursor();
+            SetReadFailed(true);
             throw;
         }
+        FReadFailed = false; // told with the opening
         SetState(dsBrowse);
         DoEvent(AfterOpen);
         if (!IsEmpty()) DoEvent(AfterScroll);
     } else {
         DoEvent(BeforeClose);
+        FReadFailed = false; // told with the closing
         SetState(dsInactive);
         CloseCursor();
         DoEvent(AfterClose);
     }
+}
+
+void TDataSet::SetReadFailed(bool Value) {
+    if (Value == FReadFailed) return;
+    FReadFailed = Value;
+    DataEvent(deReadFailedChange, 0);
 }
 
 void TDataSet::OpenCursor() {

@@ -94,6 +94,14 @@ class TDataSet : public TComponent {
     bool Active() const { return FState != dsInactive; }
     void SetActive(bool Value);
     TDataSetState State() const { return FState; }
+    // Whether the data set is closed because its reading failed: what it shows (nothing) is no
+    // answer, and a total, an export or a print of it would be one. An opening that raises sets
+    // it, an opening that succeeds and a closing of the open data set clear it; a caller whose
+    // reading failed before the data set's own opening (its connection not opened) sets it. The
+    // data sources tell their links when it is set or SetReadFailed changes it
+    // (deReadFailedChange); an opening or closing that clears it is told as that.
+    bool ReadFailed() const { return FReadFailed; }
+    void SetReadFailed(bool Value);
     // Closes and opens again; the current record is looked for again by its position.
     void Refresh();
 
@@ -305,6 +313,7 @@ private:
     void RemoveField(TField* Field);
 
     TDataSetState FState = dsInactive;
+    bool FReadFailed = false;
     bool FBof = true;
     bool FEof = true;
     bool FModified = false;

@@ -69,6 +69,11 @@ void TDataSource::DataEvent(TDataEvent Event, intptr_t Info) {
         UpdateState();
         return;
     }
+    // A reading that failed leaves the data set closed: its links hear of it all the same.
+    if (Event == deReadFailedChange) {
+        NotifyLinks(Event, Info);
+        return;
+    }
     if (FState == dsInactive) return;
     NotifyLinks(Event, Info);
     switch (Event) {
@@ -227,6 +232,10 @@ int TDataLink::MoveBy(int Distance) {
 void TDataLink::DataEvent(TDataEvent Event, intptr_t Info) {
     if (Event == deUpdateState) {
         UpdateState();
+        return;
+    }
+    if (Event == deReadFailedChange) {
+        ReadFailedChanged();
         return;
     }
     if (!FActive) return;

@@ -126,6 +126,8 @@ protected:
     virtual void LayoutChanged() { DataSetChanged(); }
     virtual void RecordChanged(TField* Field) { (void)Field; }
     virtual void UpdateData() {}
+    // The data set's ReadFailed changed; told whether or not the link is active.
+    virtual void ReadFailedChanged() {}
 
 private:
     friend class TDataSource;

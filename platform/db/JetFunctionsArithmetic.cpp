@@ -377,12 +377,31 @@ struct TRunPart {
 };
 constexpr const char* kRunPartType = "orv_runpart";
 
+// The parts a row of a long run made are freed as the next row makes its own: they are kept for
+// it, their room with them, instead of three blocks allocated and freed for every part of every
+// row (a run of 650 terms is some 20 parts a row).
+std::vector<std::unique_ptr<TRunPart>>& SpareRunParts() {
+    thread_local std::vector<std::unique_ptr<TRunPart>> spare;
+    return spare;
+}
+
 void FreeRunPart(void* part) {
-    delete static_cast<TRunPart*>(part);
+    std::unique_ptr<TRunPart> freed(static_cast<TRunPart*>(part));
+    auto& spare = SpareRunParts();
+    if (spare.size() < 256) spare.push_back(std::move(freed));
 }
 
 void FnRunPart(sqlite3_context* ctx, int argc, TArgs argv) {
-    auto part = std::make_unique<TRunPart>();
+    auto& spare = SpareRunParts();
+    std::unique_ptr<TRunPart> part;
+    if (spare.empty()) {
+        part = std::make_unique<TRunPart>();
+    } else {
+        part = std::move(spare.back());
+        spare.pop_back();
+        part->Values.clear();
+        part->Bytes.clear();
+    }
     part->Values.reserve(static_cast<size_t>(argc));
     size_t bytes = 0;
     for (int k = 0; k < argc; ++k) {
@@ -399,35 +418,49 @@ void FnRunPart(sqlite3_context* ctx, int argc, TArgs argv) {
     sqlite3_result_pointer(ctx, part.release(), kRunPartType, FreeRunPart);
 }
 
+// Which arguments of a run are parts of operands (orv_runpart), and how many operands there are:
+// the statement's own text lays them out, the same on every row.
+struct TRunLayout {
+    std::vector<unsigned char> IsPart; // by argument
+    size_t Count = 0;
+};
+
 // The operands of a run in order: the arguments after the codes, each a value or a part of values.
 class TRunOperands {
 public:
-    TRunOperands(int argc, TArgs argv) : Argc(argc), Argv(argv) {}
+    TRunOperands(TArgs argv, const TRunLayout& layout) : Argv(argv), Layout(layout) {}
 
-    size_t Count() const {
-        size_t n = 0;
-        for (int k = 1; k < Argc; ++k)
-            n += PartOf(k) ? PartOf(k)->Values.size() : 1;
-        return n;
+    // The layout of a row's arguments.
+    static TRunLayout LayoutOf(int argc, TArgs argv) {
+        TRunLayout layout;
+        layout.IsPart.assign(static_cast<size_t>(argc), 0);
+        for (int k = 1; k < argc; ++k) {
+            const TRunPart* part = PartOf(argv, k);
+            layout.IsPart[static_cast<size_t>(k)] = part != nullptr;
+            layout.Count += part ? part->Values.size() : 1;
+        }
+        return layout;
     }
-    // The next operand (there is one: Count tells how many).
+    // The next operand (there is one: the layout's Count tells how many).
     TSqlValue Next() {
         for (;;) {
             if (Part && InPart < Part->Values.size()) return Part->Values[InPart++];
-            Part = PartOf(Arg);
             InPart = 0;
-            if (!Part) return SqlValueOf(Argv[Arg++]);
-            ++Arg;
+            if (!Layout.IsPart[static_cast<size_t>(Arg)]) {
+                Part = nullptr;
+                return SqlValueOf(Argv[Arg++]);
+            }
+            Part = PartOf(Argv, Arg++);
         }
     }
 
 private:
-    const TRunPart* PartOf(int k) const {
-        return static_cast<const TRunPart*>(sqlite3_value_pointer(Argv[k], kRunPartType));
+    static const TRunPart* PartOf(TArgs argv, int k) {
+        return static_cast<const TRunPart*>(sqlite3_value_pointer(argv[k], kRunPartType));
     }
 
-    int Argc;
     TArgs Argv;
+    const TRunLayout& Layout;
     int Arg = 1;
     const TRunPart* Part = nullptr;
     size_t InPart = 0;
@@ -450,16 +483,20 @@ bool PlainAmountOf(const TSqlValue& v, Int64& raw) {
 // The run's steps, where a stretch of amount steps (orv_cadd, orv_csub) between numbers keeps its
 // sum in ten-thousandths instead of handing it from step to step through its stored form (a
 // double, read back as the same amount): a run of amounts took 2 to 4 times SQLite's own + over
-// the same columns. A step of another kind, or an operand that is no plain number, goes through
-// the step's function; after a Null every step gives Null, so the run stops there.
+// the same columns. Likewise a stretch of plain steps (orv_add, orv_sub) between whole numbers keeps
+// its sum as a whole number, with the steps' own "Overflow" beyond 64 bits (a run of whole numbers
+// took 2 to 5 times SQLite's own +). A step of another kind, or an operand that is no plain number,
+// goes through the step's function; after a Null every step gives Null, so the run stops there.
 TSumResult RunByStretches(const char* codes, size_t steps, TRunOperands operands) {
     TSumResult r;
     TSqlValue left = operands.Next();
     String leftText; // the bytes of a text result so far, while the next step makes its own
     bool inAmounts = false; // the result so far is `amount`, not r
     Int64 amount = 0;
+    bool inWhole = false; // the result so far is `whole`, not r
+    Int64 whole = 0;
     for (size_t k = 0; k < steps; ++k) {
-        if (k > 0 && !inAmounts) {
+        if (k > 0 && !inAmounts && !inWhole) {
             left = r.Value();
             if (r.Kind == SQLITE_TEXT) {
                 leftText.swap(r.Text);
@@ -468,6 +505,22 @@ TSumResult RunByStretches(const char* codes, size_t steps, TRunOperands operands
         }
         const TSqlValue right = operands.Next();
         const char code = codes[k];
+        if ((code == '+' || code == '-') && !inAmounts && (inWhole || left.Kind == SQLITE_INTEGER) &&
+            right.Kind == SQLITE_INTEGER) {
+            const Int64 from = inWhole ? whole : left.Whole;
+            if (code == '+' ? __builtin_add_overflow(from, right.Whole, &whole)
+                            : __builtin_sub_overflow(from, right.Whole, &whole)) {
+                r.Fail(kOverflowMessage);
+                return r;
+            }
+            inWhole = true;
+            continue;
+        }
+        if (inWhole) {
+            r.SetWhole(whole);
+            left = r.Value();
+            inWhole = false;
+        }
         Int64 a = amount, b = 0;
         if ((code == 'P' || code == 'M') && (inAmounts || PlainAmountOf(left, a)) && PlainAmountOf(right, b)) {
             amount = code == 'P' ? a + b : a - b;
@@ -488,6 +541,7 @@ TSumResult RunByStretches(const char* codes, size_t steps, TRunOperands operands
         if (r.Failed() || r.Kind == SQLITE_NULL) return r;
     }
     if (inAmounts) r.SetMoney(Currency::FromRaw(amount));
+    if (inWhole) r.SetWhole(whole);
     return r;
 }
 
@@ -551,12 +605,25 @@ bool SameResult(const TSumResult& a, const TSumResult& b) {
 // stretches of amounts and stops where the two differ.
 void FnAddRun(sqlite3_context* ctx, int argc, TArgs argv) {
     const char* codes = argc > 0 ? reinterpret_cast<const char*>(sqlite3_value_text(argv[0])) : nullptr;
-    const TRunOperands operands(argc, argv);
-    const size_t count = argc >= 2 && codes ? operands.Count() : 0;
+    // The codes and the layout of the operands are the statement's own text: read on the first row,
+    // the statement keeps them for the rows after (SQLite keeps a constant argument's data while
+    // the statement runs, and drops it where the argument is no constant).
+    TRunLayout read;
+    const auto* layout = static_cast<const TRunLayout*>(sqlite3_get_auxdata(ctx, 0));
+    if (!layout) {
+        read = TRunOperands::LayoutOf(argc, argv);
+        layout = &read;
+    }
+    const size_t count = argc >= 2 && codes ? layout->Count : 0;
     if (count < 2 || static_cast<size_t>(sqlite3_value_bytes(argv[0])) != count - 1)
         return sqlite3_result_error(ctx, "orv_addrun takes a code for each operand after the first.", -1);
-    if (std::string_view(codes).find_first_not_of("+-PM") != std::string_view::npos)
-        return sqlite3_result_error(ctx, "orv_addrun: a code that is not a step.", -1);
+    if (layout == &read) {
+        if (std::string_view(codes).find_first_not_of("+-PM") != std::string_view::npos)
+            return sqlite3_result_error(ctx, "orv_addrun: a code that is not a step.", -1);
+        sqlite3_set_auxdata(ctx, 0, std::make_unique<TRunLayout>(read).release(),
+                            [](void* kept) { delete static_cast<TRunLayout*>(kept); });
+    }
+    const TRunOperands operands(argv, *layout);
     const TSumResult r = RunByStretches(codes, count - 1, operands);
 #if defined(ORV_CHECKING)
     const TSumResult plain = RunStepByStep(codes, count - 1, operands);

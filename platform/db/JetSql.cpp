@@ -25,15 +25,6 @@ bool IsIdentChar(unsigned char c) {
     return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80;
 }
 
-bool Is(const TToken& t, const char* word) {
-    // (The length first: most words a pass asks about are not the token's.)
-    return t.Kind == TTok::Ident && t.Text.size() == std::char_traits<char>::length(word) &&
-           SameText(t.Text, word);
-}
-bool IsOp(const TToken& t, const char* op) {
-    return t.Kind == TTok::Op && t.Text == op;
-}
-
 String DoubleQuoted(const String& name) {
     return AnsiQuotedStr(name, '"');
 }
@@ -249,15 +240,12 @@ size_t MatchParen(const TTokens& t, size_t open) {
 }
 
 bool IsBoundaryWord(const TToken& t) {
-    static const char* words[] = {"AND",  "OR",   "NOT",   "SELECT", "WHERE",  "SET",      "AS",    "ON",
-                                  "WHEN", "THEN", "ELSE",  "CASE",   "END",    "LIKE",     "IS",    "BETWEEN",
-                                  "IN",   "FROM", "BY",    "VALUES", "HAVING", "DISTINCT", "ORDER", "GROUP",
-                                  "XOR",  "EQV",  "LIMIT", "ASC",    "DESC",   "INTO",     "UNION", "JOIN",
-                                  "FETCH"};
-    if (t.Kind != TTok::Ident) return false;
-    for (const char* w : words)
-        if (SameText(t.Text, w)) return true;
-    return false;
+    static const TWordSet words{"AND",  "OR",   "NOT",   "SELECT", "WHERE",  "SET",      "AS",    "ON",
+                                "WHEN", "THEN", "ELSE",  "CASE",   "END",    "LIKE",     "IS",    "BETWEEN",
+                                "IN",   "FROM", "BY",    "VALUES", "HAVING", "DISTINCT", "ORDER", "GROUP",
+                                "XOR",  "EQV",  "LIMIT", "ASC",    "DESC",   "INTO",     "UNION", "JOIN",
+                                "FETCH"};
+    return words.Has(t);
 }
 
 bool IsBoundaryOp(const TToken& t) {
@@ -275,15 +263,11 @@ String Unquoted(const TToken& t) {
 // ---- passes --------------------------------------------------------------------------------------
 // Words that are never an operand: where an expression starts or ends.
 bool IsKeyword(const TToken& t) {
-    static const char* words[] = {
+    static const TWordSet words{
         "TOP",         "PERCENT",   "ALL",   "ESCAPE", "EXISTS", "UPDATE",  "DELETE", "INSERT",    "LEFT",
         "RIGHT",       "INNER",     "OUTER", "CROSS",  "OFFSET", "COLLATE", "WITH",   "INTERSECT", "EXCEPT",
         "DISTINCTROW", "TRANSFORM", "PIVOT", "TABLE",  "INDEX",  "CREATE",  "DROP",   "ALTER",     "DEFAULT"};
-    if (IsBoundaryWord(t)) return true;
-    if (t.Kind != TTok::Ident) return false;
-    for (const char* w : words)
-        if (SameText(t.Text, w)) return true;
-    return false;
+    return IsBoundaryWord(t) || words.Has(t);
 }
 
 // A token an operand can end with.
@@ -307,7 +291,7 @@ bool EndsOperand(const TToken& t) {
 // Mod 3, binary + - 2. A "-" or "+" after an operator or at the start of an operand is a sign.
 int Precedence(const TTokens& t, size_t i) {
     const TToken& tok = t[i];
-    if (tok.Kind == TTok::Ident) return SameText(tok.Text, "MOD") ? 3 : 0;
+    if (tok.Kind == TTok::Ident) return SameWord(tok.Text, "MOD") ? 3 : 0;
     if (tok.Kind != TTok::Op) return 0;
     if (tok.Text == "^") return 6;
     if (tok.Text == "*" || tok.Text == "/") return 5;
@@ -1303,44 +1287,6 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
 
 String JetToSqlite(const String& jetSql) {
     return TranslateJetSql(jetSql).Sql;
-}
-
-String JetTranslationKey(const String& jetSql, const std::vector<bool>& moneyParams) {
-    if (jetSql.find('\0') != String::npos) return String();
-    if (std::find(moneyParams.begin(), moneyParams.end(), true) == moneyParams.end()) return jetSql;
-    String key = jetSql;
-    key += '\0';
-    for (bool money : moneyParams)
-        key += money ? '1' : '0';
-    return key;
-}
-
-std::shared_ptr<const TJetStatement> TJetTranslationCache::Find(const String& jetSql) {
-    for (size_t i = FEntries.size(); i-- > 0;)
-        if (FEntries[i].first == jetSql) {
-            auto hit = FEntries[i].second;
-            if (i + 1 != FEntries.size()) {
-                auto entry = std::move(FEntries[i]);
-                FEntries.erase(FEntries.begin() + static_cast<std::ptrdiff_t>(i));
-                FEntries.push_back(std::move(entry));
-            }
-            return hit;
-        }
-    return nullptr;
-}
-
-void TJetTranslationCache::Add(const String& jetSql, std::shared_ptr<const TJetStatement> statement) {
-    if (FEntries.size() >= kLimit) FEntries.erase(FEntries.begin());
-    FEntries.emplace_back(jetSql, std::move(statement));
-}
-
-std::shared_ptr<const TJetStatement> TranslateJetSqlCached(const String& jetSql) {
-    // One thread uses the data sets.
-    thread_local TJetTranslationCache cache;
-    if (auto hit = cache.Find(jetSql)) return hit;
-    auto made = std::make_shared<const TJetStatement>(TranslateJetSql(jetSql));
-    cache.Add(jetSql, made);
-    return made;
 }
 
 String JetQuoted(const String& text) {

@@ -57,7 +57,7 @@ bool SkipsArithmetic(const TTokens& t) {
 const char* ArithmeticFunction(const TTokens& t, size_t i, int p) {
     if (Precedence(t, i) != p || IsOp(t[i], "*")) return nullptr;
     for (const TArithmeticLevel& l : kArithmeticLevels)
-        if (l.P == p && (t[i].Kind == TTok::Ident ? SameText(t[i].Text, l.Op) : t[i].Text == l.Op)) return l.Fn;
+        if (l.P == p && (t[i].Kind == TTok::Ident ? SameWord(t[i].Text, l.Op) : t[i].Text == l.Op)) return l.Fn;
     return nullptr;
 }
 

@@ -53,7 +53,7 @@ struct TOpen {
 };
 
 bool StackWord(const TToken& t, const char* w) {
-    return t.Kind == TTok::Ident && SameText(t.Text, w);
+    return t.Kind == TTok::Ident && SameWord(t.Text, w);
 }
 
 // SQLite's binding of a binary operator, 0 for none.

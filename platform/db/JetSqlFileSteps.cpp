@@ -71,7 +71,7 @@ struct TStepNode {
 };
 
 bool StepsWord(const TToken& t, const char* w) {
-    return t.Kind == TTok::Ident && SameText(t.Text, w);
+    return t.Kind == TTok::Ident && SameWord(t.Text, w);
 }
 
 bool IsAggregate(const TToken& name, size_t arguments) {

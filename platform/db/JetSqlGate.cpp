@@ -26,6 +26,7 @@
 #include "rtl/StrUtils.h"
 
 #include <initializer_list>
+#include <iterator>
 #include <set>
 
 namespace jetsql {
@@ -119,17 +120,19 @@ bool IsEngineTable(const String& name) {
 }
 
 const TJetWord* JetWord(const TToken& t) {
-    if (t.Kind != TTok::Ident) return nullptr;
-    for (const TJetWord& w : kJetWords)
-        if (Is(t, w.Word)) return &w;
-    return nullptr;
+    static const TWordSet words = [] {
+        std::vector<const char*> list;
+        for (const TJetWord& w : kJetWords)
+            list.push_back(w.Word);
+        return TWordSet(list);
+    }();
+    const int found = t.Kind == TTok::Ident ? words.Find(t.Text) : -1;
+    return found < 0 ? nullptr : &kJetWords[found];
 }
 
 bool IsEngineWord(const TToken& t) {
-    if (t.Kind != TTok::Ident) return false;
-    for (const char* w : kEngineWords)
-        if (Is(t, w)) return true;
-    return false;
+    static const TWordSet words(std::vector<const char*>(std::begin(kEngineWords), std::end(kEngineWords)));
+    return words.Has(t);
 }
 
 bool IsEngineColumn(const String& name) {

@@ -3,7 +3,12 @@
 #pragma once
 
 #include "db/JetSql.h"
+#include "rtl/StrUtils.h"
 
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,8 +28,49 @@ struct TToken {
 
 using TTokens = std::vector<TToken>;
 
-bool Is(const TToken& t, const char* word);
-bool IsOp(const TToken& t, const char* op);
+// Whether text is word without regard to the case of ASCII letters, as SameText compares, without
+// making a String of the word: the passes ask it for nearly every token and word.
+inline bool SameWord(const String& text, const char* word) {
+    size_t i = 0;
+    for (; word[i] != '\0'; ++i)
+        if (i == text.size() || UpCase(text[i]) != UpCase(word[i])) return false;
+    return i == text.size();
+}
+// A list of words looked up without regard to case in one step, for the lists the passes and the
+// gate ask about nearly every token (JetSqlWords.cpp). The checking build looks through the list
+// word by word beside it, and stops where the two differ.
+class TWordSet {
+public:
+    TWordSet(std::initializer_list<const char*> words) : TWordSet(std::vector<const char*>(words)) {}
+    explicit TWordSet(std::vector<const char*> words);
+    // The place in the list of the word text is, -1 when it is none of them.
+    int Find(const String& text) const;
+    // A name or word token that is one of the words.
+    bool Has(const struct TToken& t) const;
+
+private:
+    int FindListed(const String& text) const;
+    std::vector<const char*> FWords;
+    std::vector<std::string> FUpper;
+    std::unordered_map<std::string_view, int> FPlaces;
+    size_t FLongest = 0;
+    // By a word's length, a bit for each letter a word of that length begins with: most names are
+    // told apart from every word by these alone.
+    std::vector<unsigned> FStarts;
+};
+
+// A name or word token that is word (in any case).
+inline bool Is(const TToken& t, const char* word) {
+    return t.Kind == TTok::Ident && SameWord(t.Text, word);
+}
+// An operator token that is op.
+inline bool IsOp(const TToken& t, const char* op) {
+    if (t.Kind != TTok::Op) return false;
+    size_t i = 0;
+    for (; op[i] != '\0'; ++i)
+        if (i == t.Text.size() || t.Text[i] != op[i]) return false;
+    return i == t.Text.size();
+}
 String DoubleQuoted(const String& name);
 String Unquoted(const TToken& t);
 // The tokens [from, to) as text, without the blanks before the first.

@@ -140,6 +140,8 @@ void TPgConnection::Close() {
     DropConnection();
     FPrepared.clear();
     FPreparedByKey.clear();
+    FSeen.clear();
+    FSeenByDigest.clear();
     FLevel = 0;
 }
 
@@ -149,6 +151,7 @@ void TPgConnection::DropConnection() {
     FUnusable = false;
     FServerEnding = false;
     FPending.clear();
+    FDeallocations.clear();
     FBroken.clear();
     FTransactionId.clear();
     // The session's statements went with it: each is prepared again when next run.

@@ -73,10 +73,14 @@
 #include <unordered_map>
 #include <vector>
 
-// A statement prepared on the server under a name, for one set of parameter types.
+class TPgRound;
+
+// A statement prepared on the server for one set of parameter types: under a name of its own, or,
+// for a text met for the first time, as the unnamed statement (Name ""), prepared again in the
+// round trip of each run.
 struct TPgPrepared {
     String Name;
-    bool Valid = false; // prepared in the connection's present session
+    bool Valid = false; // prepared in the connection's present session (never the unnamed one)
 };
 
 class TPgConnection {
@@ -119,12 +123,19 @@ public:
     void EndReadSnapshot();
 
     // ---- statements --------------------------------------------------------------------------------
-    // The prepared statement of a text for parameter types, the most recently used first; the
-    // least recently used beyond the cache's bound is deallocated on the server.
+    // The prepared statement of a text for parameter types. A text met for the first time (or not
+    // since many others) is the unnamed statement, prepared in the round trip that runs it, as
+    // libpq's statement with parameters is: a text the program sends once costs no more. Met
+    // again, it is prepared under a name and kept, the most recently used first; the least
+    // recently used beyond the cache's bound is deallocated on the server in the next statement's
+    // round trip, not in one of its own.
     std::shared_ptr<TPgPrepared> PreparedFor(const String& sql, const std::vector<unsigned>& types);
-    // Forgets every prepared statement (the server's too): after the schema changed, a cached
-    // statement could read a table that is no longer the one its name finds.
+    // Forgets every prepared statement (the server's too, in the next statement's round trip):
+    // after the schema changed, a cached statement could read a table that is no longer the one
+    // its name finds.
     void ForgetPrepared();
+    // Named statements still to be deallocated on the server.
+    size_t DeallocationsPending() const { return FDeallocations.size(); }
     // Statements prepared on the server since Open.
     Int64 Compiled() const { return FCompiled; }
     // Runs a prepared statement in one round trip (prepared first when it is not yet in this
@@ -228,8 +239,10 @@ private:
     void AfterLoss(const pg_result* failure, const String& sql, bool commitMayHaveLeft, int attempt);
     // A statement inside a transaction that a failure left unable to go on.
     void RefuseBroken() const;
-    // Deallocates statements of the session, when it is still there.
-    void Deallocate(const String& sql);
+    // Puts the deallocations waiting into a round, ahead of its statement; after the round has run,
+    // those the server answered are done (Deallocated).
+    std::vector<size_t> Deallocating(TPgRound& round);
+    void Deallocated(const TPgRound& round, const std::vector<size_t>& places);
     // The pending commands as text ahead of others ("cmd;\n" each); they count as sent.
     String TakePending();
     static void NoticeReceived(void* self, const pg_result* notice);
@@ -276,4 +289,11 @@ private:
     using TPreparedList = std::list<std::pair<String, std::shared_ptr<TPgPrepared>>>;
     TPreparedList FPrepared;
     std::unordered_map<String, TPreparedList::iterator> FPreparedByKey;
+    // The texts (with their types) met once and not prepared under a name, by a digest of each
+    // (two texts of one digest: the second is named at its first run, which costs nothing more),
+    // the most recently met first.
+    std::list<size_t> FSeen;
+    std::unordered_map<size_t, std::list<size_t>::iterator> FSeenByDigest;
+    // The names of statements let go, still prepared on the server.
+    std::vector<String> FDeallocations;
 };

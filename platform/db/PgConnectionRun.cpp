@@ -19,8 +19,10 @@
 
 namespace {
 
-// How many statements stay prepared on the server.
+// How many statements stay prepared on the server under a name, and how many texts met once are
+// remembered, to be named when met again.
 constexpr size_t kPreparedLimit = 256;
+constexpr size_t kSeenLimit = 1024;
 
 // Whether a command's status tells rows it changed.
 bool ChangesRows(const char* status) {
@@ -56,7 +58,21 @@ std::shared_ptr<TPgPrepared> TPgConnection::PreparedFor(const String& sql,
         FPrepared.splice(FPrepared.begin(), FPrepared, found->second);
         return found->second->second;
     }
+    // Met for the first time: the unnamed statement, remembered to be named when met again.
     auto prepared = std::make_shared<TPgPrepared>();
+    const size_t digest = std::hash<String>()(key);
+    const auto seen = FSeenByDigest.find(digest);
+    if (seen == FSeenByDigest.end()) {
+        FSeen.push_front(digest);
+        FSeenByDigest[digest] = FSeen.begin();
+        if (FSeen.size() > kSeenLimit) {
+            FSeenByDigest.erase(FSeen.back());
+            FSeen.pop_back();
+        }
+        return prepared;
+    }
+    FSeen.erase(seen->second);
+    FSeenByDigest.erase(seen);
     prepared->Name = "orv_s" + std::to_string(++FNextName);
     FPrepared.emplace_front(key, prepared);
     FPreparedByKey[key] = FPrepared.begin();
@@ -66,34 +82,42 @@ std::shared_ptr<TPgPrepared> TPgConnection::PreparedFor(const String& sql,
         FPrepared.pop_back();
         if (oldest.second->Valid) {
             oldest.second->Valid = false;
-            Deallocate("DEALLOCATE " + oldest.second->Name);
+            FDeallocations.push_back(oldest.second->Name);
         }
     }
     return prepared;
 }
 
 void TPgConnection::ForgetPrepared() {
-    String drop;
     for (auto& entry : FPrepared) {
-        if (entry.second->Valid) drop += "DEALLOCATE " + entry.second->Name + ";";
+        if (entry.second->Valid) FDeallocations.push_back(entry.second->Name);
         entry.second->Valid = false;
     }
     FPrepared.clear();
     FPreparedByKey.clear();
-    if (!drop.empty()) Deallocate(drop);
+    FSeen.clear();
+    FSeenByDigest.clear();
 }
 
-void TPgConnection::Deallocate(const String& sql) {
-    // A session that is gone took its statements with it.
-    if (Lost()) return;
-    PGresult* r = PgExec(FConn, sql);
-    const TScopeExit clear([r] { ORV_PQ(PQclear)(r); });
-    if (r && ORV_PQ(PQresultStatus)(r) == PGRES_COMMAND_OK) return;
-    if (Lost()) return;
-    // A statement the cache held as prepared that the server does not have: the cache is wrong,
-    // and inside a transaction the failure has ended the transaction's use.
-    if (FLevel > 0) FBroken = ORV_PQ(PQerrorMessage)(FConn);
-    RaisePgFailure(FConn, r, sql);
+std::vector<size_t> TPgConnection::Deallocating(TPgRound& round) {
+    std::vector<size_t> places;
+    places.reserve(FDeallocations.size());
+    for (const String& name : FDeallocations)
+        places.push_back(round.Simple(("DEALLOCATE " + name).c_str()));
+    return places;
+}
+
+void TPgConnection::Deallocated(const TPgRound& round, const std::vector<size_t>& places) {
+    // Done where the server answered: deallocated, or refused (a name the session does not have,
+    // which a second try would not change). One not reached stays for the next round; a session
+    // lost took its statements with it (DropConnection).
+    size_t kept = 0;
+    for (size_t i = 0; i < places.size(); ++i) {
+        const bool answered = round.Succeeded(places[i]) ||
+                              (round.RefusedBefore(places[i] + 1) && !round.RefusedBefore(places[i]));
+        if (!answered) FDeallocations[kept++] = std::move(FDeallocations[i]);
+    }
+    FDeallocations.resize(kept);
 }
 
 // ---- statements ----------------------------------------------------------------------------------
@@ -137,13 +161,15 @@ pg_result* TPgConnection::Run(const String& sql, bool writes, TPgPrepared& prepa
             round.Simple(command.c_str());
         FPending.clear();
         if (inTransaction) round.Named(PgProtection(pgSavepoint).Name);
+        const std::vector<size_t> deallocating = Deallocating(round);
         const size_t preparing = fresh ? round.Prepare(prepared.Name, sql, types) : 0;
         if (fresh) ++FCompiled;
         round.Execute(prepared.Name, values, lengths, formats);
         if (inTransaction) round.Named(PgProtection(pgRelease).Name);
         const size_t commit = own ? round.Named(PgProtection(pgCommit).Name) : 0;
         const bool done = round.Run();
-        if (fresh) prepared.Valid = round.Succeeded(preparing);
+        Deallocated(round, deallocating);
+        if (fresh) prepared.Valid = !prepared.Name.empty() && round.Succeeded(preparing);
         if (done) {
             result = round.TakeMain();
             if (ChangesRows(ORV_PQ(PQcmdStatus)(result))) {
@@ -175,12 +201,14 @@ pg_result* TPgConnection::Describe(const String& sql, TPgPrepared& prepared,
         // Inside a transaction a failure (of the preparation, or of a description the server
         // refuses) would end the transaction: a savepoint keeps it.
         if (inTransaction) round.Named(PgProtection(pgSavepoint).Name);
+        const std::vector<size_t> deallocating = Deallocating(round);
         const size_t preparing = fresh ? round.Prepare(prepared.Name, sql, types) : 0;
         if (fresh) ++FCompiled;
         round.Describe(prepared.Name);
         if (inTransaction) round.Named(PgProtection(pgRelease).Name);
         const bool done = round.Run();
-        if (fresh) prepared.Valid = round.Succeeded(preparing);
+        Deallocated(round, deallocating);
+        if (fresh) prepared.Valid = !prepared.Name.empty() && round.Succeeded(preparing);
         if (done) {
             result = round.TakeMain();
             return true;

@@ -3,6 +3,7 @@
 #include "db/PgDatabase.h"
 
 #include "db/JetSql.h"
+#include "db/JetTranslationCache.h"
 #include "db/PgCatalog.h"
 #include "db/PgConnection.h"
 #include "db/PgInternal.h"
@@ -180,32 +181,33 @@ int TPgDatabase::TransactionLevel() const {
 }
 
 std::shared_ptr<const TJetStatement> TPgDatabase::Translate(const String& jetSql, const std::vector<bool>& moneyParams) {
-    const String key = JetTranslationKey(jetSql, moneyParams);
-    if (auto hit = key.empty() ? nullptr : FTranslations->Find(key)) return hit;
-    // A table not (yet) in the database is not remembered, and neither is a statement naming one.
-    bool complete = true;
-    TJetSchema schema;
-    schema.ColumnKind = [this, &complete](const String& table, const String& column) {
-        const auto meta = FCatalog->TableByName(table);
-        if (!meta) {
-            complete = false;
-            return TJetColumnKind::Unknown;
-        }
-        const TPgColumnMeta* c = meta->Find(column);
-        int size = 0;
-        return c ? JetColumnKindOf(c->DeclType, size) : TJetColumnKind::Unknown;
-    };
-    schema.IdentityKey = [this, &complete](const String& table) {
-        const auto meta = FCatalog->TableByName(table);
-        if (!meta) complete = false;
-        return meta ? meta->IdentityKey : String();
-    };
-    schema.Holds = [this, &complete](const String& table, const String& column) {
-        const auto meta = FCatalog->TableByName(table);
-        if (!meta) complete = false;
-        return meta && (column.empty() || meta->Find(column) != nullptr);
-    };
-    auto made = std::make_shared<const TJetStatement>(TranslateJetSql(jetSql, schema, PostgreSqlDialect(), moneyParams));
-    if (complete && !made->ChangesSchema && !key.empty()) FTranslations->Add(key, made);
-    return made;
+    return FTranslations->Lookup(JetTranslationKey(jetSql, moneyParams), [&](bool& keep) {
+        // A table not (yet) in the database is not remembered, and neither is a statement naming one.
+        bool complete = true;
+        TJetSchema schema;
+        schema.ColumnKind = [this, &complete](const String& table, const String& column) {
+            const auto meta = FCatalog->TableByName(table);
+            if (!meta) {
+                complete = false;
+                return TJetColumnKind::Unknown;
+            }
+            const TPgColumnMeta* c = meta->Find(column);
+            int size = 0;
+            return c ? JetColumnKindOf(c->DeclType, size) : TJetColumnKind::Unknown;
+        };
+        schema.IdentityKey = [this, &complete](const String& table) {
+            const auto meta = FCatalog->TableByName(table);
+            if (!meta) complete = false;
+            return meta ? meta->IdentityKey : String();
+        };
+        schema.Holds = [this, &complete](const String& table, const String& column) {
+            const auto meta = FCatalog->TableByName(table);
+            if (!meta) complete = false;
+            return meta && (column.empty() || meta->Find(column) != nullptr);
+        };
+        auto made =
+            std::make_shared<const TJetStatement>(TranslateJetSql(jetSql, schema, PostgreSqlDialect(), moneyParams));
+        keep = complete && !made->ChangesSchema;
+        return made;
+    });
 }

@@ -5,6 +5,7 @@
 #include "db/FileMark.h"
 #include "db/JetMessages.h"
 #include "db/JetSql.h"
+#include "db/JetTranslationCache.h"
 #include "db/MoneyStorage.h"
 #include "db/PasswordHash.h"
 #include "db/SqlDialect.h"
@@ -485,7 +486,15 @@ struct TSqliteDatabase::TImpl {
     std::shared_ptr<TStatementCache> Cache;
     // The declared kinds of the columns of the tables asked about (lower-case names).
     std::map<String, std::map<String, TJetColumnKind>> Columns;
+    // The identity keys of the tables asked about (lower-case names).
+    std::unordered_map<String, String> IdentityKeys;
     TJetTranslationCache Translations;
+    // The schema's stamp (SQLite's schema cookie, which every change of a table, by any connection,
+    // raises) that the columns, keys and translations above were learnt under; -1 before any.
+    Int64 SchemaStamp = -1;
+    // Inside the connection's transaction, which holds the writers' lock, no other connection
+    // changes the schema: the stamp once looked at stands until the transaction ends.
+    bool StampHeld = false;
     std::optional<String> Damage; // the quick check's verdict, once read
     // A file opened for reading because this user may not write it: its path and password, to
     // open it again.
@@ -1085,53 +1094,82 @@ Int64 TSqliteDatabase::StatementsCompiled() const {
     return FImpl->Cache ? FImpl->Cache->Compiled : 0;
 }
 
+void TSqliteDatabase::FollowSchema() {
+    if (!FImpl->Db || FImpl->StampHeld) return;
+    // Through the statement cache, not Prepare: no statement of the program's.
+    static const String kStampSql = "PRAGMA schema_version";
+    sqlite3_stmt* st = FImpl->Cache->Take(kStampSql);
+    if (!st && sqlite3_prepare_v3(FImpl->Db, kStampSql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        st = nullptr;
+    }
+    const Int64 stamp = st && sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    if (st) {
+        sqlite3_reset(st);
+        FImpl->Cache->Put(kStampSql, st);
+    }
+    // A stamp that cannot be read (the file busy or damaged, which the statement then meets
+    // itself): nothing learnt before is trusted, and what is learnt now is forgotten at the next
+    // look.
+    if (stamp < 0 || stamp != FImpl->SchemaStamp) {
+        ForgetSchema();
+        FImpl->SchemaStamp = stamp;
+    }
+    FImpl->StampHeld = FTransactionLevel > 0 && stamp >= 0;
+}
+
 std::shared_ptr<const TJetStatement> TSqliteDatabase::Translate(const String& jetSql,
                                                                 const std::vector<bool>& moneyParams) {
-    const String key = JetTranslationKey(jetSql, moneyParams);
-    if (auto hit = key.empty() ? nullptr : FImpl->Translations.Find(key)) return hit;
-    // A table not (yet) in the database is not remembered, and neither is a statement naming one.
-    bool complete = true;
-    // The columns of a table by their names in lower case; nullptr when the file has no such table.
-    const auto columnsOf = [this, &complete](const String& table) -> const std::map<String, TJetColumnKind>* {
-        const String key = LowerCase(table);
-        auto known = FImpl->Columns.find(key);
-        if (known == FImpl->Columns.end()) {
-            std::map<String, TJetColumnKind> columns;
-            if (FImpl->Db) {
-                auto info = Prepare("SELECT name, type FROM pragma_table_info(?)");
-                info->Bind(1, Variant(table));
-                while (info->Step()) {
-                    int size = 0;
-                    columns[LowerCase(VarToStr(info->ColumnValue(0)))] =
-                        JetColumnKindOf(VarToStr(info->ColumnValue(1)), size);
+    FollowSchema();
+    return FImpl->Translations.Lookup(JetTranslationKey(jetSql, moneyParams), [&](bool& keep) {
+        // A table not (yet) in the database is not remembered, and neither is a statement naming one.
+        bool complete = true;
+        // The columns of a table by their names in lower case; nullptr when the file has no such table.
+        const auto columnsOf = [this, &complete](const String& table) -> const std::map<String, TJetColumnKind>* {
+            const String key = LowerCase(table);
+            auto known = FImpl->Columns.find(key);
+            if (known == FImpl->Columns.end()) {
+                std::map<String, TJetColumnKind> columns;
+                if (FImpl->Db) {
+                    auto info = Prepare("SELECT name, type FROM pragma_table_info(?)");
+                    info->Bind(1, Variant(table));
+                    while (info->Step()) {
+                        int size = 0;
+                        columns[LowerCase(VarToStr(info->ColumnValue(0)))] =
+                            JetColumnKindOf(VarToStr(info->ColumnValue(1)), size);
+                    }
                 }
+                if (columns.empty()) {
+                    complete = false;
+                    return nullptr;
+                }
+                known = FImpl->Columns.emplace(key, std::move(columns)).first;
             }
-            if (columns.empty()) {
-                complete = false;
-                return nullptr;
-            }
-            known = FImpl->Columns.emplace(key, std::move(columns)).first;
-        }
-        return &known->second;
-    };
-    TJetSchema schema;
-    schema.ColumnKind = [&columnsOf](const String& table, const String& column) {
-        const auto* columns = columnsOf(table);
-        const auto it = columns ? columns->find(LowerCase(column)) : std::map<String, TJetColumnKind>::const_iterator();
-        return columns && it != columns->end() ? it->second : TJetColumnKind::Unknown;
-    };
-    schema.Holds = [&columnsOf](const String& table, const String& column) {
-        const auto* columns = columnsOf(table);
-        return columns && (column.empty() || columns->count(LowerCase(column)) > 0);
-    };
-    auto made = std::make_shared<const TJetStatement>(TranslateJetSql(jetSql, schema, SqliteDialect(), moneyParams));
-    if (complete && !made->ChangesSchema && !key.empty()) FImpl->Translations.Add(key, made);
-    return made;
+            return &known->second;
+        };
+        TJetSchema schema;
+        schema.ColumnKind = [&columnsOf](const String& table, const String& column) {
+            const auto* columns = columnsOf(table);
+            const auto it = columns ? columns->find(LowerCase(column)) : std::map<String, TJetColumnKind>::const_iterator();
+            return columns && it != columns->end() ? it->second : TJetColumnKind::Unknown;
+        };
+        schema.Holds = [&columnsOf](const String& table, const String& column) {
+            const auto* columns = columnsOf(table);
+            return columns && (column.empty() || columns->count(LowerCase(column)) > 0);
+        };
+        auto made =
+            std::make_shared<const TJetStatement>(TranslateJetSql(jetSql, schema, SqliteDialect(), moneyParams));
+        keep = complete && !made->ChangesSchema;
+        return made;
+    });
 }
 
 void TSqliteDatabase::ForgetSchema() {
     FImpl->Columns.clear();
+    FImpl->IdentityKeys.clear();
     FImpl->Translations.Clear();
+    FImpl->SchemaStamp = -1;
+    FImpl->StampHeld = false;
 }
 
 namespace {
@@ -1251,6 +1289,17 @@ std::vector<TDbColumnDefault> TSqliteDatabase::ColumnDefaults(const String& tabl
 }
 
 String TSqliteDatabase::IdentityKey(const String& table) {
+    // Kept under the schema's stamp, as the columns' kinds are (FollowSchema): a data set asks at
+    // every opening, after its statement's translation looked at the stamp.
+    const String name = LowerCase(table);
+    const auto known = FImpl->IdentityKeys.find(name);
+    if (known != FImpl->IdentityKeys.end()) return known->second;
+    String key = TableIdentityKey(table);
+    if (FImpl->SchemaStamp >= 0) FImpl->IdentityKeys.emplace(name, key);
+    return key;
+}
+
+String TSqliteDatabase::TableIdentityKey(const String& table) {
     // The auto-number (INTEGER PRIMARY KEY AUTOINCREMENT), the key the server finds rows by; the
     // file finds them by the rowid all the same (the dialect's KeyIsRowId is false).
     auto info = Prepare("SELECT name FROM pragma_table_info(?) WHERE pk > 0");
@@ -1323,6 +1372,8 @@ void TSqliteDatabase::CommitTransaction() {
     if (FTransactionLevel == 0)
         throw EDatabaseError(
             "You tried to commit or rollback a transaction without first beginning a transaction.");
+    // Other connections may change the schema again once the transaction ends.
+    if (FTransactionLevel == 1) FImpl->StampHeld = false;
     if (FTransactionLevel == 1)
         ExecuteSql("COMMIT");
     else
@@ -1335,6 +1386,7 @@ void TSqliteDatabase::RollbackTransaction() {
         throw EDatabaseError(
             "You tried to commit or rollback a transaction without first beginning a transaction.");
     if (FTransactionLevel == 1) {
+        FImpl->StampHeld = false;
         // A commit SQLite turned into a rollback (the commit hook refused it, a failed write of
         // the log) left nothing to undo.
         if (!sqlite3_get_autocommit(FImpl->Db)) ExecuteSql("ROLLBACK");

@@ -110,8 +110,9 @@ public:
     Int64 StatementsCompiled() const override;
 
     // A Jet statement translated for this database: with the column kinds of its tables, so that
-    // arithmetic over money stays exact (db/JetSql.h). Translations are kept per connection and
-    // forgotten when a statement changes the schema (ForgetSchema). Raises EJetSqlError.
+    // arithmetic over money stays exact (db/JetSql.h). Translations are kept per connection
+    // (db/JetTranslationCache.h) and forgotten when the schema changes: by a statement of the
+    // connection's (ForgetSchema) or of any other (the schema's stamp). Raises EJetSqlError.
     std::shared_ptr<const TJetStatement> Translate(const String& jetSql,
                                                    const std::vector<bool>& moneyParams = {}) override;
     // The connection ran a statement that creates, alters or drops a table.
@@ -168,6 +169,12 @@ private:
     // answering from the pages it read before, or read half-written ones. Its temporary tables go
     // with it, rows and all. Not inside a transaction, nor while a statement of it is held.
     void FollowOtherPrograms();
+    // Before a translation: where the schema's stamp moved since the columns' kinds, the identity
+    // keys and the translations were kept (a table made, changed or dropped by any connection), they
+    // are forgotten. Looked at once inside a transaction of the connection's, every time outside.
+    void FollowSchema();
+    // The identity key as the table's declaration gives it (IdentityKey keeps it).
+    String TableIdentityKey(const String& table);
     void OpenFile(const String& fileName, const String& password, bool reading);
     bool StatementsUnderWay() const;
     std::unique_ptr<TImpl> FImpl;

@@ -9,6 +9,7 @@
 #include "gui/Menus.h"
 #include "gui/StdCtrls.h"
 #include "gui/qt/AccessibleCells.h"
+#include "gui/qt/AccessibleItems.h"
 #include "gui/qt/ControlImpl.h"
 #include "gui/qt/QtSupport.h"
 
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStringList>
 #include <QWidget>
 
@@ -57,14 +59,16 @@ private:
     TCellKey FKey;
 };
 
-// A control that draws its cells, described as a table: its own child widgets (scroll bars, an
-// editor) first, then the cells it shows. The cells are read from the control again after it
-// repainted (what it shows changes only with a repaint).
+// A control that draws its cells, described as a table (or a page tab list): its own child
+// widgets (scroll bars, an editor) first, then the cells it shows. The cells are read from the
+// control again after it repainted (what it shows changes only with a repaint).
 class TCellsTable : public QAccessibleWidget, public QObject {
 public:
-    explicit TCellsTable(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Table) {
+    TCellsTable(QWidget* widget, bool tabs)
+        : QAccessibleWidget(widget, tabs ? QAccessible::PageTabList : QAccessible::Table), Tabs(tabs) {
         widget->installEventFilter(this);
     }
+    const bool Tabs;
     ~TCellsTable() override {
         for (const auto& [key, id] : FIds)
             QAccessible::deleteAccessibleInterface(id);
@@ -164,6 +168,7 @@ QRect TCellAccessible::rect() const {
     return QRect(w->mapToGlobal(local.topLeft()), local.size());
 }
 QAccessible::Role TCellAccessible::role() const {
+    if (FTable->Tabs) return QAccessible::PageTab;
     const TAccessibleCell* cell = Cell();
     return cell && cell->Title ? QAccessible::ColumnHeader : QAccessible::Cell;
 }
@@ -188,6 +193,8 @@ const char* const LabelTextProperty = "orvLabelText";
 const char* const LabelWidgetProperty = "orvLabelWidget";
 const char* const LabelExplicitProperty = "orvLabelExplicit";
 const QString BuddyStandInName = QStringLiteral("orv_label_buddy");
+// The name a list takes after its window where nothing else names it (NameUnlabelledLists).
+const char* const ListNameProperty = "orvListName";
 
 QString LabelCaption(const TLabel* label) {
     return ToQString(label->ShowAccelChar() ? StripHotkey(label->Caption()) : label->Caption()).trimmed();
@@ -257,12 +264,15 @@ QString StatusText(const TStatusBar* bar) {
 
 // The controls the toolkit cannot tell apart by their widgets: a grid drawing its cells, the tool
 // bar holding its buttons and their separators, labels and the status bar drawing their texts,
-// and the speed buttons the program draws.
+// and the speed buttons the program draws; and the toolkit's lists, whose current items are told
+// as focused only while the list has the focus (ListWithItemFocus).
 QAccessibleInterface* ControlsFactory(const QString&, QObject* object) {
+    if (QAccessibleInterface* list = ListWithItemFocus(object)) return list;
     auto* widget = qobject_cast<QWidget*>(object);
     TControl* control = widget ? TControlAccess::FromWidget(widget) : nullptr;
     if (!control || TControlAccess::Widget(control) != widget) return nullptr;
-    if (dynamic_cast<TAccessibleCells*>(control)) return new TCellsTable(widget);
+    if (auto* cells = dynamic_cast<TAccessibleCells*>(control))
+        return new TCellsTable(widget, cells->AccessibleTabs());
     if (auto* bar = dynamic_cast<TToolBar*>(control))
         return new TControlAccessible(widget, QAccessible::ToolBar, [bar] { return ToolBarName(bar); });
     if (auto* button = dynamic_cast<TToolButton*>(control);
@@ -309,6 +319,8 @@ TAccessibleNode NodeOf(QAccessibleInterface* iface, int depth) {
     const QAccessible::State state = iface->state();
     node.Shown = !state.invisible && !state.offscreen;
     node.Enabled = !state.disabled;
+    node.Focusable = state.focusable;
+    node.Focused = state.focused;
     for (const auto& [other, relation] : iface->relations(QAccessible::Label))
         if (other && relation.testFlag(QAccessible::Label))
             node.LabelledBy.push_back(FromQString(other->text(QAccessible::Name)));
@@ -324,10 +336,18 @@ void Collect(const TAccessibleNode& node, const String& role, std::vector<const 
         Collect(child, role, out);
 }
 
+// A list: a list box, a tree, a list view or a control drawing its cells (a grid, not a row of
+// tabs).
+bool IsList(const TControl* control) {
+    auto* cells = dynamic_cast<const TAccessibleCells*>(control);
+    return dynamic_cast<const TCustomListBox*>(control) || dynamic_cast<const TTreeView*>(control) ||
+           dynamic_cast<const TListView*>(control) || (cells && !cells->AccessibleTabs());
+}
+
 // A control a label names: one that holds or chooses a value and shows no caption of its own.
 bool IsBox(const TControl* control) {
     return dynamic_cast<const TCustomEdit*>(control) || dynamic_cast<const TCustomComboBox*>(control) ||
-           dynamic_cast<const TDateTimePicker*>(control) || dynamic_cast<const TCustomListBox*>(control);
+           dynamic_cast<const TDateTimePicker*>(control) || IsList(control);
 }
 
 // Whether the point's height lies within the control's.
@@ -337,8 +357,10 @@ bool OnLineOf(const TControl* control, int y) {
 
 // The label that names the box among the labels and boxes of its parent: the nearest label left
 // of it on its line (at most 100 pixels away) with no other box between them, that is not the
-// unit standing just after another box ("mm" of the box before); else the label just above it
-// (left edges within 8 pixels, at most 10 pixels between). Labels without a caption name nothing.
+// unit hugging another box ("mm" of the box before: at most 6 pixels after it, and nearer to it
+// than to this box; a row of label, box, label, box keeps its labels a few pixels further from
+// the box before than from their own); else the label just above it (left edges within 8 pixels,
+// at most 10 pixels between). Labels without a caption name nothing.
 TLabel* LabelBeside(const TControl* box, const std::vector<TLabel*>& labels,
                     const std::vector<TControl*>& boxes) {
     TLabel* beside = nullptr;
@@ -354,7 +376,8 @@ TLabel* LabelBeside(const TControl* box, const std::vector<TLabel*>& labels,
                 if (other == box || !OnLineOf(other, middle)) continue;
                 const int otherRight = other->Left() + other->Width();
                 between = between || (other->Left() >= right - 2 && otherRight <= box->Left() + 2);
-                unitOfAnother = unitOfAnother || (otherRight <= left + 2 && left - otherRight <= 16);
+                unitOfAnother = unitOfAnother || (otherRight <= left + 2 && left - otherRight <= 6 &&
+                                                  left - otherRight < box->Left() - right);
             }
             if (!between && !unitOfAnother) {
                 besideGap = std::max(box->Left() - right, 0);
@@ -430,11 +453,17 @@ void RefreshAccessibleName(TControl* Control) {
     QString name = w->property(AccessibleGivenNameProperty).toString();
     if (name.isEmpty()) name = w->property(LabelTextProperty).toString();
     const QString hint = ToQString(GetShortHint(Control->Hint())).trimmed();
-    if (auto* combo = qobject_cast<QComboBox*>(w)) HintAsLabel(combo, hint);
+    auto* combo = qobject_cast<QComboBox*>(w);
+    if (combo) HintAsLabel(combo, hint);
     // A button says its caption; one without (a picture alone), or with signs alone, its hint.
     auto* button = qobject_cast<QAbstractButton*>(w);
     if (name.isEmpty() && !(button && !CaptionSaysNothing(button->text()))) name = hint;
+    // A list no label or hint names: after its window (UnlabelledListName).
+    if (name.isEmpty()) name = w->property(ListNameProperty).toString();
     if (w->accessibleName() != name) w->setAccessibleName(name);
+    // The text box of an editable combo box takes the focus on its own: it says what the box holds.
+    if (QLineEdit* edit = combo ? combo->lineEdit() : nullptr; edit && edit->accessibleName() != name)
+        edit->setAccessibleName(name);
 }
 
 void TieLabelToBox(TLabel* Label, TWinControl* Box) {
@@ -458,15 +487,16 @@ void UntieLabelFromBox(TWinControl* Box) {
     RefreshAccessibleName(Box);
 }
 
-void TieLabelsToBoxes(TWinControl* Root) {
-    if (!Root) return;
+namespace {
+
+void TieLabelsIn(TWinControl* Root) {
     std::vector<TLabel*> labels;
     std::vector<TControl*> boxes;
     for (int i = 0; i < Root->ControlCount(); ++i) {
         TControl* control = Root->Controls(i);
         if (auto* label = dynamic_cast<TLabel*>(control)) labels.push_back(label);
         if (IsBox(control) && control->Visible()) boxes.push_back(control);
-        if (auto* child = dynamic_cast<TWinControl*>(control)) TieLabelsToBoxes(child);
+        if (auto* child = dynamic_cast<TWinControl*>(control)) TieLabelsIn(child);
     }
     for (TControl* box : boxes) {
         QWidget* w = TControlAccess::Widget(box);
@@ -477,6 +507,47 @@ void TieLabelsToBoxes(TWinControl* Root) {
             ClearLabel(w);
         RefreshAccessibleName(box);
     }
+}
+
+// Every list below the parent, in the order of the controls.
+void CollectLists(TWinControl* parent, std::vector<TControl*>& lists) {
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* control = parent->Controls(i);
+        if (IsList(control)) lists.push_back(control);
+        if (auto* child = dynamic_cast<TWinControl*>(control)) CollectLists(child, lists);
+    }
+}
+
+// Names the lists of the window that no label, hint or given name names after the window's
+// caption: a list (a grid, a list box) and a tree each by the caption alone where the window has
+// one such, else by the caption and their place among them ("预收款管理 2").
+void NameUnlabelledLists(TWinControl* Root) {
+    std::vector<TControl*> lists;
+    CollectLists(Root, lists);
+    std::vector<TControl*> unnamed[2]; // lists, trees
+    for (TControl* list : lists) {
+        QWidget* w = TControlAccess::Widget(list);
+        if (!w) continue;
+        w->setProperty(ListNameProperty, QVariant());
+        RefreshAccessibleName(list);
+        if (w->accessibleName().isEmpty() && list->Visible())
+            unnamed[dynamic_cast<TTreeView*>(list) ? 1 : 0].push_back(list);
+    }
+    const QString caption = ToQString(StripHotkey(Root->Caption())).trimmed();
+    for (const std::vector<TControl*>& kind : unnamed)
+        for (size_t i = 0; i < kind.size(); ++i) {
+            const QString name = kind.size() == 1 ? caption : caption + QStringLiteral(" %1").arg(i + 1);
+            TControlAccess::Widget(kind[i])->setProperty(ListNameProperty, name);
+            RefreshAccessibleName(kind[i]);
+        }
+}
+
+} // namespace
+
+void TieLabelsToBoxes(TWinControl* Root) {
+    if (!Root) return;
+    TieLabelsIn(Root);
+    NameUnlabelledLists(Root);
 }
 
 void InstallAccessibleCells() {

@@ -20,22 +20,28 @@ struct TAccessibleCell {
 };
 
 // Implemented by a control that draws cells of its own: it is described as a table whose
-// children are the cells it shows now.
+// children are the cells it shows now, or, a control drawing a row of page tabs, as a page tab
+// list whose children are the tabs it shows (Current the tab of the page shown).
 class TAccessibleCells {
 public:
     virtual ~TAccessibleCells() = default;
     virtual std::vector<TAccessibleCell> AccessibleCells() const = 0;
+    virtual bool AccessibleTabs() const { return false; }
 };
 
 // One object as the accessibility service is told it: its role ("push button", "tool bar",
 // "table", "cell", "column header", ... ; "role N" for roles not named here), its name, where it
-// lies on the screen, whether it is shown, the labels it is labelled by, and the objects below it.
+// lies on the screen, whether it is shown, enabled, focusable and focused, the labels it is
+// labelled by, and the objects below it.
 struct TAccessibleNode {
     String Role;
     String Name;
     TRect Bounds;
     bool Shown = false;
     bool Enabled = false;
+    // Whether the object can take the keyboard's focus, and whether it holds it.
+    bool Focusable = false;
+    bool Focused = false;
     // The names of the labels the object is told to be labelled by.
     std::vector<String> LabelledBy;
     std::vector<TAccessibleNode> Children;

@@ -280,6 +280,10 @@ TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner) {
     auto* frame = new TPageFrame(TControlAccess::Widget(this));
     frame->setObjectName("orvPageFrame");
     frame->lower();
+    // The focus the page control takes is its row of tabs': a screen reader hears the page shown,
+    // and the arrow keys turn the pages; the keys reach the control's handlers as its own.
+    TControlAccess::Widget(this)->setFocusProxy(bar);
+    TControlAccess::Watch(this, bar);
     QObject::connect(bar, &QTabBar::currentChanged, bar, [this](int i) {
         try {
             TPageAccess::UserSelected(this, i);

@@ -1,11 +1,11 @@
 #include "gui/DialogWatch.h"
 
-#include "gui/qt/FileDialogLook.h"
 #include "gui/qt/MessageBoxParts.h"
 #include "gui/qt/QtSupport.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -50,8 +50,8 @@ QList<QAbstractButton*> VisibleButtons(QDialog* dialog) {
     return buttons;
 }
 
-// The rows of the dialog's visible lists, left to right, as TToolkitDialog::Rows has them.
-std::vector<String> ListRows(QDialog* dialog) {
+// The dialog's visible lists, left to right.
+QList<QAbstractItemView*> VisibleLists(QDialog* dialog) {
     QList<QAbstractItemView*> views = dialog->findChildren<QAbstractItemView*>();
     views.erase(
         std::remove_if(views.begin(), views.end(),
@@ -60,18 +60,43 @@ std::vector<String> ListRows(QDialog* dialog) {
     std::sort(views.begin(), views.end(), [dialog](QAbstractItemView* a, QAbstractItemView* b) {
         return a->mapTo(dialog, QPoint()).x() < b->mapTo(dialog, QPoint()).x();
     });
+    return views;
+}
+
+// The rows of the dialog's lists as a screen reader is told them, as TToolkitDialog::ToldRows
+// has them.
+std::vector<String> ToldRows(QDialog* dialog) {
     std::vector<String> rows;
-    for (QAbstractItemView* view : views) {
+    for (QAbstractItemView* view : VisibleLists(dialog)) {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+        QAccessibleTableInterface* table = list ? list->tableInterface() : nullptr;
+        if (!table) continue;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            String line;
+            for (int column = 0; column < table->columnCount(); ++column) {
+                QAccessibleInterface* cell = table->cellAt(row, column);
+                line += (column == 0 ? "" : "\t") +
+                        (cell ? FromQString(cell->text(QAccessible::Name)) : String());
+            }
+            rows.push_back(line);
+        }
+    }
+    return rows;
+}
+
+// The rows of the dialog's visible lists, left to right, as TToolkitDialog::Rows has them.
+std::vector<String> ListRows(QDialog* dialog) {
+    std::vector<String> rows;
+    for (QAbstractItemView* view : VisibleLists(dialog)) {
         const QAbstractItemModel* model = view->model();
         const QModelIndex root = view->rootIndex();
-        const auto* files = dynamic_cast<const TFileListDelegate*>(view->itemDelegate());
         for (int row = 0; row < model->rowCount(root); ++row) {
             String line;
             for (int column = 0; column < model->columnCount(root); ++column) {
                 const QModelIndex index = model->index(row, column, root);
                 const QRect cell = view->visualRect(index);
                 if (cell.isEmpty() || !cell.intersects(view->viewport()->rect())) continue;
-                String text = FromQString(files ? files->ShownText(index) : index.data().toString());
+                String text = FromQString(index.data().toString());
                 if (view->sizeHintForIndex(index).width() > cell.width()) text += "…";
                 line += (line.empty() ? "" : "\t") + text;
             }
@@ -140,15 +165,28 @@ void HookFolderRead(QDialog* dialog, QObject* context, const std::shared_ptr<QPo
                      });
 }
 
-// The parts of a message box besides its text (gui/qt/MessageBoxParts.h).
+// What a screen reader calls the widget.
+String ToldName(QWidget* widget) {
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(widget);
+    return told ? FromQString(told->text(QAccessible::Name)) : String();
+}
+
+// The parts of a message box besides its text (gui/qt/MessageBoxParts.h), and whether its text
+// may be selected.
 void ReadBoxParts(QDialog* dialog, TToolkitDialog& shown) {
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        const Qt::TextInteractionFlags selectable = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
+        shown.TextSelectable = (box->textInteractionFlags() & selectable) == selectable;
+    }
     if (auto* commands = dialog->findChild<QPlainTextEdit*>(QLatin1String(kCommandsFieldName))) {
+        shown.CommandsName = ToldName(commands);
         shown.Commands = FromQString(commands->toPlainText());
         shown.CommandsWhole = commands->isVisibleTo(dialog);
         for (QTextBlock line = commands->document()->begin(); line.isValid(); line = line.next())
             if (!line.layout() || line.layout()->lineCount() != 1) shown.CommandsWhole = false;
     }
     if (auto* details = dialog->findChild<QTextEdit*>(QLatin1String(kDetailsFieldName))) {
+        shown.DetailsName = ToldName(details);
         shown.Details = FromQString(details->toPlainText());
         shown.DetailsShown = details->isVisibleTo(dialog);
     }
@@ -196,6 +234,7 @@ void WatchToolkitDialog(std::function<bool(const TToolkitDialog&)> Seen, const S
             shown.ButtonPlaces.push_back(TRect(at.x(), at.y(), at.x() + b->width(), at.y() + b->height()));
         }
         shown.Rows = ListRows(dialog);
+        shown.ToldRows = ToldRows(dialog);
         shown.Boxes = BoxTexts(dialog);
         shown.Fields = TextFields(dialog);
         ReadBoxParts(dialog, shown);

@@ -20,6 +20,8 @@ struct TToolkitDialog {
     // The rows of its lists as they show (a file dialog's side panel, then its file list), the
     // cells of a row joined by a tab; a cell whose text does not fit ends with "…".
     std::vector<String> Rows;
+    // The rows of its lists as a screen reader is told them, every row, each cell by its name.
+    std::vector<String> ToldRows;
     // The texts its drop-down boxes show (a file dialog's folder and file type), top to bottom.
     std::vector<String> Boxes;
     // Its text fields (a print dialog's 输出文件), top to bottom: what each shows and where it lies
@@ -36,6 +38,11 @@ struct TToolkitDialog {
     bool CommandsWhole = false;
     String Details;
     bool DetailsShown = false;
+    // What a screen reader calls the two fields ("" where the box has none).
+    String CommandsName;
+    String DetailsName;
+    // Whether a message box's text may be selected, by the mouse and by the keys, and copied.
+    bool TextSelectable = false;
     // The dialog's window as the window system names it (as WindowSystemId names a form's).
     String WindowId;
 };

@@ -3,6 +3,7 @@
 #include "gui/qt/QtSupport.h"
 #include "rtl/Format.h"
 
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -40,7 +41,6 @@ int FitSidePanel(QFileDialog& dialog) {
 void FitFileList(QFileDialog& dialog) {
     auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!list) return;
-    list->setItemDelegate(new TFileListDelegate(list));
     QHeaderView* header = list->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -50,25 +50,21 @@ void FitFileList(QFileDialog& dialog) {
 
 } // namespace
 
-QString TFileListDelegate::ShownText(const QModelIndex& index) const {
-    QStyleOptionViewItem option;
-    initStyleOption(&option, index);
-    return option.text;
-}
-
-void TFileListDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
-    QStyledItemDelegate::initStyleOption(option, index);
-    if (index.column() != DateColumn) return;
-    const auto* model = qobject_cast<const QFileSystemModel*>(index.model());
-    if (!model) return;
-    const QDateTime changed = model->lastModified(index);
-    if (!changed.isValid()) return;
-    const TFormatSettings& settings = FormatSettings();
-    option->text = ToQString(
-        FormatDateTime(settings.ShortDateFormat + " " + settings.ShortTimeFormat, FromQtDateTime(changed)));
+QVariant TFileDatesModel::data(const QModelIndex& index, int role) const {
+    if (index.column() == DateColumn && (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
+        if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel())) {
+            const QDateTime changed = files->lastModified(mapToSource(index));
+            if (changed.isValid()) {
+                const TFormatSettings& settings = FormatSettings();
+                return ToQString(FormatDateTime(settings.ShortDateFormat + " " + settings.ShortTimeFormat,
+                                                FromQtDateTime(changed)));
+            }
+        }
+    return QIdentityProxyModel::data(index, role);
 }
 
 void FitFileDialog(QFileDialog& dialog) {
+    dialog.setProxyModel(new TFileDatesModel(&dialog));
     const int panel = FitSidePanel(dialog);
     FitFileList(dialog);
     int width = std::max(dialog.width(), FileDialogWidth);

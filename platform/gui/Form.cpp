@@ -965,8 +965,15 @@ bool TCustomForm::IsShortCut(TShortCut ShortCut) {
 
 bool TCustomForm::DialogKey(Word Key, TShiftState Shift) {
     if (Shift.Contains(ssAlt)) return false;
-    // Ctrl+Tab is offered to the controls held (a page control turns its pages with it).
-    if (Shift.Contains(ssCtrl)) return Key == VK_TAB && TScrollingWinControl::DialogKey(Key, Shift);
+    // Ctrl+Tab is offered to the controls held (a page control turns its pages with it); where
+    // none takes it, it moves the focus on as Tab does, out of a control that takes Tab itself
+    // (a grid stepping through its cells, a memo).
+    if (Shift.Contains(ssCtrl)) {
+        if (Key != VK_TAB) return false;
+        if (TScrollingWinControl::DialogKey(Key, Shift)) return true;
+        SelectNext(FActiveControl, !Shift.Contains(ssShift), true);
+        return true;
+    }
     if (Key == VK_TAB) {
         SelectNext(FActiveControl, !Shift.Contains(ssShift), true);
         return true;

@@ -295,6 +295,8 @@ TInteractionAnswer RealMessageBox(const TInteractionRequest& r) {
     TMessageBoxWithParts box(DialogParent());
     box.setWindowTitle(ToQString(r.Caption));
     box.setText(ToQString(r.Text));
+    // The text may be selected and copied, as the commands' field (a file name the box tells).
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     if (r.DlgType >= 0) {
         switch (r.DlgType) {

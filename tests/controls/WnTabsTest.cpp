@@ -3,12 +3,15 @@
 #include "controls/WnTabs.h"
 #include "controls/WnCommon.h"
 
+#include "gui/Accessibility.h"
 #include "gui/ExtCtrls.h"
 #include "gui/Forms.h"
+#include "gui/StdCtrls.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -317,6 +320,43 @@ TEST(WnTabs, KeyboardWalksToSelectableTabs) {
     f.Tabs->OnChanging = nullptr;
     f.Tabs->SetTabIndex(17);
     EXPECT_EQ(f.Tabs->TabIndex(), -1);
+}
+
+// A screen reader finds the tabs the control draws as a page tab list of page tabs named by
+// their captions where they are drawn, the current one selected, and told as focused while the
+// control holds the focus.
+TEST(WnTabs, AScreenReaderFindsTheTabsByTheirCaptions) {
+    Fixture f(3, toTop, tsSingleSlant);
+    f.Tabs->Tabs()->Items(2)->Caption = "&Fees";
+    f.Tabs->SetTabIndex(1);
+    auto* box = new TEdit(&f.Form);
+    box->SetParent(&f.Form);
+    box->SetBounds(0, 210, 80, 22);
+    f.Form.Show();
+    const auto tabs = [&f] {
+        const TAccessibleNode tree = AccessibleTree(f.Tabs);
+        EXPECT_EQ(tree.Role, "page tab list");
+        return tree.All("page tab");
+    };
+    std::vector<String> names;
+    for (const TAccessibleNode* tab : tabs())
+        names.push_back(tab->Name);
+    EXPECT_EQ(names, (std::vector<String>{"Tab 0", "Tab 1", "Fees"}));
+    const TPoint origin = f.Tabs->ClientToScreen(Point(0, 0));
+    const TRect second = f.Tabs->GetTabRect(1);
+    EXPECT_EQ(tabs()[1]->Bounds, TRect(origin.X + second.Left, origin.Y + second.Top, origin.X + second.Right,
+                                       origin.Y + second.Bottom));
+    box->SetFocus();
+    Application()->ProcessMessages();
+    for (const TAccessibleNode* tab : tabs())
+        EXPECT_FALSE(tab->Focused) << tab->Name;
+    f.Tabs->SetFocus();
+    Application()->ProcessMessages();
+    ASSERT_TRUE(f.Tabs->Focused());
+    std::vector<bool> focused;
+    for (const TAccessibleNode* tab : tabs())
+        focused.push_back(tab->Focused);
+    EXPECT_EQ(focused, (std::vector<bool>{false, true, false}));
 }
 
 TEST(WnTabs, HotTrackingFollowsTheMouseAndItsTimerNoticesItLeave) {

@@ -5,8 +5,12 @@
 #include "grid/DBCtrlsGxCheck.h"
 #include "grid/DBCtrlsGxCombo.h"
 #include "grid/DBGridGxFindDlgs.h"
+#include "gui/Accessibility.h"
 #include "gui/Interaction.h"
 #include "gui/StdCtrls.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -206,4 +210,23 @@ TEST(FindDlgTree, TheTreeRangeShowsOnlyOverATree) {
         GridFindDialogProc(rows.Grid, "", "", nullptr, true);
         EXPECT_EQ(user.Requests().size(), 1u);
     }
+}
+
+// What a screen reader hears in the dialog: each box by the label before it, each button by its
+// caption, the small button showing a box's list (an arrow alone) by what it does.
+TEST_F(FindDlgTest, EveryBoxAndButtonIsNamed) {
+    RunDialog([&](TDBGridGxFindDlg* d) {
+        const TAccessibleNode tree = AccessibleTree(d);
+        std::vector<String> buttons;
+        for (const TAccessibleNode* button : tree.All("push button"))
+            if (button->Shown) buttons.push_back(button->Name);
+        EXPECT_EQ(buttons, (std::vector<String>{"打开列表", "Find next", "Close", "打开列表", "打开列表",
+                                                "打开列表"}));
+        const std::pair<TControl*, const char*> boxes[] = {{d->cbText, "Find What:"},
+                                                           {d->cbFindIn, "Find in:"},
+                                                           {d->cbMatchinType, "Match:"},
+                                                           {d->cbFindDirection, "Search:"}};
+        for (const auto& [box, label] : boxes)
+            EXPECT_EQ(AccessibleTree(box).Name, label) << box->Name();
+    });
 }

@@ -4,6 +4,7 @@
 #include "grid/DBGridGxPaint.h"
 #include "grid/DBGridGxStyle.h"
 #include "grid/DBGridGxText.h"
+#include "gui/Accessibility.h"
 #include "gui/Bitmap.h"
 #include "gui/ClassicEdges.h"
 #include "gui/ControlShot.h"
@@ -52,6 +53,58 @@ protected:
 };
 
 } // namespace
+
+// A list whose reading failed shows no rows as if there were none: its first data row says, across
+// the columns, that it was not read, a screen reader reads that, and its totals show no figure.
+// Read again, it shows its rows and totals; closed, no figure and no note.
+TEST_F(GridPaintProbe, AListThatCouldNotBeReadSaysSoAndTotalsNothing) {
+    Fill(3);
+    Grid->BeginLayout();
+    for (const char* n : {"F_int", "F_text", "F_float"})
+        Grid->Columns()->AddColumn()->SetFieldName(n);
+    Grid->EndLayout();
+    TColumnGx* number = Grid->Columns()->ColumnAt(0);
+    TColumnGx* text = Grid->Columns()->ColumnAt(1);
+    number->SetWidth(20); // narrower than the note, which goes on in the next column
+    Grid->SetFooterRowCount(1);
+    Grid->SumList()->SetActive(true);
+    number->Footer()->SetValueType(fvtSum);
+    text->Footer()->SetValueType(fvtCount);
+    OpenGrid();
+    EXPECT_EQ(Grid->FooterValueText(0, number), "6");
+    const auto dataCells = [this] {
+        std::vector<String> cells;
+        for (const TAccessibleCell& cell : Grid->AccessibleCells())
+            if (!cell.Title) cells.push_back(cell.Text);
+        return cells;
+    };
+    const TRect secondCell = Grid->CellScreenRect(Grid->IndicatorOffset() + 1, Grid->TitleOffset());
+    // Inside the second column's first cell, clear of the grid's lines.
+    const TRect noteArea(secondCell.Left + 3, secondCell.Top + 3, secondCell.Left + 20,
+                         secondCell.Bottom - 3);
+
+    Q->Close();
+    Q->SQL()->SetText("select F_int, F_text, F_float from T_none");
+    Grid->Invalidated.clear();
+    EXPECT_ANY_THROW(Q->Open());
+    EXPECT_TRUE(Grid->InvalidatedAt(noteArea.Left, noteArea.Top)) << "the failure repaints the grid";
+    EXPECT_EQ(dataCells(), std::vector<String>{"未能读取"});
+    const TColor paper = TColor(ColorToRGB(Grid->Color()));
+    EXPECT_TRUE(HasInk(noteArea, paper));
+    EXPECT_EQ(Grid->FooterValueText(0, number), "");
+    EXPECT_EQ(Grid->FooterValueText(0, text), "");
+
+    Q->SQL()->SetText("select F_int, F_text, F_float from T_grid order by F_ID");
+    Q->Open();
+    EXPECT_EQ(dataCells(), (std::vector<String>{"1", "t1", "0.5", "2", "t2", "1", "3", "t3", "1.5"}));
+    EXPECT_EQ(Grid->FooterValueText(0, number), "6");
+    EXPECT_EQ(Grid->FooterValueText(0, text), "3");
+
+    Q->Close();
+    EXPECT_TRUE(dataCells().empty());
+    EXPECT_FALSE(HasInk(noteArea, paper));
+    EXPECT_EQ(Grid->FooterValueText(0, number), "") << "nothing read, nothing added up";
+}
 
 TEST_F(GridPaintProbe, IndicatorArrowSitsAtTheRightOfItsCell) {
     Open();

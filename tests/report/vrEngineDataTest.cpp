@@ -1,10 +1,12 @@
 // Data bands and groups in the engine: single-row group footers, footers kept with the last row,
-// drill-down groups, vertical bands, and the report's events and progress during a build.
+// drill-down groups, vertical bands, the report's events and progress during a build, and the
+// pages of a build an error ended.
 #include "vrEngineFixture.h"
 
 #include "rtl/CodePage.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
+#include "rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +199,41 @@ TEST_F(EngineTest, TwelveHundredVerticalColumnsKeepTheirOwnSums) {
     // Column k adds the line number k of both master rows.
     for (int k : {1, 2, 1000, 1001, 1200})
         EXPECT_EQ(sums[k - 1], IntToStr(2 * k)) << k;
+}
+
+// A build that an error ends on its way (a row or a data set that cannot be read) leaves the pages
+// it built marked incomplete, for the preview and the print dialog to say so; a problem listed
+// without ending the build (a field the data set lacks) does not, and preparing anew clears it.
+TEST_F(EngineTest, PagesOfABuildAnErrorEndedAreIncomplete) {
+    MakeTable({{"A1", "G1", 1}, {"A2", "G1", 2}, {"A3", "G1", 3}});
+    const String readable = "SELECT * FROM T ORDER BY F_id";
+    const struct {
+        const char* Name;
+        const char* Field;
+        bool SecondRowFails;
+        const char* Sql;
+        bool Incomplete;
+    } cases[] = {
+        {"the second row cannot be read", "F_code", true, nullptr, true},
+        {"every row read", "F_code", false, nullptr, false},
+        {"a field the data set lacks", "F_none", false, nullptr, false},
+        {"the data set cannot be opened", "F_code", false, "SELECT * FROM T_none", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Query_->Close();
+        Query_->SQL()->SetText(c.Sql ? String(c.Sql) : readable);
+        Query_->AfterScroll = [&c](TDataSet* rows) {
+            if (c.SecondRowFails && rows->FieldByName("F_code")->AsString() == "A2")
+                throw Exception("the row could not be read");
+        };
+        LoadLayout(LayoutText(BandXml("TvrMasterData", "MasterData1", 100, 20,
+                                      String("[vrDM.&#34;") + c.Field + "&#34;]", "DataSetName=\"vrDM\"")));
+        const bool prepared = Prepare();
+        EXPECT_EQ(prepared, !c.Incomplete && String(c.Field) == "F_code") << Report->ErrorList()->Text();
+        EXPECT_EQ(Pages()->Incomplete, c.Incomplete) << Report->ErrorList()->Text();
+    }
+    Query_->AfterScroll = nullptr;
 }
 
 TEST_F(EngineTest, ScriptEventsAndProgressRunDuringTheBuild) {

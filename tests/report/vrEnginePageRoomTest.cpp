@@ -347,6 +347,22 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
              "Name=\"MasterData1Top\" Left=\"0\" Top=\"0\" Width=\"280\" Height=\"20\" Text=\"line 0\"/>\n"
              "    </TvrMasterData>\n" + BandXml("TvrColumnFooter", "ColumnFooter1", 1100, 30, "column foot"),
          0, {"ColumnHeader1", "MasterData1"}, 2},
+        // A kept group header with no object over rows of cells it fits on no page with, under a
+        // page header every page but the first prints: printed again it took the room it was cut
+        // to whole, and the first group's rows found none ("3 行未能打印"); the next group's header,
+        // printed in parts, took none, and its rows printed from the page's top. It takes its room
+        // there too: no row prints, and the error list says so.
+        {"kept header with no object over rows of cells",
+         BandXml("TvrPageHeader", "PageHeader1", 0, 640, "head", "PrintOnFirstPage=\"False\"") +
+             "    <TvrGroupHeader Name=\"GroupHeader1\" Left=\"0\" Top=\"660\" Width=\"718\" Height=\"550\" "
+             "Condition=\"Get('Line#') div 3\" ReprintOnNewPage=\"True\" KeepTogether=\"True\"/>\n" +
+             "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"1220\" Width=\"718\" Height=\"970\" "
+             "RowCount=\"6\" Columns=\"3\" ColumnWidth=\"230\" ColumnGap=\"10\">\n      <TvrMemoView "
+             "Name=\"MasterData1Memo\" Left=\"0\" Top=\"260\" Width=\"220\" Height=\"380\" Text=\"第[Line#]行\"/>\n"
+             "    </TvrMasterData>\n" +
+             "    <TvrGroupFooter Name=\"GroupFooter1\" Left=\"0\" Top=\"2200\" Width=\"718\" Height=\"0\"/>\n" +
+             NumberedFooter,
+         0, {"GroupHeader1", "MasterData1"}, 4},
     };
     for (const TRoomCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -460,6 +476,17 @@ TEST_F(EnginePageRoom, AKeptGroupHeaderGoesOnWithItsFirstRow) {
                      "Condition=\"Get('Line#') div 2\" KeepTogether=\"True\"") +
              RowsWithSubreport(500, 120, 130, "RowCount=\"3\" KeepChild=\"True\""),
          3, SubreportPage(4, 150)},
+        // Rows kept together, their groups' headers kept with them: at a page's foot the block of the
+        // rows so far with the second header and its row fit on a page, but not under the next
+        // page's column header, and went back whole, the header alone at the page's foot. The
+        // header goes on with its row, the rows above it stay.
+        {"a kept header within rows kept together",
+         BandXml("TvrColumnHeader", "ColumnHeader1", 0, 250, "columns") +
+             BandXml("TvrHeader", "Header1", 270, 20, "header") +
+             BandXml("TvrGroupHeader", "GroupHeader1", 310, 280, "group [Line#]",
+                     "Condition=\"Get('Line#') div 1\" KeepTogether=\"True\"") +
+             BandXml("TvrMasterData", "MasterData1", 610, 100, "第[Line#]行", "RowCount=\"3\" KeepTogether=\"True\""),
+         3},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

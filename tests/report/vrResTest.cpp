@@ -83,7 +83,7 @@ TEST(vrRes, CoreTableHoldsEveryKeyOnceInItsOrder) {
         const String key = item->GetProp("Name");
         (std::isdigit(static_cast<unsigned char>(key[0])) ? numbers : names).push_back(key);
     }
-    EXPECT_EQ(numbers.size() + names.size(), 185u);
+    EXPECT_EQ(numbers.size() + names.size(), 186u);
 
     std::vector<String> expectedNumbers;
     const std::pair<int, int> ranges[] = {{1, 9},     {100, 142},   {150, 152},  {200, 214},
@@ -124,6 +124,7 @@ TEST(vrRes, CoreTableHoldsEveryKeyOnceInItsOrder) {
                                                "clScrError",
                                                "clDSNotExist",
                                                "clErrors",
+                                               "clIncomplete",
                                                "clExprError",
                                                "clDP3files",
                                                "clSaving",
@@ -197,6 +198,7 @@ TEST(vrRes, CoreTableTextsOfTheEngineMessages) {
         {"clUnknownVar", "未知的变量或数据库字段:"},
         {"clScrError", "Script 错误在 %s: %s"},
         {"clErrors", "发生下列的错误:"},
+        {"clIncomplete", "报表的数据未能全部读取，内容不完整"},
         {"clExprError", "运算式错误"},
         {"clClose", "关闭(&X)"},
         {"clNoPrinters", "在你的系统没有安装打印机"},

@@ -1,22 +1,20 @@
 // Internal to platform/gui: the toolkit's own file dialog as the program shows it.
 #pragma once
 
-#include <QStyledItemDelegate>
+#include <QIdentityProxyModel>
 
 class QFileDialog;
 
 // Sizes the side panel to its longest entry and the file list's columns to their texts (the
-// name column takes the rest), and shows the files' dates in the program's date format
-// (ShortDateFormat and ShortTimeFormat). Call before the dialog is shown.
+// name column takes the rest), and has the files' dates in the program's date format
+// (ShortDateFormat and ShortTimeFormat), as the list shows them and as a screen reader is told
+// them. Call before the dialog is shown.
 void FitFileDialog(QFileDialog& dialog);
 
-// Draws and measures the cells of the file list; the date column in the program's format.
-class TFileListDelegate : public QStyledItemDelegate {
+// The file dialog's files with the date of each in the program's format; the toolkit's own is in
+// the system's locale (English where LANG is unset), whatever the default locale.
+class TFileDatesModel : public QIdentityProxyModel {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    // The text the cell shows.
-    QString ShownText(const QModelIndex& index) const;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 };

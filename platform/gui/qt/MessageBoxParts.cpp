@@ -56,6 +56,7 @@ void TMessageBoxWithParts::AddCommands(const QString& commands) {
     // As high as its lines: nothing to scroll up or down.
     FCommands->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FCommands->setPlainText(commands);
+    FCommands->setAccessibleName(QString::fromUtf8(kCommandsName));
     const QFontMetrics metrics(FCommands->font());
     const QStringList lines = commands.split(QLatin1Char('\n'));
     int widest = 0;
@@ -79,7 +80,10 @@ void TMessageBoxWithParts::AddDetails(const QString& details) {
     for (QAbstractButton* button : buttons())
         if (!before.contains(button)) toggle = button;
     auto* field = findChild<QTextEdit*>();
-    if (field) field->setObjectName(QLatin1String(kDetailsFieldName));
+    if (field) {
+        field->setObjectName(QLatin1String(kDetailsFieldName));
+        field->setAccessibleName(QString::fromUtf8(kShowDetailsCaption));
+    }
     if (!toggle || !field) return;
     toggle->setText(QString::fromUtf8(kShowDetailsCaption));
     // Wide enough for either caption (the box sizes it for the toolkit's own).

@@ -13,6 +13,8 @@ class QShowEvent;
 // The caption of the details button while the details are hidden, and while they show.
 inline constexpr const char* kShowDetailsCaption = "详细信息";
 inline constexpr const char* kHideDetailsCaption = "隐藏详细信息";
+// The name a screen reader says for the commands' field (the details' is kShowDetailsCaption).
+inline constexpr const char* kCommandsName = "命令";
 // The object names of the two parts, by which a test reads them (gui/DialogWatch.h).
 inline constexpr const char* kCommandsFieldName = "orv_box_commands";
 inline constexpr const char* kDetailsFieldName = "orv_box_details";

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
 #include <QTranslator>
@@ -49,13 +50,44 @@ QIcon ProgramIcon() {
     return QIcon(pixmap);
 }
 
+// The toolkit's words its catalogue lacks: the kinds of the file dialog's entries, which the
+// toolkit names in a context of its own the catalogue has no entries for.
+class TToolkitGaps : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char*, int) const override {
+        struct TWord {
+            const char* Context;
+            const char* Source;
+            const char* Chinese;
+        };
+        static const TWord words[] = {
+            {"QAbstractFileIconProvider", "Folder", "文件夹"},
+            {"QAbstractFileIconProvider", "Drive", "驱动器"},
+            {"QAbstractFileIconProvider", "File", "文件"},
+            {"QAbstractFileIconProvider", "%1 File", "%1 文件"},
+            {"QAbstractFileIconProvider", "Shortcut", "快捷方式"},
+            {"QAbstractFileIconProvider", "Alias", "别名"},
+        };
+        for (const TWord& word : words)
+            if (qstrcmp(context, word.Context) == 0 && qstrcmp(sourceText, word.Source) == 0)
+                return QString::fromUtf8(word.Chinese);
+        return QString();
+    }
+};
+
 // The toolkit's own texts (message-box buttons, the file dialog, the system menu of MDI children,
-// context menus) in Chinese, as the rest of the program. Debian installs the catalogue with
-// qt6-translations-l10n; without it the toolkit's texts stay English.
+// context menus) in Chinese, as the rest of the program, whatever the locale. Debian installs the
+// catalogue with qt6-translations-l10n; without it the toolkit's texts stay English. The words
+// the toolkit takes from the default locale (the kinds of files the file dialog names, a
+// calendar's months) are Chinese too.
 void LoadToolkitTranslations(QApplication& app) {
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     static QTranslator translator;
     if (translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&translator);
+    static TToolkitGaps gaps;
+    app.installTranslator(&gaps);
 }
 
 // The picture plugins (picture formats and icon engines), which the toolkit loads the first time

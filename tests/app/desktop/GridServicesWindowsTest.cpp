@@ -136,6 +136,7 @@ TEST_F(GridServicesWindows, TheChooserAndAnExportOfAList) {
     EXPECT_TRUE(FileExists(file));
     EXPECT_EQ(shown.Title, "错误");
     EXPECT_EQ(shown.Text, MsgExcelMissing + "\n" + MsgWorkbookSavedAs + file);
+    EXPECT_TRUE(shown.TextSelectable) << "the workbook's name can be copied";
     std::remove(file.c_str());
     list.Hide();
 }

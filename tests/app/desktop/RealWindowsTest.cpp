@@ -295,6 +295,10 @@ TEST_F(RealWindows, ABoxShowsItsCommandsWholeAndKeepsItsDetailsBehindAChineseBut
     EXPECT_TRUE(shown.CommandsWhole) << "a command broken across lines";
     EXPECT_EQ(shown.Details, details);
     EXPECT_FALSE(shown.DetailsShown) << "the details show only once asked for";
+    // A screen reader names both fields; the text may be selected and copied as the commands may.
+    EXPECT_EQ(shown.CommandsName, "命令");
+    EXPECT_EQ(shown.DetailsName, "详细信息");
+    EXPECT_TRUE(shown.TextSelectable);
     std::vector<String> buttons = shown.Buttons;
     std::sort(buttons.begin(), buttons.end());
     EXPECT_EQ(buttons, (std::vector<String>{"确定", "详细信息"}));
@@ -342,17 +346,26 @@ TEST_F(RealWindows, TheRecoveryUsesTheToolkitsFileDialogInChinese) {
         cancel = cancel || b == "取消";
     }
     EXPECT_TRUE(open && cancel) << shown.Buttons.size();
-    // Every entry of the side panel and every cell of the file list shows whole; dates in the
-    // program's format.
-    bool homeShown = false, fileShown = false;
+    // Every entry of the side panel and every cell of the file list shows whole; kinds in Chinese
+    // (a folder, the database file's), dates in the program's format, as shown and as a screen
+    // reader is told them, whatever LANG.
+    bool homeShown = false, fileShown = false, folderShown = false;
     for (const String& row : shown.Rows) {
         EXPECT_EQ(row.find("…"), String::npos) << row;
         homeShown = homeShown || row == "orvtest_home_of_the_office";
-        fileShown =
-            fileShown || (row.rfind("old.mdb\t", 0) == 0 && row.find("\t2024-12-11 08:30") != String::npos);
+        fileShown = fileShown || (row.rfind("old.mdb\t", 0) == 0 &&
+                                  row.find("\tJET 数据库\t2024-12-11 08:30") != String::npos);
+        folderShown = folderShown || (row.rfind("orvtest_home_of_the_office\t", 0) == 0 &&
+                                      row.find("\t文件夹\t") != String::npos);
     }
     EXPECT_TRUE(homeShown);
     EXPECT_TRUE(fileShown);
+    EXPECT_TRUE(folderShown);
+    bool fileTold = false;
+    for (const String& row : shown.ToldRows)
+        fileTold = fileTold || (row.rfind("old.mdb\t", 0) == 0 &&
+                                row.find("\tJET 数据库\t2024-12-11 08:30") != String::npos);
+    EXPECT_TRUE(fileTold);
 }
 
 } // namespace

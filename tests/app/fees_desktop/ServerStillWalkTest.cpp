@@ -12,6 +12,7 @@
 //     not read once cut.
 // The boxes are answered through the Interaction responder, as every box of the program is.
 #include "FeesWalkFixture.h"
+#include "StoppedProcess.h"
 
 #include "app/AppTestServer.h"
 #include "app/RegisterSeed.h"
@@ -47,18 +48,9 @@ namespace {
 
 const TDateTime kStillDay = EncodeDate(2026, 3, 16) + EncodeTime(9, 0, 0, 0);
 
-// A process of the server stopped until Resume or the end of the object, however the walk ends.
-class TStopped {
-public:
-    explicit TStopped(pid_t pid) : FPid(pid) { EXPECT_EQ(::kill(pid, SIGSTOP), 0) << "stopping " << pid; }
-    ~TStopped() { Resume(); }
-    TStopped(const TStopped&) = delete;
-    TStopped& operator=(const TStopped&) = delete;
-    void Resume() { ::kill(FPid, SIGCONT); }
-
-private:
-    pid_t FPid;
-};
+// A process of the server stopped until Resume or the end of the object, however the test ends
+// (StoppedProcess.h: also when the test program dies first).
+using TStopped = TStoppedProcess;
 
 // The server's postmaster: the parent of its server processes.
 pid_t PostmasterOf(pid_t backend) {

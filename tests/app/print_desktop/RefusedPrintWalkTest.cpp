@@ -1,7 +1,8 @@
 // A print whose statement the database refuses, walked on a real display with a window manager
 // (Xvfb and openbox, started by the test): 报修管理 opened from the main window, 打印's arrow
 // clicked and 打印报修统计列表 chosen while the table of the repairs' material lines is gone. The
-// report's box of errors names the missing table in the program's words, not the database's.
+// report's box of errors names the missing table in the program's words, not the database's; the
+// preview of the repairs read before and its print dialog say that the report is incomplete.
 // The screenshot of the preview with its box is kept in ScreenshotFolder() to be looked at.
 #include "PrintWalkFixture.h"
 
@@ -17,10 +18,14 @@
 #include "gui/Forms.h"
 #include "gui/Interaction.h"
 #include "report/vrPreview.h"
+#include "report/vrPrintDialog.h"
 
 using namespace printwalk;
 
 namespace {
+
+// What the preview and the print dialog say of a report whose data could not all be read.
+const String Incomplete = "报表的数据未能全部读取，内容不完整";
 
 class RefusedPrintWalk : public PrintWalk {
 protected:
@@ -61,7 +66,26 @@ TEST_F(RefusedPrintWalk, AStatementTheDatabaseRefusesIsToldInTheProgramsWords) {
             previewShown = true;
             EXPECT_TRUE(AwaitWindow(preview, true));
             Await("the report's box of errors", [this] { return !BoxTexts().empty(); });
+            // The repairs read before the statement was refused are not offered as the whole list:
+            // the preview says so, and so does its print dialog.
+            EXPECT_EQ(preview->StatusBar->Panels(1)->Text(), Incomplete);
             WalkShot("print_refused_statement");
+            bool dialogShown = false;
+            User.Form([&](TCustomForm* form) {
+                auto* dialog = dynamic_cast<TvrPrintDialog*>(form);
+                EXPECT_NE(dialog, nullptr) << (form ? form->ClassName() : String("nothing"));
+                if (!dialog) return static_cast<int>(mrCancel);
+                dialogShown = true;
+                EXPECT_TRUE(AwaitWindow(dialog, true));
+                EXPECT_TRUE(dialog->IncompleteL->Visible());
+                EXPECT_EQ(dialog->IncompleteL->Caption(), Incomplete);
+                WalkShot("print_refused_statement_dialog");
+                RealClick(dialog->CancelB);
+                return static_cast<int>(mrNone);
+            });
+            RealClick(preview->PrintB, 8, 8);
+            Await("the print dialog to close", [this] { return User.Pending() == 0; });
+            EXPECT_TRUE(dialogShown);
             RealClick(preview->CancelB); // 关闭
             return static_cast<int>(preview->ModalResult() != mrNone ? mrNone : mrCancel);
         });

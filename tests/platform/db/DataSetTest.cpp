@@ -478,6 +478,7 @@ protected:
     }
     void UpdateData() override { Log += "update "; }
     void LayoutChanged() override { Log += "layout "; }
+    void ReadFailedChanged() override { Log += "readfailed "; }
 };
 
 TEST_P(DataSetTest, DataLinksSeeAWindowThatFollowsTheCurrentRecord) {
@@ -524,6 +525,37 @@ TEST_P(DataSetTest, DataLinksSeeAWindowThatFollowsTheCurrentRecord) {
     Q->Close();
     EXPECT_FALSE(link.Active());
     EXPECT_NE(dataChanges.find("F_name"), String::npos);
+}
+
+// A data set closed because its reading failed knows it, and its links hear of it though it is
+// closed, until an opening succeeds or the open data set is closed; a caller whose reading failed
+// before the data set's own opening marks it so itself.
+TEST_P(DataSetTest, AReadingThatFailedIsKnownUntilTheNextOpening) {
+    TDataSource ds;
+    ds.SetDataSet(Q.get());
+    TRecordingLink link;
+    link.SetDataSource(&ds);
+    Q->SQL()->SetText("select * from T_none");
+    EXPECT_ANY_THROW(Q->Open());
+    EXPECT_FALSE(Q->Active());
+    EXPECT_TRUE(Q->ReadFailed());
+    EXPECT_EQ(link.Log, "readfailed ");
+    Q->Close(); // closed already: nothing read since
+    EXPECT_TRUE(Q->ReadFailed());
+    link.Log.clear();
+    Q->SQL()->SetText("select * from T_item order by F_ID");
+    Q->Open();
+    EXPECT_FALSE(Q->ReadFailed());
+    EXPECT_EQ(link.Log, "active ");
+    link.Log.clear();
+    Q->Close();
+    EXPECT_FALSE(Q->ReadFailed());
+    Q->SetReadFailed(true);
+    EXPECT_TRUE(Q->ReadFailed());
+    Q->SetReadFailed(true); // no change, nothing told
+    EXPECT_EQ(link.Log, "inactive readfailed ");
+    Q->Open();
+    EXPECT_FALSE(Q->ReadFailed()) << "read since";
 }
 
 TEST_P(DataSetTest, ADataSourceEditsThroughItsLinks) {

@@ -328,6 +328,50 @@ TEST_P(EngineBehaviour, CompactionKeepsTheData) {
     Cnn->RollbackTrans();
 }
 
+// A text's translation is kept, but never served once a table it reads was changed: F_a + F_b over
+// two DOUBLE columns adds as numbers; the table made again with CURRENCY columns, the same text adds
+// exact money. Changed by the station itself, or on the file by another station (the file's
+// schema stamp), also after the text was read inside a transaction, where the stamp is looked at
+// only once.
+TEST_P(EngineBehaviour, AKeptTranslationIsNotServedAfterItsTableChanged) {
+    const String sum = "select F_a + F_b as F_s from T_sum";
+    struct TCase {
+        const char* Who;
+        bool OtherStation;
+        bool InTransaction;
+    };
+    const TCase cases[] = {{"the station itself", false, false},
+                           {"another station", true, false},
+                           {"another station, the text read before in a transaction", true, true}};
+    for (const TCase& c : cases) {
+        // The server's station learns of another's tables only from its own statements.
+        if (Server() && c.OtherStation) continue;
+        SCOPED_TRACE(c.Who);
+        Run("create table T_sum (F_a double, F_b double)");
+        Run("insert into T_sum values (0.1, 0.2)");
+        if (c.InTransaction) Cnn->BeginTrans();
+        for (int again = 0; again < 2; ++again) {
+            auto q = Query(sum);
+            q->Open();
+            EXPECT_EQ(q->Fields()[0]->DataType(), ftFloat);
+            EXPECT_EQ(q->Fields()[0]->AsFloat(), 0.1 + 0.2) << "added as numbers";
+        }
+        if (c.InTransaction) Cnn->CommitTrans();
+        auto other = c.OtherStation ? NewConnection() : nullptr;
+        TADOConnection& changer = other ? *other : *Cnn;
+        changer.Execute("drop table T_sum");
+        changer.Execute("create table T_sum (F_a currency, F_b currency)");
+        changer.Execute("insert into T_sum values (0.1, 0.2)");
+        for (int again = 0; again < 2; ++again) {
+            auto q = Query(sum);
+            q->Open();
+            EXPECT_EQ(q->Fields()[0]->DataType(), ftBCD);
+            EXPECT_EQ(q->Fields()[0]->AsCurrency(), Currency::FromRaw(3000)) << "added as exact money";
+        }
+        Run("drop table T_sum");
+    }
+}
+
 ORV_ON_BOTH_ENGINES(EngineBehaviour);
 
 } // namespace

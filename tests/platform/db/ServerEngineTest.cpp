@@ -2,6 +2,7 @@
 // refuses the login, a connection the server ends, how the stations are named, and the server's
 // functions for amounts of the money type.
 #include "EngineFixture.h"
+#include "PgRelay.h"
 #include "PgTestServer.h"
 #include "UnusedPort.h"
 
@@ -259,6 +260,57 @@ TEST_F(ServerEngine, StepOperatorsAnswerAsTheirFunctions) {
         "SELECT chain || ' = ' || pg_temp.answer(chain) || ', not ' || pg_temp.answer(calls) "
         "FROM (VALUES " + values + ") c(chain, calls) WHERE pg_temp.answer(chain) <> pg_temp.answer(calls);\n";
     EXPECT_EQ(TPgTestServer::Psql(Database->ConnInfo(), sql), IntToStr(static_cast<int>(cases.size())) + "\n");
+}
+
+// A text the station sends once runs in one round trip, as the unnamed statement, and leaves
+// nothing prepared on the server; sent again, it is prepared under a name in that round trip and
+// kept. Past the 256 kept, the one used longest ago is deallocated in the next statement's round
+// trip, never in one of its own.
+TEST_F(ServerEngine, ATextIsPreparedUnderANameOnlyWhenSentAgain) {
+    TPgRelay relay(Database->ConnInfo());
+    auto station = Connect(relay.ConnInfo());
+    const auto text = [](int k) { return "select F_code from T_rec where F_ID > -" + IntToStr(k); };
+    const auto open = [&](int k) {
+        TADOQuery q;
+        q.SetConnection(station.get());
+        q.SQL()->SetText(text(k));
+        q.Open();
+        EXPECT_EQ(q.RecordCount(), 1) << text(k);
+    };
+    // The statements over T_rec the station's session holds prepared under a name.
+    const auto kept = [&station] {
+        auto st = station->Database().Prepare("SELECT statement FROM pg_prepared_statements WHERE name ~ '^orv_s[0-9]+$'");
+        std::vector<String> statements;
+        while (st->Step())
+            if (String s = VarToStr(st->ColumnValue(0)); s.find("pg_prepared_statements") == String::npos)
+                statements.push_back(s);
+        return statements;
+    };
+    open(0); // the table's columns read from the catalog
+    int rounds = relay.Rounds();
+    open(1);
+    EXPECT_EQ(relay.Rounds(), rounds + 1) << "sent once";
+    const std::vector<String> once = kept();
+    EXPECT_TRUE(once.empty()) << (once.empty() ? String() : once[0]);
+    rounds = relay.Rounds();
+    open(1);
+    EXPECT_EQ(relay.Rounds(), rounds + 1) << "sent again";
+    // The text as the data set runs it (with the row's identity where it can be written back).
+    const auto first = station->Database().Translate(text(1));
+    const auto isFirst = [&first](const String& s) { return s == first->Sql || s == first->RowIdSql; };
+    ASSERT_EQ(kept().size(), 1u);
+    EXPECT_TRUE(isFirst(kept()[0])) << kept()[0];
+    constexpr int kTexts = 270;
+    rounds = relay.Rounds();
+    for (int k = 2; k <= kTexts; ++k) {
+        open(k);
+        open(k);
+    }
+    EXPECT_EQ(relay.Rounds(), rounds + 2 * (kTexts - 1)) << "a round trip each, none of a deallocation's own";
+    const std::vector<String> statements = kept();
+    EXPECT_EQ(statements.size(), 256u);
+    for (const String& s : statements)
+        EXPECT_FALSE(isFirst(s)) << "the one used longest ago let go";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "EngineFixture.h"
 #include "OwnServer.h"
 #include "PgRelay.h"
+#include "StoppedProcess.h"
 
 #include "db/DbWait.h"
 #include "rtl/Format.h"
@@ -57,18 +58,9 @@ std::function<TDbWaitAnswer(const TDbWaitState&)> CutAfter(milliseconds time) {
     };
 }
 
-// A process of the server stopped until Resume or the end of the scope, however the test ends.
-class TStopped {
-public:
-    explicit TStopped(pid_t pid) : FPid(pid) { EXPECT_EQ(::kill(pid, SIGSTOP), 0) << "stopping " << pid; }
-    ~TStopped() { Resume(); }
-    TStopped(const TStopped&) = delete;
-    TStopped& operator=(const TStopped&) = delete;
-    void Resume() { ::kill(FPid, SIGCONT); }
-
-private:
-    pid_t FPid;
-};
+// A process of the server stopped until Resume or the end of the object, however the test ends
+// (StoppedProcess.h: also when the test program dies first).
+using TStopped = TStoppedProcess;
 
 pid_t BackendOf(TADOConnection& station) {
     return static_cast<pid_t>(StrToInt64Def(EngineValue(station, "select pg_backend_pid()"), 0));

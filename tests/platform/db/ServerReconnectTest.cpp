@@ -13,6 +13,7 @@
 #include "EngineFixture.h"
 #include "OwnServer.h"
 #include "PgRelay.h"
+#include "StoppedProcess.h"
 
 #include "db/DbEngine.h"
 #include "db/PgDatabase.h"
@@ -439,9 +440,9 @@ TEST_F(ServerReconnect, ACommitWhoseSessionCannotBeEndedIsToldAsPerhapsSaved) {
     station->BeginTrans();
     station->Execute("insert into T_rec (F_code) values ('hung')");
     relay.DelayNextCommit(600000);
-    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
     // Running again however the test ends (a second SIGCONT does nothing).
-    const TScopeExit resume([pid] { ::kill(pid, SIGCONT); });
+    TStoppedProcess stopped(pid);
+    ASSERT_TRUE(stopped.Stopped());
     try {
         station->CommitTrans();
         ADD_FAILURE() << "told as committed";

@@ -7,10 +7,13 @@
 #include "gui/Forms.h"
 #include "gui/Menus.h"
 #include "gui/StdCtrls.h"
+#include "rtl/StringList.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -96,4 +99,70 @@ TEST(Accessibility, AWindowOpenedAfterAnotherClosedIsReadWhole) {
         EXPECT_NE(tree.Find("label", caption), nullptr) << caption;
         EXPECT_NE(tree.Find("status bar", caption), nullptr) << caption;
     }
+}
+
+// A list's current item (a tree's node, a list's row, a page control's tab) is told as focused
+// only while its list holds the keyboard's focus: with the focus in a box beside them, the box
+// alone is told as focused; with the focus in the tree, its node alone; with the focus in the
+// page control, its current tab.
+TEST(Accessibility, AListsCurrentItemIsFocusedOnlyWhileTheListHoldsTheFocus) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 500, 400);
+    auto* pages = new TPageControl(&form);
+    pages->SetParent(&form);
+    pages->SetBounds(10, 10, 300, 200);
+    for (const char* caption : {"房屋", "住户"}) {
+        auto* page = new TTabSheet(&form);
+        page->SetCaption(caption);
+        page->SetPageControl(pages);
+    }
+    auto* tree = new TTreeView(&form);
+    tree->SetParent(pages->Pages(0));
+    tree->SetBounds(0, 0, 200, 150);
+    TTreeNode* estate = tree->Items()->Add(nullptr, "阳光小区");
+    tree->Items()->AddChild(estate, "1幢");
+    tree->SetSelected(estate);
+    auto* list = new TListBox(&form);
+    list->SetParent(&form);
+    list->SetBounds(320, 10, 150, 100);
+    list->Items()->Add("101");
+    list->Items()->Add("102");
+    list->SetItemIndex(0);
+    auto* view = new TListView(&form);
+    view->SetParent(&form);
+    view->SetBounds(320, 120, 150, 100);
+    view->SetViewStyle(vsReport);
+    view->AddColumn()->SetCaption("门牌编号");
+    view->AddItem()->SetCaption("201");
+    view->SetItemIndex(0);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(10, 250, 120, 22);
+    form.Show();
+
+    // The roles and names of the objects told as focused, "role name" each.
+    const auto focusedOnes = [&form] {
+        std::vector<String> focused;
+        std::function<void(const TAccessibleNode&)> walk = [&](const TAccessibleNode& node) {
+            if (node.Focused) focused.push_back(node.Role + " " + node.Name);
+            for (const TAccessibleNode& child : node.Children)
+                walk(child);
+        };
+        walk(AccessibleTree(&form));
+        return focused;
+    };
+    edit->SetFocus();
+    Application()->ProcessMessages();
+    ASSERT_TRUE(edit->Focused());
+    EXPECT_EQ(focusedOnes(), std::vector<String>{"text "});
+    tree->SetFocus();
+    Application()->ProcessMessages();
+    ASSERT_TRUE(tree->Focused());
+    EXPECT_EQ(focusedOnes(), (std::vector<String>{"tree ", "tree item 阳光小区"}));
+    // The page control takes the focus in its row of tabs (its area the focus stands in): the
+    // page shown is heard.
+    pages->SetFocus();
+    Application()->ProcessMessages();
+    ASSERT_TRUE(pages->Focused());
+    EXPECT_EQ(focusedOnes(), (std::vector<String>{"client ", "page tab list 房屋", "page tab 房屋"}));
 }

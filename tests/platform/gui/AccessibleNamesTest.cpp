@@ -126,6 +126,14 @@ TEST(AccessibleNames, ABoxWithoutATiedLabelIsNamedByTheLabelBesideOrAboveIt) {
     AddLabel(&form, "左：", 10, 44);
     auto* first = AddBox<TEdit>(form, 40, 40, 60);
     auto* second = AddBox<TEdit>(form, 110, 40, 60);
+    // A row of filters, each label 10 pixels after the box before and a little further from its
+    // own box: each names its own box, not the one before as its unit.
+    AddLabel(&form, "小区名称", 8, 174);
+    auto* estate = AddBox<TComboBox>(form, 66, 170, 120);
+    AddLabel(&form, "楼幢号", 196, 174);
+    auto* building = AddBox<TEdit>(form, 244, 170, 90);
+    AddLabel(&form, "门牌编号", 344, 174);
+    auto* room = AddBox<TEdit>(form, 402, 170, 90);
     // A combo box under its label (the label reaching a little into it), a box alone.
     AddLabel(&form, "纸张：", 10, 70);
     auto* paper = AddBox<TComboBox>(form, 10, 84, 150);
@@ -146,6 +154,9 @@ TEST(AccessibleNames, ABoxWithoutATiedLabelIsNamedByTheLabelBesideOrAboveIt) {
     EXPECT_EQ(LabelsOf(unlabelled), "");
     EXPECT_EQ(NameOf(alone), "");
     EXPECT_EQ(NameOf(margin), "上边距");
+    EXPECT_EQ(LabelsOf(estate), "小区名称");
+    EXPECT_EQ(NameOf(building), "楼幢号");
+    EXPECT_EQ(NameOf(room), "门牌编号");
 }
 
 // A combo box says its value as its name: where no label names it, its hint is the label it is
