@@ -424,7 +424,9 @@ TEST_F(ServerRestartWalk, ACollectionSavedAsTheServerStopsIsToldSavedWithItsNumb
 // opened again and the collection told as done; when the server cannot be reached to look it up,
 // the user is told that it may have been saved, and finds it once it can.
 TEST_F(ServerRestartWalk, ACollectionWhoseCommitAnswerIsLostIsToldTruthfully) {
-    StartOnOwnServer();
+    // connect_timeout: how long the look-up tries the server not reached again before the save
+    // stays unknown (10 seconds unless set; the wait box comes after 3).
+    StartOnOwnServer(" connect_timeout=5");
     if (HasFatalFailure()) return;
     const size_t mark = MessageTexts().size();
     OnCollectionWindow([&](TfrmWuyeFYjsgl* w) {
@@ -468,7 +470,9 @@ TEST_F(ServerRestartWalk, ACollectionWhoseCommitAnswerIsLostIsToldTruthfully) {
 // dialog stays with what was typed), the third that it may have been saved. Nothing says "may
 // have been saved" where the server could be asked.
 TEST_F(ServerRestartWalk, ADepositWhoseCommitIsLostIsToldSavedOrNotSaved) {
-    StartOnOwnServer();
+    // connect_timeout: how long the look-up tries the server not reached again before the save
+    // stays unknown (10 seconds unless set; the wait box comes after 3).
+    StartOnOwnServer(" connect_timeout=5");
     if (HasFatalFailure()) return;
     AddDepositHouse();
     const size_t mark = MessageTexts().size();

@@ -319,7 +319,9 @@ TEST_F(ServerReconnect, ALostCommitCarriesWhatTheServerSaysBecameOfIt) {
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        TPgRelay relay(Database->ConnInfo());
+        // Where the server is not reached again, the look-up tries it within connect_timeout (10
+        // seconds unless set) before the commit stays unknown.
+        TPgRelay relay(Database->ConnInfo() + (c.How == THow::NotReachedAgain ? " connect_timeout=2" : ""));
         auto station = Connect(relay.ConnInfo());
         const String code = "verdict" + IntToStr(++n);
         const String insert = "insert into T_rec (F_code) values ('" + code + "')";
