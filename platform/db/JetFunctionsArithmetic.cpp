@@ -673,9 +673,18 @@ void MoneySumFinal(sqlite3_context* ctx) {
 
 // AVG over money: the exact mean of the amounts, rounded to the ten-thousandth a half away from
 // zero; Null when there are none.
+// SQLite's memory for an aggregate is aligned for 8 bytes, not for the 16 an __int128 needs: the
+// total is kept as its bytes and copied in and out (zeroed memory is a total of 0).
 struct TMoneyMean {
-    __int128 Total;
+    unsigned char Total[sizeof(__int128)];
     Int64 Count;
+
+    __int128 TotalValue() const {
+        __int128 total;
+        std::memcpy(&total, Total, sizeof total);
+        return total;
+    }
+    void SetTotal(__int128 total) { std::memcpy(Total, &total, sizeof total); }
 };
 
 void MoneyMeanStep(sqlite3_context* ctx, int, TArgs argv) {
@@ -684,16 +693,17 @@ void MoneyMeanStep(sqlite3_context* ctx, int, TArgs argv) {
     if (!mean) return sqlite3_result_error_nomem(ctx);
     Currency amount;
     if (!MoneyOf(ctx, argv[0], amount)) return;
-    mean->Total += amount.Value;
+    mean->SetTotal(mean->TotalValue() + amount.Value);
     ++mean->Count;
 }
 
 void MoneyMeanFinal(sqlite3_context* ctx) {
     auto* mean = static_cast<TMoneyMean*>(sqlite3_aggregate_context(ctx, 0));
     if (!mean || mean->Count == 0) return sqlite3_result_null(ctx);
-    __int128 quotient = mean->Total / mean->Count;
-    const __int128 rest = mean->Total % mean->Count;
-    if (2 * (rest < 0 ? -rest : rest) >= mean->Count) quotient += mean->Total < 0 ? -1 : 1;
+    const __int128 total = mean->TotalValue();
+    __int128 quotient = total / mean->Count;
+    const __int128 rest = total % mean->Count;
+    if (2 * (rest < 0 ? -rest : rest) >= mean->Count) quotient += total < 0 ? -1 : 1;
     ResultMoney(ctx, Currency::FromRaw(static_cast<Int64>(quotient)));
 }
 
