@@ -1,6 +1,9 @@
 #include "StoppedProcess.h"
 
 #include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -53,4 +56,17 @@ void TStoppedProcess::Resume() {
         ::waitpid(FGuardian, nullptr, 0);
         FGuardian = -1;
     }
+}
+
+pid_t PostmasterOf(pid_t backend) {
+    std::ifstream stat("/proc/" + std::to_string(backend) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // pid (name) state ppid ...: the name may hold spaces, the last ')' ends it.
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) return 0;
+    char state = 0;
+    int parent = 0;
+    std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent);
+    return static_cast<pid_t>(parent);
 }

@@ -24,3 +24,6 @@ private:
     int FAlive = -1; // the write end the guardian waits on: closed when this program ends
     bool FStopped = false;
 };
+
+// The server's postmaster: the parent of a server process (0 where it is not found).
+pid_t PostmasterOf(pid_t backend);

@@ -54,19 +54,6 @@ const TDateTime kStillDay = EncodeDate(2026, 3, 16) + EncodeTime(9, 0, 0, 0);
 // (StoppedProcess.h: also when the test program dies first).
 using TStopped = TStoppedProcess;
 
-// The server's postmaster: the parent of its server processes.
-pid_t PostmasterOf(pid_t backend) {
-    std::ifstream stat("/proc/" + std::to_string(backend) + "/stat");
-    String line;
-    std::getline(stat, line);
-    const size_t close = line.rfind(')');
-    if (close == String::npos) return 0;
-    char state = 0;
-    int parent = 0;
-    std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent);
-    return static_cast<pid_t>(parent);
-}
-
 // A server of these walks' own, whose postmaster a walk may stop (the shared one serves other
 // tests meanwhile).
 TPgTestServer& StillWalksServer() {

@@ -74,20 +74,6 @@ pid_t BackendOf(TADOConnection& station) {
     return static_cast<pid_t>(StrToInt64Def(EngineValue(station, "select pg_backend_pid()"), 0));
 }
 
-// The server's postmaster: the parent of its server processes.
-pid_t PostmasterOf(pid_t backend) {
-    std::ifstream stat("/proc/" + std::to_string(backend) + "/stat");
-    String line;
-    std::getline(stat, line);
-    // pid (name) state ppid ...: the name may hold spaces, the last ')' ends it.
-    const size_t close = line.rfind(')');
-    if (close == String::npos) return 0;
-    char state = 0;
-    int parent = 0;
-    std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent);
-    return static_cast<pid_t>(parent);
-}
-
 bool AwaitHolds(const std::function<bool()>& holds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!holds()) {
