@@ -61,5 +61,17 @@ public:
         }
     }
 
+    // Writes rows 0 .. count-1 in one transaction.
+    void Fill(int count) const {
+        TADOConnection cnn;
+        cnn.SetConnectionString(ConnectionString());
+        cnn.BeginTrans();
+        TADOCommand cmd;
+        cmd.SetConnection(&cnn);
+        cmd.SetCommandText(InsertSql());
+        InsertRows(cmd, count);
+        cnn.CommitTrans();
+    }
+
     String Table, Dir, File;
 };

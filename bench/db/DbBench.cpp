@@ -17,14 +17,7 @@ const char* kSelect = "select * from T_bench order by F_ID";
 // The table filled with 100,000 rows.
 struct TBenchDb : TBenchDatabase {
     TBenchDb() : TBenchDatabase("T_bench") {
-        TADOConnection cnn;
-        cnn.SetConnectionString(ConnectionString());
-        cnn.BeginTrans();
-        TADOCommand cmd;
-        cmd.SetConnection(&cnn);
-        cmd.SetCommandText(InsertSql());
-        InsertRows(cmd, 100000);
-        cnn.CommitTrans();
+        Fill(100000);
     }
 };
 

@@ -25,14 +25,7 @@ constexpr int kRepeatedTexts = 100;
 
 struct TSmallDb : TBenchDatabase {
     TSmallDb() : TBenchDatabase("T_road") {
-        TADOConnection cnn;
-        cnn.SetConnectionString(ConnectionString());
-        cnn.BeginTrans();
-        TADOCommand cmd;
-        cmd.SetConnection(&cnn);
-        cmd.SetCommandText(InsertSql());
-        InsertRows(cmd, kRows);
-        cnn.CommitTrans();
+        Fill(kRows);
     }
 };
 
