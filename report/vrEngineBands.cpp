@@ -129,13 +129,18 @@ void TvrEngine::PlaceBand(TvrBand* Band) {
             // a page written over holds it already).
             // Either way it takes that room whole, as it does where none of its objects finds room
             // in it: on every page alike, and the rows under it fit where they fit on the others.
+            // A header or group header printed again takes what of it printed (none, where none of
+            // its objects found room), as it does printed first, in parts: the empty rest of a band
+            // taller than the room takes no room. Taking the room whole, it left its rows none on
+            // every page it printed again on, though they printed under it where it began.
             const Extended room = std::min(Band->Height(), std::max<Extended>(FreeSpace(), 0));
             if (FFromPageStart && Store()->HasBandOnPage(Band)) {
                 CurY += room;
             } else {
                 const Extended top = CurY;
                 CutBand(Band, FreeSpace());
-                CurY = std::max(CurY, top + room);
+                const bool printedAgain = dynamic_cast<TvrGroupHeader*>(Band) || dynamic_cast<TvrHeader*>(Band);
+                if (!printedAgain || HoldsNoObject(Band)) CurY = std::max(CurY, top + room);
             }
             split = true;
         } else if ((!Band->AllowSplit || FKeeping) && Band->HasVerticalBands) {

@@ -363,6 +363,28 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
              "    <TvrGroupFooter Name=\"GroupFooter1\" Left=\"0\" Top=\"2200\" Width=\"718\" Height=\"0\"/>\n" +
              NumberedFooter,
          0, {"GroupHeader1", "MasterData1"}, 4},
+        // A group header printed again, taller than the page, whose text is at its top: printed
+        // first it took the room of its text, the empty rest of it none, and two rows printed
+        // under it; printed again it was cut to the page's room and took that room whole, and
+        // the rows after found none (cut to nothing, told). It takes the room of its text there
+        // too.
+        {"group header printed again, its empty rest taller than the page",
+         "    <TvrGroupHeader Name=\"GroupHeader1\" Left=\"0\" Top=\"0\" Width=\"718\" Height=\"1100\" "
+         "Condition=\"1\" ReprintOnNewPage=\"True\">\n      <TvrMemoView Name=\"GroupHeader1Memo\" Left=\"0\" "
+         "Top=\"0\" Width=\"300\" Height=\"40\" Text=\"group\"/>\n    </TvrGroupHeader>\n" +
+             BandXml("TvrMasterData", "MasterData1", 1120, 400, "第[Line#]行", "RowCount=\"5\""),
+         5, {}, 3},
+        // A group header printed again under a page header every page but the first prints, its
+        // text below the room left it there: cut to nothing, it took that room whole, and the
+        // rows found none, while under the next group's header, cut to nothing as well, they
+        // printed. It takes no room where none of it printed.
+        {"group header printed again, none of it in its room",
+         BandXml("TvrPageHeader", "PageHeader1", 0, 900, "head", "PrintOnFirstPage=\"False\"") +
+             "    <TvrGroupHeader Name=\"GroupHeader1\" Left=\"0\" Top=\"920\" Width=\"718\" Height=\"200\" "
+             "Condition=\"1\" ReprintOnNewPage=\"True\">\n      <TvrMemoView Name=\"GroupHeader1Memo\" Left=\"0\" "
+             "Top=\"150\" Width=\"300\" Height=\"40\" Text=\"group\"/>\n    </TvrGroupHeader>\n" +
+             BandXml("TvrMasterData", "MasterData1", 1140, 100, "第[Line#]行", "RowCount=\"10\""),
+         10, {"GroupHeader1"}, 3},
     };
     for (const TRoomCase& c : cases) {
         SCOPED_TRACE(c.Name);
