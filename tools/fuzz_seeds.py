@@ -369,3 +369,18 @@ put('bandlayout', 'header-printed-again-filling-the-room-over-rows.bin', bytes.f
     '0cf4672b387aada1df80444c6051ffe8ee0cf4672b387aada1df80444c6051c7af365116063a81e4dc857c1c471956ba'
     '471956ba12feec309840117eb96b04634cba3b9ce1b28cbed6ce455696b0965b9e507af802b3a02805dcb14af9ffffff'
     'ff6236ffffffffffffffdec430'))
+# A kept group header beginning the page under the page header, printed again on the next, over
+# rows of cells taller than any page's room: the row went on alone, cut there all the same, and the
+# header stood alone at the page's foot.
+put('bandlayout', 'kept-header-beginning-the-page-over-cells-taller-than-the-room.bin', bytes.fromhex(
+    '55ad5bbf49897f9b6d9513e701f137c325dd2b2fd939cf0bfd05e317916187a9a95fbb4db52fffffffff222ddb3fc909'
+    'ffffffffffbb5fa9a95fbb4db52ffffffffffffffdffec11d25b90a5caef14310000000000000001cdc909ff1bed1593'
+    '678171b7e2a55dabaff3'))
+# A header with no object cut to the room left at a page's foot, which it takes whole: the page held
+# nothing of its own, and the group header and the first row were cut to nothing there, though
+# they fit on the next page, where the next row printed.
+put('bandlayout', 'header-without-objects-taking-the-last-room.bin', bytes.fromhex(
+    '63fec2874a0db501597b6b5de7e744468000000021db5417e7a307d1386d313054436f44464b616953686f2d53426d70'
+    '6f44464b616953686f2d53426e656e74a15c78a364143eaf80be1a71d46ff0ff56e09361f724b82d8987766a0745e421'
+    'a53fa5fadbc775a8e08c6c5171d46ff0ff56e09361f724e421a53fb82d8987766a0745e421f50dfb1fe99f698da53f4a'
+    'eb5380b1d7dbdc000062e000009a43'))
