@@ -384,3 +384,9 @@ put('bandlayout', 'header-without-objects-taking-the-last-room.bin', bytes.fromh
     '6f44464b616953686f2d53426e656e74a15c78a364143eaf80be1a71d46ff0ff56e09361f724b82d8987766a0745e421'
     'a53fa5fadbc775a8e08c6c5171d46ff0ff56e09361f724e421a53fb82d8987766a0745e421f50dfb1fe99f698da53f4a'
     'eb5380b1d7dbdc000062e000009a43'))
+# A kept group header over a row of cells taller than the next page's room, found after the header
+# printed again took what of it printed: the row went on alone, and the header stood alone.
+put('bandlayout', 'kept-header-over-cells-moved-on-alone.bin', bytes.fromhex(
+    '55ad5bbf49897f9b6d9513e701f1349d9b6d9513e701f1349d6bffffff7fcb3dc523d7d121c733f50dfb1fe99f698d7b'
+    '75b347a15157a36bef19f90fcb3dc523d7d121c733f50dfb1fe99f698d7b75b347a15157a32abd4b8f79996f3a1de503'
+    'f731c127d3d52ddb3fc909ff1bed1593678171b700000000000000808b7d85639711e107f3'))
