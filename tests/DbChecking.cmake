@@ -39,9 +39,9 @@ orv_test_options(test_db_checking)
 orv_unity(test_db_checking TEST)
 # The file's instances of the shared tests and the file's own tests linked with them do not reach
 # the server's statements: only the server's run, the file's long runs, and the file's function
-# cases (the file's functions, JetFunctionsArithmetic.cpp, compiled with the sanitizers). The count of a
-# statement's round trips is not the checking build's: it describes a query run ahead besides. In
-# two shards: on a busy machine of two cores the whole ran for minutes, ending the run alone.
-orv_add_test(test_db_checking test_db_checking SHARDS 2 ARGS --gtest_filter=*/Server:ServerEngine.*:*ALongRun*/File:*LongRunTest*/File:*JetFunctionCasesTest*/File:-ServerEngine.ATextIsPreparedUnderANameOnlyWhenSentAgain
+# cases and runs of + and - (the file's functions, JetFunctionsArithmetic.cpp, compiled with the
+# sanitizers). The count of a statement's round trips is not the checking build's: it describes a
+# query run ahead besides. In two shards: on a busy machine of two cores the whole ran for minutes, ending the run alone.
+orv_add_test(test_db_checking test_db_checking SHARDS 2 ARGS --gtest_filter=*/Server:ServerEngine.*:*ALongRun*/File:*LongRunTest*/File:*JetFunctionCasesTest*/File:AddRunFunctionTest.*:-ServerEngine.ATextIsPreparedUnderANameOnlyWhenSentAgain
              ENVIRONMENT ${ORV_SANITIZER_ENVIRONMENT}
                          LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp)

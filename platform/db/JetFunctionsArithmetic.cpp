@@ -8,11 +8,13 @@
 #include "db/MoneyStorage.h"
 #include "rtl/ShortestDecimal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -369,11 +371,27 @@ bool TakeStep(char code, const TSqlValue& x, const TSqlValue& y, TSumResult& r) 
     }
 }
 
-// The operands of a long run handed over in a part (orv_runpart, JetSqlSumRuns.cpp): their values,
-// the bytes of texts and blobs copied, as the argument's registers go on to other values.
+// The operands of a long run handed over in a part (orv_runpart, JetSqlSumRuns.cpp). A part of
+// whole numbers only (a run of whole-number columns and numbers) keeps their values alone, which a
+// stretch of plain steps adds in a tight loop (RunByStretches); any other keeps each value, the
+// bytes of texts and blobs copied, as the argument's registers go on to other values. The checking
+// build keeps the values of a part of whole numbers too, which the plain road takes (RunStepByStep).
 struct TRunPart {
-    std::vector<TSqlValue> Values;
+    bool AllWhole = false;
+    std::vector<Int64> Wholes; // when AllWhole
+    std::vector<TSqlValue> Values; // unless AllWhole (and in the checking build)
     std::string Bytes;
+
+    size_t Size() const { return AllWhole ? Wholes.size() : Values.size(); }
+    // The operand at i, as SQLite handed it over.
+    TSqlValue At(size_t i) const {
+        if (!Values.empty()) return Values[i];
+        TSqlValue v;
+        v.Kind = SQLITE_INTEGER;
+        v.Whole = Wholes[i];
+        v.Number = static_cast<double>(v.Whole); // as sqlite3_value_double reads it
+        return v;
+    }
 };
 constexpr const char* kRunPartType = "orv_runpart";
 
@@ -391,6 +409,23 @@ void FreeRunPart(void* part) {
     if (spare.size() < 256) spare.push_back(std::move(freed));
 }
 
+// The values of the arguments, the bytes of texts and blobs copied into the part.
+void KeepRunValues(TRunPart& part, int argc, TArgs argv) {
+    part.Values.reserve(static_cast<size_t>(argc));
+    size_t bytes = 0;
+    for (int k = 0; k < argc; ++k) {
+        part.Values.push_back(SqlValueOf(argv[k]));
+        bytes += part.Values.back().Bytes.size();
+    }
+    part.Bytes.reserve(bytes);
+    for (TSqlValue& v : part.Values) {
+        if (!v.Bytes.data()) continue;
+        const size_t at = part.Bytes.size();
+        part.Bytes.append(v.Bytes);
+        v.Bytes = std::string_view(part.Bytes.data() + at, v.Bytes.size());
+    }
+}
+
 void FnRunPart(sqlite3_context* ctx, int argc, TArgs argv) {
     auto& spare = SpareRunParts();
     std::unique_ptr<TRunPart> part;
@@ -402,19 +437,16 @@ void FnRunPart(sqlite3_context* ctx, int argc, TArgs argv) {
         part->Values.clear();
         part->Bytes.clear();
     }
-    part->Values.reserve(static_cast<size_t>(argc));
-    size_t bytes = 0;
-    for (int k = 0; k < argc; ++k) {
-        part->Values.push_back(SqlValueOf(argv[k]));
-        bytes += part->Values.back().Bytes.size();
-    }
-    part->Bytes.reserve(bytes);
-    for (TSqlValue& v : part->Values) {
-        if (!v.Bytes.data()) continue;
-        const size_t at = part->Bytes.size();
-        part->Bytes.append(v.Bytes);
-        v.Bytes = std::string_view(part->Bytes.data() + at, v.Bytes.size());
-    }
+    // Whole numbers only, their values alone, as long as they are; else every value.
+    part->Wholes.resize(static_cast<size_t>(argc));
+    int k = 0;
+    for (; k < argc && sqlite3_value_type(argv[k]) == SQLITE_INTEGER; ++k)
+        part->Wholes[static_cast<size_t>(k)] = sqlite3_value_int64(argv[k]);
+    part->AllWhole = k == argc;
+#if !defined(ORV_CHECKING)
+    if (!part->AllWhole)
+#endif
+        KeepRunValues(*part, argc, argv);
     sqlite3_result_pointer(ctx, part.release(), kRunPartType, FreeRunPart);
 }
 
@@ -437,14 +469,14 @@ public:
         for (int k = 1; k < argc; ++k) {
             const TRunPart* part = PartOf(argv, k);
             layout.IsPart[static_cast<size_t>(k)] = part != nullptr;
-            layout.Count += part ? part->Values.size() : 1;
+            layout.Count += part ? part->Size() : 1;
         }
         return layout;
     }
     // The next operand (there is one: the layout's Count tells how many).
     TSqlValue Next() {
         for (;;) {
-            if (Part && InPart < Part->Values.size()) return Part->Values[InPart++];
+            if (Part && InPart < Part->Size()) return Part->At(InPart++);
             InPart = 0;
             if (!Layout.IsPart[static_cast<size_t>(Arg)]) {
                 Part = nullptr;
@@ -453,6 +485,19 @@ public:
             Part = PartOf(Argv, Arg++);
         }
     }
+    // The next operands as far as they are the whole numbers of a part of whole numbers only
+    // (none where the next is no such part's), for Skip to take.
+    std::span<const Int64> WholesAhead() {
+        if (Part && InPart == Part->Size() && static_cast<size_t>(Arg) < Layout.IsPart.size() &&
+            Layout.IsPart[static_cast<size_t>(Arg)]) {
+            Part = PartOf(Argv, Arg++);
+            InPart = 0;
+        }
+        if (!Part || !Part->AllWhole) return {};
+        return std::span<const Int64>(Part->Wholes).subspan(InPart);
+    }
+    // Takes n of the whole numbers WholesAhead gave.
+    void Skip(size_t n) { InPart += n; }
 
 private:
     static const TRunPart* PartOf(TArgs argv, int k) {
@@ -501,6 +546,28 @@ TSumResult RunByStretches(const char* codes, size_t steps, TRunOperands operands
             if (r.Kind == SQLITE_TEXT) {
                 leftText.swap(r.Text);
                 left.Bytes = leftText;
+            }
+        }
+        if (!inAmounts && (inWhole || left.Kind == SQLITE_INTEGER)) {
+            // The plain steps over the whole numbers of a part of whole numbers only, in a tight loop
+            // (the steps below, as they take them one by one).
+            const std::span<const Int64> ahead = operands.WholesAhead();
+            const size_t most = std::min(ahead.size(), steps - k);
+            Int64 sum = inWhole ? whole : left.Whole;
+            size_t n = 0;
+            for (; n < most && (codes[k + n] == '+' || codes[k + n] == '-'); ++n) {
+                if (codes[k + n] == '+' ? __builtin_add_overflow(sum, ahead[n], &sum)
+                                        : __builtin_sub_overflow(sum, ahead[n], &sum)) {
+                    r.Fail(kOverflowMessage);
+                    return r;
+                }
+            }
+            if (n > 0) {
+                operands.Skip(n);
+                whole = sum;
+                inWhole = true;
+                k += n - 1; // and the loop's one
+                continue;
             }
         }
         const TSqlValue right = operands.Next();
