@@ -426,7 +426,12 @@ void KeepRunValues(TRunPart& part, int argc, TArgs argv) {
     }
 }
 
-void FnRunPart(sqlite3_context* ctx, int argc, TArgs argv) {
+// orv_runpart(n, a, b, ...): the n operands after the count (a constant first, JetSqlSumRuns.cpp).
+void FnRunPart(sqlite3_context* ctx, int args, TArgs counted) {
+    if (args < 1 || sqlite3_value_type(counted[0]) != SQLITE_INTEGER || sqlite3_value_int64(counted[0]) != args - 1)
+        return sqlite3_result_error(ctx, "orv_runpart takes the count of its operands first.", -1);
+    const int argc = args - 1;
+    const TArgs argv = counted + 1;
     auto& spare = SpareRunParts();
     std::unique_ptr<TRunPart> part;
     if (spare.empty()) {

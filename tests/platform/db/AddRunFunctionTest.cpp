@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -120,10 +121,10 @@ protected:
     }
 
     // A run of random codes drawn from codeChoice over kPartOperands columns of a table W of 150
-    // rows (cell gives a row's value at a column, with the walk's next), a constant at every ninth
-    // place (constant gives it): the operands one by one and in parts of 32 (orv_runpart) give the
-    // same in every row.
-    static constexpr int kPartOperands = 100;
+    // rows (row gives a row's values, with the walk's next), a constant at every ninth place
+    // (constant gives it): the operands one by one and in parts of 45 (orv_runpart, its count
+    // first) give the same in every row.
+    static constexpr int kPartOperands = 100, kPartSize = 45;
     using TNext = std::function<int(int)>;
     void ExpectPartsGiveOperandsOneByOne(UInt64 seed, const String& codeChoice,
                                          const std::function<String(const TNext&, int row)>& row,
@@ -149,8 +150,10 @@ protected:
             String oneByOne = "orv_addrun('" + codes + "'", inParts = oneByOne;
             for (int o = 0; o < kPartOperands; ++o) {
                 oneByOne += ", " + operands[o];
-                inParts += (o % 32 == 0 ? String(o > 0 ? "), orv_runpart(" : ", orv_runpart(") : String(", ")) +
-                           operands[o];
+                if (o % kPartSize == 0)
+                    inParts += String(o > 0 ? ")" : "") + ", orv_runpart(" +
+                               IntToStr(std::min(kPartSize, kPartOperands - o));
+                inParts += ", " + operands[o];
             }
             oneByOne += ")";
             inParts += "))";
@@ -228,11 +231,10 @@ TEST_F(AddRunFunctionTest, LongerRunsGiveWhatTheNestedCallsGive) {
     }
 }
 
-// A long run hands its operands to orv_addrun in parts of up to 32 (orv_runpart): the steps take
-// them in order as they take operands given one by one, whatever their kind (a text's or a blob's
-// bytes kept), in whatever part a Null, a text or an overflow comes. Some operands are constants
-// written in the statement, also past a part's 32nd place and beside another part, where SQLite
-// would lend a call's registers for its constants to the next call.
+// A long run hands its operands to orv_addrun in parts (orv_runpart): the steps take them in order
+// as they take operands given one by one, whatever their kind (a text's or a blob's bytes kept), in
+// whatever part a Null, a text or an overflow comes. Some operands are constants written in the
+// statement, also past a part's 32nd place and beside another part.
 TEST_F(AddRunFunctionTest, PartsGiveWhatTheOperandsGiveOneByOne) {
     const auto any = [](const TNext& next) { return String(kRunOperands[next(kRunOperandCount)]); };
     ExpectPartsGiveOperandsOneByOne(
