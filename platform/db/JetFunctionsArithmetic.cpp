@@ -460,6 +460,7 @@ void FnRunPart(sqlite3_context* ctx, int args, TArgs counted) {
 struct TRunLayout {
     std::vector<unsigned char> IsPart; // by argument
     size_t Count = 0;
+    bool AnyPart = false;
 };
 
 // The operands of a run in order: the arguments after the codes, each a value or a part of values.
@@ -475,6 +476,7 @@ public:
             const TRunPart* part = PartOf(argv, k);
             layout.IsPart[static_cast<size_t>(k)] = part != nullptr;
             layout.Count += part ? part->Size() : 1;
+            layout.AnyPart = layout.AnyPart || part;
         }
         return layout;
     }
@@ -502,7 +504,15 @@ public:
         return std::span<const Int64>(Part->Wholes).subspan(InPart);
     }
     // Takes n of the whole numbers WholesAhead gave.
-    void Skip(size_t n) { InPart += n; }
+    void SkipWholes(size_t n) { InPart += n; }
+    // The next operands where they are the call's own arguments, none in parts (none otherwise),
+    // for SkipArguments to take.
+    std::span<sqlite3_value* const> ArgumentsAhead() const {
+        if (Layout.AnyPart) return {};
+        return std::span<sqlite3_value* const>(Argv + Arg, Layout.IsPart.size() - static_cast<size_t>(Arg));
+    }
+    // Takes n of the arguments ArgumentsAhead gave.
+    void SkipArguments(size_t n) { Arg += static_cast<int>(n); }
 
 private:
     static const TRunPart* PartOf(TArgs argv, int k) {
@@ -530,6 +540,24 @@ bool PlainAmountOf(const TSqlValue& v, Int64& raw) {
     return false;
 }
 
+// The plain steps (orv_add, orv_sub) of codes, at most `most`, over the whole numbers take gives
+// (false where the operand is none), added to sum: how many were taken; overflow where the sum
+// leaves 64 bits (the step's "Overflow"; sum is then no sum).
+template <class TTake>
+[[gnu::always_inline]] inline size_t PlainWholeSteps(const char* codes, size_t most, const TTake& take, Int64& sum,
+                                                     bool& overflow) {
+    Int64 s = sum, w = 0;
+    size_t n = 0;
+    for (; n < most && (codes[n] == '+' || codes[n] == '-') && take(n, w); ++n) {
+        if (codes[n] == '+' ? __builtin_add_overflow(s, w, &s) : __builtin_sub_overflow(s, w, &s)) {
+            overflow = true;
+            break;
+        }
+    }
+    sum = s;
+    return n;
+}
+
 // The run's steps, where a stretch of amount steps (orv_cadd, orv_csub) between numbers keeps its
 // sum in ten-thousandths instead of handing it from step to step through its stored form (a
 // double, read back as the same amount): a run of amounts took 2 to 4 times SQLite's own + over
@@ -554,21 +582,34 @@ TSumResult RunByStretches(const char* codes, size_t steps, TRunOperands operands
             }
         }
         if (!inAmounts && (inWhole || left.Kind == SQLITE_INTEGER)) {
-            // The plain steps over the whole numbers of a part of whole numbers only, in a tight loop
-            // (the steps below, as they take them one by one).
-            const std::span<const Int64> ahead = operands.WholesAhead();
-            const size_t most = std::min(ahead.size(), steps - k);
+            // The plain steps over whole numbers in a tight loop (as the steps below take them one
+            // by one): the numbers of a part of whole numbers only, or the call's own arguments as
+            // far as they are whole numbers.
             Int64 sum = inWhole ? whole : left.Whole;
+            bool overflow = false;
             size_t n = 0;
-            for (; n < most && (codes[k + n] == '+' || codes[k + n] == '-'); ++n) {
-                if (codes[k + n] == '+' ? __builtin_add_overflow(sum, ahead[n], &sum)
-                                        : __builtin_sub_overflow(sum, ahead[n], &sum)) {
-                    r.Fail(kOverflowMessage);
-                    return r;
-                }
+            if (const std::span<const Int64> wholes = operands.WholesAhead(); !wholes.empty()) {
+                const auto take = [&wholes](size_t at, Int64& w) {
+                    w = wholes[at];
+                    return true;
+                };
+                n = PlainWholeSteps(codes + k, std::min(wholes.size(), steps - k), take, sum, overflow);
+                operands.SkipWholes(n);
+            } else {
+                const std::span<sqlite3_value* const> args = operands.ArgumentsAhead();
+                const auto take = [&args](size_t at, Int64& w) {
+                    if (sqlite3_value_type(args[at]) != SQLITE_INTEGER) return false;
+                    w = sqlite3_value_int64(args[at]);
+                    return true;
+                };
+                n = PlainWholeSteps(codes + k, std::min(args.size(), steps - k), take, sum, overflow);
+                operands.SkipArguments(n);
+            }
+            if (overflow) {
+                r.Fail(kOverflowMessage);
+                return r;
             }
             if (n > 0) {
-                operands.Skip(n);
                 whole = sum;
                 inWhole = true;
                 k += n - 1; // and the loop's one
