@@ -52,7 +52,9 @@ struct TSqlValue {
         // Its bytes as they are: read as a text, a blob would be a text to whatever reads it next
         // (the checking build's plain road of a run reads the operands again).
         const void* b = sqlite3_value_blob(v);
-        if (b) value.Bytes = std::string_view(static_cast<const char*>(b), static_cast<size_t>(sqlite3_value_bytes(v)));
+        if (b)
+            value.Bytes =
+                std::string_view(static_cast<const char*>(b), static_cast<size_t>(sqlite3_value_bytes(v)));
         break;
     }
     default: {

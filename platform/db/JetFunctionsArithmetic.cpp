@@ -378,7 +378,7 @@ bool TakeStep(char code, const TSqlValue& x, const TSqlValue& y, TSumResult& r) 
 // build keeps the values of a part of whole numbers too, which the plain road takes (RunStepByStep).
 struct TRunPart {
     bool AllWhole = false;
-    std::vector<Int64> Wholes; // when AllWhole
+    std::vector<Int64> Wholes;     // when AllWhole
     std::vector<TSqlValue> Values; // unless AllWhole (and in the checking build)
     std::string Bytes;
 
@@ -428,7 +428,8 @@ void KeepRunValues(TRunPart& part, int argc, TArgs argv) {
 
 // orv_runpart(n, a, b, ...): the n operands after the count (a constant first, JetSqlSumRuns.cpp).
 void FnRunPart(sqlite3_context* ctx, int args, TArgs counted) {
-    if (args < 1 || sqlite3_value_type(counted[0]) != SQLITE_INTEGER || sqlite3_value_int64(counted[0]) != args - 1)
+    if (args < 1 || sqlite3_value_type(counted[0]) != SQLITE_INTEGER ||
+        sqlite3_value_int64(counted[0]) != args - 1)
         return sqlite3_result_error(ctx, "orv_runpart takes the count of its operands first.", -1);
     const int argc = args - 1;
     const TArgs argv = counted + 1;
@@ -493,7 +494,7 @@ public:
         }
     }
     // The next operands as far as they are the whole numbers of a part of whole numbers only
-    // (none where the next is no such part's), for Skip to take.
+    // (none where the next is no such part's), for SkipWholes to take.
     std::span<const Int64> WholesAhead() {
         if (Part && InPart == Part->Size() && static_cast<size_t>(Arg) < Layout.IsPart.size() &&
             Layout.IsPart[static_cast<size_t>(Arg)]) {
@@ -544,8 +545,8 @@ bool PlainAmountOf(const TSqlValue& v, Int64& raw) {
 // (false where the operand is none), added to sum: how many were taken; overflow where the sum
 // leaves 64 bits (the step's "Overflow"; sum is then no sum).
 template <class TTake>
-[[gnu::always_inline]] inline size_t PlainWholeSteps(const char* codes, size_t most, const TTake& take, Int64& sum,
-                                                     bool& overflow) {
+[[gnu::always_inline]] inline size_t PlainWholeSteps(const char* codes, size_t most, const TTake& take,
+                                                     Int64& sum, bool& overflow) {
     Int64 s = sum, w = 0;
     size_t n = 0;
     for (; n < most && (codes[n] == '+' || codes[n] == '-') && take(n, w); ++n) {

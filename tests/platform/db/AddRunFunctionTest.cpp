@@ -145,7 +145,8 @@ protected:
             for (int o = 0; o < kPartOperands; ++o) {
                 // A column, or a constant at every ninth place.
                 operands[o] = o % 9 == 8 ? constant(next) : "c" + IntToStr(o + 1);
-                if (o > 0) codes += codeChoice[static_cast<size_t>(next(static_cast<int>(codeChoice.size())))];
+                if (o > 0)
+                    codes += codeChoice[static_cast<size_t>(next(static_cast<int>(codeChoice.size())))];
             }
             String oneByOne = "orv_addrun('" + codes + "'", inParts = oneByOne;
             for (int o = 0; o < kPartOperands; ++o) {
@@ -163,7 +164,8 @@ protected:
             const auto valueAt = [&](int form, int r) -> String {
                 const String& run = form == 0 ? oneByOne : inParts;
                 if (!statements[form])
-                    statements[form] = Db.Prepare("select " + run + " from W where k >= " + IntToStr(r) + " order by k");
+                    statements[form] =
+                        Db.Prepare("select " + run + " from W where k >= " + IntToStr(r) + " order by k");
                 try {
                     if (!statements[form]->Step()) return "no row";
                     return ValueOf(*statements[form], 0);
@@ -175,7 +177,8 @@ protected:
             for (int r = 0; r < 150; ++r) {
                 const String a = valueAt(0, r), b = valueAt(1, r);
                 if (a == b) continue;
-                ADD_FAILURE() << "codes " << codes << ", row " << r << ": one by one " << a << ", in parts " << b;
+                ADD_FAILURE() << "codes " << codes << ", row " << r << ": one by one " << a << ", in parts "
+                              << b;
                 if (++Differences >= 10) FAIL() << "more differences not told";
             }
         }
@@ -255,7 +258,9 @@ TEST_F(AddRunFunctionTest, PartsGiveWhatTheOperandsGiveOneByOne) {
 TEST_F(AddRunFunctionTest, PartsOfWholeNumbersGiveWhatTheOperandsGiveOneByOne) {
     const char* const small[] = {"3", "-7", "0", "12", "-1"};
     const char* const large[] = {"9223372036854775807", "-9223372036854775807", "4611686018427387904"};
-    const auto smallOne = [&](const TNext& next) { return String(small[next(static_cast<int>(std::size(small)))]); };
+    const auto smallOne = [&](const TNext& next) {
+        return String(small[next(static_cast<int>(std::size(small)))]);
+    };
     ExpectPartsGiveOperandsOneByOne(
         20261218, "++++----+-P-M",
         [&](const TNext& next, int row) {
@@ -263,8 +268,10 @@ TEST_F(AddRunFunctionTest, PartsOfWholeNumbersGiveWhatTheOperandsGiveOneByOne) {
             for (int c = 0; c < kPartOperands; ++c)
                 cells.push_back(smallOne(next));
             for (int n = next(4); n > 0; --n)
-                cells[static_cast<size_t>(next(kPartOperands))] = large[next(static_cast<int>(std::size(large)))];
-            if (row % 3 == 0) cells[static_cast<size_t>(next(kPartOperands))] = kRunOperands[next(kRunOperandCount)];
+                cells[static_cast<size_t>(next(kPartOperands))] =
+                    large[next(static_cast<int>(std::size(large)))];
+            if (row % 3 == 0)
+                cells[static_cast<size_t>(next(kPartOperands))] = kRunOperands[next(kRunOperandCount)];
             String values;
             for (const String& cell : cells)
                 values += ", " + cell;
