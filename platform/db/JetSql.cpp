@@ -1253,8 +1253,7 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
     if (dialect.SumRunSteps > 0) {
         FoldSumRuns(t, dialect.SumRunSteps);
         KeepNestingShallow(t);
-        KeepWithinFileParser(t);
-        if (!FileParserTakes(t)) throw EJetSqlTooComplex(kJetQueryTooComplex);
+        if (!KeepWithinFileParser(t)) throw EJetSqlTooComplex(kJetQueryTooComplex);
     } else if (dialect.ChainRunSteps > 0)
         SpellRunsForServer(t, schema.ColumnKind, dialect.ChainRunSteps);
     if (dialect.RespellsStatements) {
