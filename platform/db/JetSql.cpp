@@ -1290,7 +1290,7 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
         withRowId.insert(withRowId.begin() + static_cast<std::ptrdiff_t>(select) + 1,
                          {Make(TTok::Ident, RowIdOf(dialect, key)), Make(TTok::Ident, "AS"),
                           Make(TTok::QIdent, DoubleQuoted(JetRowIdColumn)), Make(TTok::Op, ",", "")});
-        if (Join(withRowId) != result.RowIdSql) PlainRoadDiffers("the rowid's column", Join(withRowId), result.RowIdSql);
+        if (Join(withRowId) != result.RowIdSql) PlainRoadDiffers("rowid column", Join(withRowId), result.RowIdSql);
 #endif
     }
     return result;
