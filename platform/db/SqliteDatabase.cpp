@@ -1167,7 +1167,11 @@ void TSqliteDatabase::FollowSchema() {
 std::shared_ptr<const TJetStatement> TSqliteDatabase::Translate(const String& jetSql,
                                                                 const std::vector<bool>& moneyParams) {
     FollowSchema();
-    auto translated = FImpl->Translations.Lookup(JetTranslationKey(jetSql, moneyParams), [&](bool& keep) {
+    // A text refused, or failing its translation, leaves no read open behind it.
+    const auto endHold = [this] {
+        if (FImpl->Db) FImpl->Cache->Hold->End();
+    };
+    const auto translate = [&](bool& keep) {
         // A table not (yet) in the database is not remembered, and neither is a statement naming one.
         bool complete = true;
         // The columns of a table by their names in lower case; nullptr when the file has no such table.
@@ -1207,7 +1211,14 @@ std::shared_ptr<const TJetStatement> TSqliteDatabase::Translate(const String& je
             std::make_shared<const TJetStatement>(TranslateJetSql(jetSql, schema, SqliteDialect(), moneyParams));
         keep = complete && !made->ChangesSchema;
         return made;
-    });
+    };
+    std::shared_ptr<const TJetStatement> translated;
+    try {
+        translated = FImpl->Translations.Lookup(JetTranslationKey(jetSql, moneyParams), translate);
+    } catch (...) {
+        endHold();
+        throw;
+    }
     // The stamp's read transaction goes on only for a select: a statement that writes would have
     // to turn it into a write transaction, which fails at once (not after the lock's wait) where
     // another connection wrote since it began.
