@@ -9,13 +9,16 @@
 # beside its stretches of amounts (platform/db/JetFunctionsArithmetic.cpp) and stops where the two
 # differ. A translation an engine kept is made again beside it whenever it is found
 # (platform/db/JetTranslationCache.cpp), and a difference stops the statement; the lists of words
-# the translation looks up at once are looked through word by word beside it (JetSqlWords.cpp).
+# the translation looks up at once are looked through word by word beside it (JetSqlWords.cpp);
+# the statement that reads a table's rowid too is its tokens joined again beside the text it is
+# made of (platform/db/JetSql.cpp).
 # The checked copies take the place of the database library's files, which the library batches only
 # among themselves (orv_unity_set_apart), so that no other file comes along with them.
 # It runs the database tests that open queries on the server: the server's instances of the tests
 # run on both engines and the server's own (orv_test_db_engine_cases, which test_db links too), and
 # the file's instances of the tests of long runs.
-set(checked_db_sources ${CMAKE_SOURCE_DIR}/platform/db/PgStatement.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlArithmetic.cpp
+set(checked_db_sources ${CMAKE_SOURCE_DIR}/platform/db/PgStatement.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSql.cpp
+                       ${CMAKE_SOURCE_DIR}/platform/db/JetSqlArithmetic.cpp
                        ${CMAKE_SOURCE_DIR}/platform/db/JetSqlMoney.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlServerRuns.cpp
                        ${CMAKE_SOURCE_DIR}/platform/db/JetFunctionsArithmetic.cpp
                        ${CMAKE_SOURCE_DIR}/platform/db/JetTranslationCache.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlWords.cpp)
