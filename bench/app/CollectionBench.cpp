@@ -82,10 +82,11 @@ void BM_CollectTwelveRows(benchmark::State& state) {
         CollectionSide();
     const bool prepaid = state.range(0) == 1;
     int house = 0;
+    TTicked t; // the last iteration's rows go with the timer paused
     for (auto _ : state) {
         state.PauseTiming();
         house = house % Houses + 1;
-        TTicked t = TickAll(house, prepaid);
+        t = TickAll(house, prepaid);
         state.ResumeTiming();
         String code;
         if (!CollectFees(t.Rows.get(), t.Receipt, code)) state.SkipWithError("not collected");
@@ -105,10 +106,11 @@ BENCHMARK(BM_CollectTwelveRows)
 void BM_VoidTwelveRows(benchmark::State& state) {
     CollectionSide();
     int house = 0;
+    TTicked t;
     for (auto _ : state) {
         state.PauseTiming();
         house = house % Houses + 1;
-        TTicked t = TickAll(house, true);
+        t = TickAll(house, true);
         String code;
         if (!CollectFees(t.Rows.get(), t.Receipt, code)) state.SkipWithError("not collected");
         state.ResumeTiming();
@@ -135,10 +137,11 @@ void BM_CollectTwelveRowsBare(benchmark::State& state) {
     const String today = FormatDateTime("yyyymmdd", Date());
     const String day = FormatDateTime("yyyy-mm-dd", Date());
     int house = 0;
+    TTicked t;
     for (auto _ : state) {
         state.PauseTiming();
         house = house % Houses + 1;
-        const TTicked t = TickAll(house, prepaid);
+        t = TickAll(house, prepaid);
         const TFeeReceipt& r = t.Receipt;
         std::vector<Int64> rowIds;
         {
@@ -158,9 +161,11 @@ void BM_CollectTwelveRowsBare(benchmark::State& state) {
         }
         String code;
         {
-            auto highest = db.Prepare("SELECT max(F_code) FROM (SELECT F_code FROM T_wyFKrec WHERE F_code LIKE ?1 "
-                                      "UNION ALL SELECT F_code FROM T_wyFKcode WHERE F_code LIKE ?1)");
-            highest->Bind(1, Variant(today + "%"));
+            // The day in the text, as the collection sends it (a bound pattern would have SQLite
+            // prepare the statement again at each binding, for its LIKE optimisation).
+            auto highest = db.Prepare("SELECT max(F_code) FROM (SELECT F_code FROM T_wyFKrec WHERE F_code LIKE '" +
+                                      today + "%' UNION ALL SELECT F_code FROM T_wyFKcode WHERE F_code LIKE '" +
+                                      today + "%')");
             highest->Step();
             size_t length = 0;
             const char* text = highest->ColumnText(0, length);
