@@ -89,7 +89,10 @@ void BM_CollectTwelveRows(benchmark::State& state) {
         t = TickAll(house, prepaid);
         state.ResumeTiming();
         String code;
-        if (!CollectFees(t.Rows.get(), t.Receipt, code)) state.SkipWithError("not collected");
+        if (!CollectFees(t.Rows.get(), t.Receipt, code)) {
+            state.SkipWithError("not collected"); // the timer may not be paused after it
+            break;
+        }
         state.PauseTiming();
         VoidReceipt(code);
         ForgetIssuedNumbers();
@@ -112,9 +115,15 @@ void BM_VoidTwelveRows(benchmark::State& state) {
         house = house % Houses + 1;
         t = TickAll(house, true);
         String code;
-        if (!CollectFees(t.Rows.get(), t.Receipt, code)) state.SkipWithError("not collected");
+        if (!CollectFees(t.Rows.get(), t.Receipt, code)) {
+            state.SkipWithError("not collected");
+            break;
+        }
         state.ResumeTiming();
-        if (!VoidReceipt(code)) state.SkipWithError("not voided");
+        if (!VoidReceipt(code)) {
+            state.SkipWithError("not voided");
+            break;
+        }
         state.PauseTiming();
         ForgetIssuedNumbers();
         state.ResumeTiming();
@@ -160,6 +169,7 @@ void BM_CollectTwelveRowsBare(benchmark::State& state) {
             read->ColumnMoney(0, balance);
         }
         String code;
+        Int64 settledRows = 0;
         {
             // The day in the text, as the collection sends it (a bound pattern would have SQLite
             // prepare the statement again at each binding, for its LIKE optimisation).
@@ -197,7 +207,7 @@ void BM_CollectTwelveRowsBare(benchmark::State& state) {
                                       "F_JFflag = -1");
             settled->Bind(1, Variant(code));
             settled->Step();
-            if (settled->ColumnInt64(0) != r.XDnum) state.SkipWithError("not settled");
+            settledRows = settled->ColumnInt64(0);
         }
         if (prepaid) {
             auto withdrawal = db.Prepare(
@@ -211,6 +221,10 @@ void BM_CollectTwelveRowsBare(benchmark::State& state) {
             withdrawal->Step();
         }
         db.CommitTransaction();
+        if (settledRows != r.XDnum) {
+            state.SkipWithError("not settled");
+            break;
+        }
         state.PauseTiming();
         db.ExecuteSql("UPDATE T_wyFYrec SET F_JFflag = 0, F_JFcode = '' WHERE F_JFcode = '" + code +
                       "'; DELETE FROM T_wyFKrec WHERE F_code = '" + code + "'; DELETE FROM T_YSKrec WHERE F_OperFlag = -1");
