@@ -3,6 +3,7 @@
 #include "db/ADODB.h"
 #include "db/ADODataSetValues.h"
 
+#include "db/DatabaseFailure.h"
 #include "db/DateStorage.h"
 #include "db/DbEngine.h"
 #include "db/JetSql.h"
@@ -382,8 +383,12 @@ void TCustomADODataSet::InternalOpen() {
             st = db.Prepare(jet.RowIdSql);
             BindParameters(*st, jet);
             st->ColumnCount(); // an engine may compile the statement only now
-        } catch (const EDatabaseError&) {
-            withRowId = false; // a view, or a name that hides the rowid: the rows stay read-only
+        } catch (const EDatabaseError& e) {
+            // A view, or a name that hides the rowid: the rows stay read-only. Any other failure
+            // (the connection lost, the wait cut, the table locked) is the list's own and is told:
+            // a second try could find the server back and open the list without its rows' keys.
+            if (DatabaseFailureOf(e) != TDatabaseFailure::Other) throw;
+            withRowId = false;
             st.reset();
         }
     }

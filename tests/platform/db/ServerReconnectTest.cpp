@@ -653,4 +653,28 @@ TEST_F(ServerReconnect, ALostCommitIsLookedUpTrulyWhereTheProcessNumberToldIsNot
     }
 }
 
+// A list opened while its connection cannot be opened again is told so, and is not opened instead
+// without its rows' keys (read-only, as a view's would be) by a second try that finds the server
+// back: the next open reads it whole and writable.
+TEST_F(ServerReconnect, AListOpenedOnALostConnectionIsToldAndNotOpenedReadOnly) {
+    TPgRelay relay(Database->ConnInfo());
+    auto station = Connect(relay.ConnInfo());
+    EXPECT_EQ(Value(*station, "select count(*) from T_rec"), "1");
+    relay.RefuseNextConnections(1);
+    Lose(TLoss::SessionEnded);
+    TADOQuery list;
+    list.SetConnection(station.get());
+    list.SQL()->SetText("select F_ID, F_code from T_rec");
+    try {
+        list.Open();
+        ADD_FAILURE() << "opened with the connection lost, writable: " << list.CanModify();
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(DatabaseFailureOf(e), TDatabaseFailure::Other) << e.Message();
+    }
+    EXPECT_FALSE(list.Active());
+    list.Open();
+    EXPECT_EQ(list.RecordCount(), 1);
+    EXPECT_TRUE(list.CanModify());
+}
+
 } // namespace
