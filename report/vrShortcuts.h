@@ -40,6 +40,8 @@ inline constexpr bool vrChecking = true;
 // The pages built by taking over the page before in place, its objects kept and only their texts
 // set (TvrPreviewPages::BuildPageFrom), counted so that tests see the shortcut taken.
 extern std::atomic<long long> vrPagesTakenOverInPlace;
+// The pages an export matrix took again with new texts (TvrIEMatrix::TextsAgain), likewise.
+extern std::atomic<long long> vrMatricesTakenAgain;
 #else
 inline constexpr bool vrChecking = false;
 #define vrCheck(same, what) static_cast<void>(sizeof((same) ? 1 : 0))

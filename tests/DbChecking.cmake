@@ -9,13 +9,16 @@
 # beside its stretches of amounts (platform/db/JetFunctionsArithmetic.cpp) and stops where the two
 # differ. A translation an engine kept is made again beside it whenever it is found
 # (platform/db/JetTranslationCache.cpp), and a difference stops the statement; the lists of words
-# the translation looks up at once are looked through word by word beside it (JetSqlWords.cpp).
+# the translation looks up at once are looked through word by word beside it (JetSqlWords.cpp);
+# the statement that reads a table's rowid too is its tokens joined again beside the text it is
+# made of (platform/db/JetSql.cpp).
 # The checked copies take the place of the database library's files, which the library batches only
 # among themselves (orv_unity_set_apart), so that no other file comes along with them.
 # It runs the database tests that open queries on the server: the server's instances of the tests
 # run on both engines and the server's own (orv_test_db_engine_cases, which test_db links too), and
 # the file's instances of the tests of long runs.
-set(checked_db_sources ${CMAKE_SOURCE_DIR}/platform/db/PgStatement.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlArithmetic.cpp
+set(checked_db_sources ${CMAKE_SOURCE_DIR}/platform/db/PgStatement.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSql.cpp
+                       ${CMAKE_SOURCE_DIR}/platform/db/JetSqlArithmetic.cpp
                        ${CMAKE_SOURCE_DIR}/platform/db/JetSqlMoney.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlServerRuns.cpp
                        ${CMAKE_SOURCE_DIR}/platform/db/JetFunctionsArithmetic.cpp
                        ${CMAKE_SOURCE_DIR}/platform/db/JetTranslationCache.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlWords.cpp)
@@ -39,9 +42,9 @@ orv_test_options(test_db_checking)
 orv_unity(test_db_checking TEST)
 # The file's instances of the shared tests and the file's own tests linked with them do not reach
 # the server's statements: only the server's run, the file's long runs, and the file's function
-# cases (the file's functions, JetFunctionsArithmetic.cpp, compiled with the sanitizers). The count of a
-# statement's round trips is not the checking build's: it describes a query run ahead besides. In
-# two shards: on a busy machine of two cores the whole ran for minutes, ending the run alone.
-orv_add_test(test_db_checking test_db_checking SHARDS 2 ARGS --gtest_filter=*/Server:ServerEngine.*:*ALongRun*/File:*LongRunTest*/File:*JetFunctionCasesTest*/File:-ServerEngine.ATextIsPreparedUnderANameOnlyWhenSentAgain
+# cases and runs of + and - (the file's functions, JetFunctionsArithmetic.cpp, compiled with the
+# sanitizers). The count of a statement's round trips is not the checking build's: it describes a
+# query run ahead besides. In two shards: on a busy machine of two cores the whole ran for minutes, ending the run alone.
+orv_add_test(test_db_checking test_db_checking SHARDS 2 ARGS --gtest_filter=*/Server:ServerEngine.*:*ALongRun*/File:*LongRunTest*/File:*JetFunctionCasesTest*/File:AddRunFunctionTest.*:-ServerEngine.ATextIsPreparedUnderANameOnlyWhenSentAgain
              ENVIRONMENT ${ORV_SANITIZER_ENVIRONMENT}
                          LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp)

@@ -1,7 +1,8 @@
 // A collection of twelve fee rows against a numbered receipt (CollectFees: the balance read, the
 // number taken by its insert, the rows through the optimistic batch, the settled rows counted, the
 // withdrawal) and its void, on a ledger of 1,000 houses with twelve unpaid rows each; against the
-// same writes stepped bare in one transaction on the program's SQLite handle. Goal: within 3x.
+// same statements stepped bare in one transaction on the program's SQLite handle, with the same
+// durability (every commit synced and copied into the file). Goal: within 1.2x of CPU time.
 // The collection is measured again on a connection that met 200 other statements before it, as a
 // session does that went through other windows first.
 #include "BenchProgram.h"
@@ -9,6 +10,7 @@
 #include "app/RegisterSeed.h"
 #include "app/core/DataDm.h"
 #include "app/core/DefaultDatabase.h"
+#include "app/core/IssuedReceipts.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
 #include "app/fees/FeeCollection.h"
@@ -22,9 +24,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,7 +46,11 @@ struct TCollectionSide {
         BuildDisplayFormats();
         OperName = "admin";
         IsAdmin = true;
-        SetShowMessHandler([](const String&, int) { return 1; });
+        // A collection refused says why.
+        SetShowMessHandler([](const String& message, int) {
+            std::fprintf(stderr, "%s\n", message.c_str());
+            return 1;
+        });
     }
 };
 
@@ -59,6 +68,13 @@ struct TCrowdedCollectionSide : TCollectionSide {
     }
 };
 
+// A day holds 999 receipt numbers and a voided number is never issued again: a run of repeated
+// benchmarks would fill the day. Between iterations (the timer paused) the numbers issued are
+// forgotten, so that each collection takes its number as the day's first.
+void ForgetIssuedNumbers() {
+    dmData->ADOcnn()->Database().ExecuteSql("DELETE FROM " + IssuedReceiptsTable);
+}
+
 void BM_CollectTwelveRows(benchmark::State& state) {
     if (state.range(1) == 1)
         BenchSide<TCrowdedCollectionSide>();
@@ -66,15 +82,20 @@ void BM_CollectTwelveRows(benchmark::State& state) {
         CollectionSide();
     const bool prepaid = state.range(0) == 1;
     int house = 0;
+    TTicked t; // the last iteration's rows go with the timer paused
     for (auto _ : state) {
         state.PauseTiming();
         house = house % Houses + 1;
-        TTicked t = TickAll(house, prepaid);
+        t = TickAll(house, prepaid);
         state.ResumeTiming();
         String code;
-        if (!CollectFees(t.Rows.get(), t.Receipt, code)) state.SkipWithError("not collected");
+        if (!CollectFees(t.Rows.get(), t.Receipt, code)) {
+            state.SkipWithError("not collected"); // the timer may not be paused after it
+            break;
+        }
         state.PauseTiming();
         VoidReceipt(code);
+        ForgetIssuedNumbers();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * RowsPerHouse);
@@ -88,63 +109,131 @@ BENCHMARK(BM_CollectTwelveRows)
 void BM_VoidTwelveRows(benchmark::State& state) {
     CollectionSide();
     int house = 0;
+    TTicked t;
     for (auto _ : state) {
         state.PauseTiming();
         house = house % Houses + 1;
-        TTicked t = TickAll(house, true);
+        t = TickAll(house, true);
         String code;
-        if (!CollectFees(t.Rows.get(), t.Receipt, code)) state.SkipWithError("not collected");
+        if (!CollectFees(t.Rows.get(), t.Receipt, code)) {
+            state.SkipWithError("not collected");
+            break;
+        }
         state.ResumeTiming();
-        if (!VoidReceipt(code)) state.SkipWithError("not voided");
+        if (!VoidReceipt(code)) {
+            state.SkipWithError("not voided");
+            break;
+        }
+        state.PauseTiming();
+        ForgetIssuedNumbers();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * RowsPerHouse);
 }
 BENCHMARK(BM_VoidTwelveRows)->Unit(benchmark::kMillisecond)->Iterations(200);
 
-// The collection's writes stepped bare: receipt, each row, settled count, withdrawal, in one transaction.
+// The collection's statements stepped bare, in one transaction with the program's durability: the
+// balance read, today's highest number read and the next one recorded as issued, the receipt with
+// the collection's columns, each ticked row on its own (as the batch writes them, the rows' ids read
+// before, as the window read them), the settled rows counted and summed, and from the prepayment
+// (Args 1) its withdrawal with the collection's columns. Every read is finished before the commit,
+// as the program's are: a read still open on the connection would keep its commit from being copied
+// into the file (the checkpoint after every commit, db/SqliteDatabase.cpp).
 void BM_CollectTwelveRowsBare(benchmark::State& state) {
     CollectionSide();
     TDbEngine& db = dmData->ADOcnn()->Database();
-    int house = 0, number = 0;
+    const bool prepaid = state.range(0) == 1;
+    const String today = FormatDateTime("yyyymmdd", Date());
+    const String day = FormatDateTime("yyyy-mm-dd", Date());
+    int house = 0;
+    TTicked t;
     for (auto _ : state) {
+        state.PauseTiming();
         house = house % Houses + 1;
-        const String code = "B" + IntToStr(++number);
-        db.BeginTransaction();
-        auto balance = db.Prepare("SELECT sum(F_price * F_OperFlag) FROM T_YSKrec WHERE F_mainID = ?");
-        balance->Bind(1, Variant(house));
-        balance->Step();
-        auto receipt = db.Prepare("INSERT INTO T_wyFKrec (F_mainID, F_code, F_XDnum, F_FKprice, F_SKtype, F_SKprice, "
-                                  "F_JFdate, F_OperName) VALUES (?, ?, 12, 1386, '预收款', 1386, '2026-03-15', 'admin')");
-        receipt->Bind(1, Variant(house));
-        receipt->Bind(2, Variant(code));
-        receipt->Step();
-        // Each row on its own, as it was read (the batch writes them so).
-        auto ids = db.Prepare("SELECT rowid FROM T_wyFYrec WHERE F_mainID = ? AND F_JFflag = 0");
-        ids->Bind(1, Variant(house));
+        t = TickAll(house, prepaid);
+        const TFeeReceipt& r = t.Receipt;
         std::vector<Int64> rowIds;
-        while (ids->Step())
-            rowIds.push_back(ids->ColumnInt64(0));
+        {
+            auto ids = db.Prepare("SELECT rowid FROM T_wyFYrec WHERE F_mainID = ? AND F_JFflag = 0");
+            ids->Bind(1, Variant(house));
+            while (ids->Step())
+                rowIds.push_back(ids->ColumnInt64(0));
+        }
+        state.ResumeTiming();
+        db.BeginTransaction();
+        Currency balance;
+        {
+            auto read = db.Prepare("SELECT sum(F_price * F_OperFlag) FROM T_YSKrec WHERE F_mainID = ?");
+            read->Bind(1, Variant(house));
+            read->Step();
+            read->ColumnMoney(0, balance);
+        }
+        String code;
+        Int64 settledRows = 0;
+        {
+            // The day in the text, as the collection sends it (a bound pattern would have SQLite
+            // prepare the statement again at each binding, for its LIKE optimisation).
+            auto highest = db.Prepare("SELECT max(F_code) FROM (SELECT F_code FROM T_wyFKrec WHERE F_code LIKE '" +
+                                      today + "%' UNION ALL SELECT F_code FROM T_wyFKcode WHERE F_code LIKE '" +
+                                      today + "%')");
+            highest->Step();
+            size_t length = 0;
+            const char* text = highest->ColumnText(0, length);
+            code = text && length ? IntToStr(std::stoll(String(text, length)) + 1) : today + "001";
+        }
+        auto issued = db.Prepare("INSERT INTO T_wyFKcode (F_code) VALUES (?)");
+        issued->Bind(1, Variant(code));
+        issued->Step();
+        auto receipt = db.Prepare(
+            "INSERT INTO T_wyFKrec (F_mainID, F_LDcode, F_XQname, F_FZcode, F_FZname, F_QFnum, F_QFprice, F_XDnum, "
+            "F_FKprice, F_bankPrice, F_YSprice, F_YHprice, F_SKtype, F_SKprice, F_ZLprice, F_memo1, F_code, F_JFdate, "
+            "F_OperName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        const Variant values[] = {Variant(house), Variant(r.LDcode), Variant(r.XQname), Variant(r.FZcode),
+                                  Variant(r.FZname), Variant(r.QFnum), Variant(r.QFprice), Variant(r.XDnum),
+                                  Variant(r.FKprice), Variant(balance), Variant(r.YSprice()), Variant(r.YHprice),
+                                  Variant(r.SKtype), Variant(r.SKprice), Variant(r.ZLprice()), Variant(r.Memo),
+                                  Variant(code), Variant(day), Variant(OperName)};
+        for (int i = 0; i < static_cast<int>(std::size(values)); ++i)
+            receipt->Bind(i + 1, values[i]);
+        receipt->Step();
         for (Int64 rowId : rowIds) {
             auto row = db.Prepare("UPDATE T_wyFYrec SET F_JFflag = -1, F_JFcode = ? WHERE rowid = ? AND F_JFflag = 0");
             row->Bind(1, Variant(code));
             row->Bind(2, Variant(rowId));
             row->Step();
         }
-        auto settled = db.Prepare("SELECT count(*), sum(F_totalPrice) FROM T_wyFYrec WHERE F_JFcode = ?");
-        settled->Bind(1, Variant(code));
-        settled->Step();
-        auto withdrawal = db.Prepare("INSERT INTO T_YSKrec (F_mainID, F_SFdate, F_price, F_memo1, F_OperFlag) "
-                                     "VALUES (?, '2026-03-15', 1386, '支出物业费', -1)");
-        withdrawal->Bind(1, Variant(house));
-        withdrawal->Step();
+        {
+            auto settled = db.Prepare("SELECT count(*), sum(F_totalPrice) FROM T_wyFYrec WHERE F_JFcode = ? AND "
+                                      "F_JFflag = -1");
+            settled->Bind(1, Variant(code));
+            settled->Step();
+            settledRows = settled->ColumnInt64(0);
+        }
+        if (prepaid) {
+            auto withdrawal = db.Prepare(
+                "INSERT INTO T_YSKrec (F_mainID, F_FZcode, F_XQname, F_LDcode, F_FZname, F_SFdate, F_price, "
+                "F_billCode, F_memo1, F_Empname, F_editDate, F_OperFlag) VALUES (?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, -1)");
+            const Variant moved[] = {Variant(house), Variant(r.FZcode), Variant(r.XQname), Variant(r.LDcode),
+                                     Variant(r.FZname), Variant(day), Variant(r.YSprice()),
+                                     Variant(PrepaymentWithdrawalMemo), Variant(OperName), Variant(day)};
+            for (int i = 0; i < static_cast<int>(std::size(moved)); ++i)
+                withdrawal->Bind(i + 1, moved[i]);
+            withdrawal->Step();
+        }
         db.CommitTransaction();
+        if (settledRows != r.XDnum) {
+            state.SkipWithError("not settled");
+            break;
+        }
         state.PauseTiming();
         db.ExecuteSql("UPDATE T_wyFYrec SET F_JFflag = 0, F_JFcode = '' WHERE F_JFcode = '" + code +
                       "'; DELETE FROM T_wyFKrec WHERE F_code = '" + code + "'; DELETE FROM T_YSKrec WHERE F_OperFlag = -1");
+        ForgetIssuedNumbers();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * RowsPerHouse);
 }
-BENCHMARK(BM_CollectTwelveRowsBare)->Unit(benchmark::kMillisecond)->Iterations(200);
+// Args: with the withdrawal from the prepayment (1) or without, as in cash (0).
+BENCHMARK(BM_CollectTwelveRowsBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace

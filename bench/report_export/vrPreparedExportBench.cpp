@@ -1,15 +1,16 @@
 // The engine benchmark's 1,000-page list report, prepared once, exported through each filter
 // from the prepared-pages store as the preview's export does (every page rebuilt from the store,
 // laid out and written), each against a plain writer producing the same file in the same run:
-//   plain text, text grid, CSV and HTML (goal: within 3×);
+//   plain text and text grid (goal: within 2×), CSV and HTML (goal: within 3×);
 //   dBASE, RTF and spreadsheet XML (goal: within 2×);
 //   the first page as BMP and JPEG at 192 dpi against Pillow saving the same picture (goal:
 //   within 1.2×).
 // Each export reports "peak_MB", the resident memory it took above the prepared report (goal: at
 // most 10 MB). The plain writers write the same rows and cells in each format's markup (each
 // row's three texts: the line number, the fee item, the amount), in the same encoding, and report
-// their file's size beside the filter's ("bytes"). The dBASE and HTML writers write the export's
-// file byte for byte; the others' files are within 3 % of the export's size.
+// their file's size beside the filter's ("bytes"). The dBASE, HTML, CSV, plain text and text grid
+// writers write the export's file byte for byte (the two text writers check it after their runs:
+// "same_bytes"); the RTF and XML writers' files are within 3 % of the export's size.
 // ORV_KEEP_EXPORTS=<folder> keeps the files there (the clock stands still, so that the files of
 // two builds can be compared byte for byte).
 // Every row here holds the same fee item and every page the same texts in the same places, which
@@ -37,6 +38,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -220,30 +222,67 @@ template <class TWrite> void PlainBench(benchmark::State& state, const char* nam
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(p.File(name)));
 }
 
-// Each text padded to its column in GBK, lines ended by CR LF, a form feed after each page.
-void WriteColumns(TPlainFile& f, const int (&columns)[3], bool formFeeds) {
-    for (int r = 1; r <= RowCount; ++r) {
-        const TRowTexts t = Row(r);
-        std::string line;
-        const String* texts[] = {&t.Number, &t.Item, &t.Amount};
-        for (int c = 0; c < 3; ++c) {
-            line.append(static_cast<size_t>(columns[c]) > line.size() ? columns[c] - line.size() : 0, ' ');
-            line += AnsiFromUtf8(*texts[c]);
+// Whether two files hold the same bytes.
+bool SameFiles(const String& a, const String& b) {
+    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+    std::ostringstream ba, bb;
+    ba << fa.rdbuf();
+    bb << fb.rdbuf();
+    return fa && fb && ba.str() == bb.str();
+}
+
+// A writer that writes the export's file byte for byte: after the timed runs the export writes
+// its file once more (untimed), and "same_bytes" tells whether the two files are equal.
+template <class TFilter, class TWrite>
+void SameBytesBench(benchmark::State& state, const char* name, TWrite write) {
+    PlainBench(state, name, write);
+    TPrepared& p = Prepared();
+    const String exported = p.File(String(name) + ".export");
+    auto filter = TvrCustomExportFilter::CreateNoRegister<TFilter>();
+    p.Export(*filter, exported);
+    const bool same = SameFiles(p.File(name), exported);
+    state.counters["same_bytes"] = same ? 1 : 0;
+    if (!same) state.SkipWithError("the writer's file differs from the export's");
+}
+
+// The file both text exports write: each page's rows, each row's three texts in GBK from their
+// columns (`columns` gives them for the number of digits of the page's longest line number, its
+// last), a line ended by CR LF, a form feed after each page. The texts are written straight into
+// the file's buffer, each converted as it comes.
+template <class TColumns> void WriteTextPages(TPlainFile& f, TColumns columns) {
+    for (int first = 1; first <= RowCount; first += RowsPerPage) {
+        const int last = first + RowsPerPage - 1;
+        const std::array<size_t, 3> at = columns(std::to_string(last).size());
+        for (int r = first; r <= last; ++r) {
+            const TRowTexts t = Row(r);
+            const size_t lineStart = f.Out.size();
+            const String* texts[] = {&t.Number, &t.Item, &t.Amount};
+            for (size_t c = 0; c < 3; ++c) {
+                f.Out.append(lineStart + at[c] - f.Out.size(), ' ');
+                f.Out += AnsiFromUtf8(*texts[c]);
+            }
+            f.Out += "\r\n";
         }
-        f.Out += line;
-        f.Out += "\r\n";
-        if (formFeeds && r % RowsPerPage == 0) f.Out += '\x0C';
+        f.Out += '\x0C';
         f.Block();
     }
 }
 
+// The plain text export squeezes each run of columns blank in every row of a page to its first
+// two: the number two columns in, padded to the page's longest, two blanks, the fee item (19
+// bytes in GBK), two blanks, the amount.
 void BM_PlainTextWriter(benchmark::State& state) {
-    PlainBench(state, "hand.txt", [](TPlainFile& f) { WriteColumns(f, {2, 6, 30}, false); });
+    SameBytesBench<TvrSimpleTextExport>(state, "hand.txt", [](TPlainFile& f) {
+        WriteTextPages(f, [](size_t digits) { return std::array<size_t, 3>{2, 4 + digits, 25 + digits}; });
+    });
 }
 BENCHMARK(BM_PlainTextWriter)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The text grid keeps the columns of the page: the number at 0, the fee item at 29, the amount at 58.
 void BM_TextGridWriter(benchmark::State& state) {
-    PlainBench(state, "hand.prn", [](TPlainFile& f) { WriteColumns(f, {0, 29, 60}, true); });
+    SameBytesBench<TvrTXTExport>(state, "hand.prn", [](TPlainFile& f) {
+        WriteTextPages(f, [](size_t) { return std::array<size_t, 3>{0, 29, 58}; });
+    });
 }
 BENCHMARK(BM_TextGridWriter)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -48,6 +48,15 @@ struct TSqlValue {
     case SQLITE_FLOAT:
         value.Number = sqlite3_value_double(v);
         break;
+    case SQLITE_BLOB: {
+        // Its bytes as they are: read as a text, a blob would be a text to whatever reads it next
+        // (the checking build's plain road of a run reads the operands again).
+        const void* b = sqlite3_value_blob(v);
+        if (b)
+            value.Bytes =
+                std::string_view(static_cast<const char*>(b), static_cast<size_t>(sqlite3_value_bytes(v)));
+        break;
+    }
     default: {
         const unsigned char* t = sqlite3_value_text(v);
         if (t)

@@ -8,11 +8,13 @@
 #include "db/MoneyStorage.h"
 #include "rtl/ShortestDecimal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -369,11 +371,27 @@ bool TakeStep(char code, const TSqlValue& x, const TSqlValue& y, TSumResult& r) 
     }
 }
 
-// The operands of a long run handed over in a part (orv_runpart, JetSqlSumRuns.cpp): their values,
-// the bytes of texts and blobs copied, as the argument's registers go on to other values.
+// The operands of a long run handed over in a part (orv_runpart, JetSqlSumRuns.cpp). A part of
+// whole numbers only (a run of whole-number columns and numbers) keeps their values alone, which a
+// stretch of plain steps adds in a tight loop (RunByStretches); any other keeps each value, the
+// bytes of texts and blobs copied, as the argument's registers go on to other values. The checking
+// build keeps the values of a part of whole numbers too, which the plain road takes (RunStepByStep).
 struct TRunPart {
-    std::vector<TSqlValue> Values;
+    bool AllWhole = false;
+    std::vector<Int64> Wholes;     // when AllWhole
+    std::vector<TSqlValue> Values; // unless AllWhole (and in the checking build)
     std::string Bytes;
+
+    size_t Size() const { return AllWhole ? Wholes.size() : Values.size(); }
+    // The operand at i, as SQLite handed it over.
+    TSqlValue At(size_t i) const {
+        if (!Values.empty()) return Values[i];
+        TSqlValue v;
+        v.Kind = SQLITE_INTEGER;
+        v.Whole = Wholes[i];
+        v.Number = static_cast<double>(v.Whole); // as sqlite3_value_double reads it
+        return v;
+    }
 };
 constexpr const char* kRunPartType = "orv_runpart";
 
@@ -391,7 +409,30 @@ void FreeRunPart(void* part) {
     if (spare.size() < 256) spare.push_back(std::move(freed));
 }
 
-void FnRunPart(sqlite3_context* ctx, int argc, TArgs argv) {
+// The values of the arguments, the bytes of texts and blobs copied into the part.
+void KeepRunValues(TRunPart& part, int argc, TArgs argv) {
+    part.Values.reserve(static_cast<size_t>(argc));
+    size_t bytes = 0;
+    for (int k = 0; k < argc; ++k) {
+        part.Values.push_back(SqlValueOf(argv[k]));
+        bytes += part.Values.back().Bytes.size();
+    }
+    part.Bytes.reserve(bytes);
+    for (TSqlValue& v : part.Values) {
+        if (!v.Bytes.data()) continue;
+        const size_t at = part.Bytes.size();
+        part.Bytes.append(v.Bytes);
+        v.Bytes = std::string_view(part.Bytes.data() + at, v.Bytes.size());
+    }
+}
+
+// orv_runpart(n, a, b, ...): the n operands after the count (a constant first, JetSqlSumRuns.cpp).
+void FnRunPart(sqlite3_context* ctx, int args, TArgs counted) {
+    if (args < 1 || sqlite3_value_type(counted[0]) != SQLITE_INTEGER ||
+        sqlite3_value_int64(counted[0]) != args - 1)
+        return sqlite3_result_error(ctx, "orv_runpart takes the count of its operands first.", -1);
+    const int argc = args - 1;
+    const TArgs argv = counted + 1;
     auto& spare = SpareRunParts();
     std::unique_ptr<TRunPart> part;
     if (spare.empty()) {
@@ -402,19 +443,16 @@ void FnRunPart(sqlite3_context* ctx, int argc, TArgs argv) {
         part->Values.clear();
         part->Bytes.clear();
     }
-    part->Values.reserve(static_cast<size_t>(argc));
-    size_t bytes = 0;
-    for (int k = 0; k < argc; ++k) {
-        part->Values.push_back(SqlValueOf(argv[k]));
-        bytes += part->Values.back().Bytes.size();
-    }
-    part->Bytes.reserve(bytes);
-    for (TSqlValue& v : part->Values) {
-        if (!v.Bytes.data()) continue;
-        const size_t at = part->Bytes.size();
-        part->Bytes.append(v.Bytes);
-        v.Bytes = std::string_view(part->Bytes.data() + at, v.Bytes.size());
-    }
+    // Whole numbers only, their values alone, as long as they are; else every value.
+    part->Wholes.resize(static_cast<size_t>(argc));
+    int k = 0;
+    for (; k < argc && sqlite3_value_type(argv[k]) == SQLITE_INTEGER; ++k)
+        part->Wholes[static_cast<size_t>(k)] = sqlite3_value_int64(argv[k]);
+    part->AllWhole = k == argc;
+#if !defined(ORV_CHECKING)
+    if (!part->AllWhole)
+#endif
+        KeepRunValues(*part, argc, argv);
     sqlite3_result_pointer(ctx, part.release(), kRunPartType, FreeRunPart);
 }
 
@@ -423,6 +461,7 @@ void FnRunPart(sqlite3_context* ctx, int argc, TArgs argv) {
 struct TRunLayout {
     std::vector<unsigned char> IsPart; // by argument
     size_t Count = 0;
+    bool AnyPart = false;
 };
 
 // The operands of a run in order: the arguments after the codes, each a value or a part of values.
@@ -437,14 +476,15 @@ public:
         for (int k = 1; k < argc; ++k) {
             const TRunPart* part = PartOf(argv, k);
             layout.IsPart[static_cast<size_t>(k)] = part != nullptr;
-            layout.Count += part ? part->Values.size() : 1;
+            layout.Count += part ? part->Size() : 1;
+            layout.AnyPart = layout.AnyPart || part;
         }
         return layout;
     }
     // The next operand (there is one: the layout's Count tells how many).
     TSqlValue Next() {
         for (;;) {
-            if (Part && InPart < Part->Values.size()) return Part->Values[InPart++];
+            if (Part && InPart < Part->Size()) return Part->At(InPart++);
             InPart = 0;
             if (!Layout.IsPart[static_cast<size_t>(Arg)]) {
                 Part = nullptr;
@@ -453,6 +493,27 @@ public:
             Part = PartOf(Argv, Arg++);
         }
     }
+    // The next operands as far as they are the whole numbers of a part of whole numbers only
+    // (none where the next is no such part's), for SkipWholes to take.
+    std::span<const Int64> WholesAhead() {
+        if (Part && InPart == Part->Size() && static_cast<size_t>(Arg) < Layout.IsPart.size() &&
+            Layout.IsPart[static_cast<size_t>(Arg)]) {
+            Part = PartOf(Argv, Arg++);
+            InPart = 0;
+        }
+        if (!Part || !Part->AllWhole) return {};
+        return std::span<const Int64>(Part->Wholes).subspan(InPart);
+    }
+    // Takes n of the whole numbers WholesAhead gave.
+    void SkipWholes(size_t n) { InPart += n; }
+    // The next operands where they are the call's own arguments, none in parts (none otherwise),
+    // for SkipArguments to take.
+    std::span<sqlite3_value* const> ArgumentsAhead() const {
+        if (Layout.AnyPart) return {};
+        return std::span<sqlite3_value* const>(Argv + Arg, Layout.IsPart.size() - static_cast<size_t>(Arg));
+    }
+    // Takes n of the arguments ArgumentsAhead gave.
+    void SkipArguments(size_t n) { Arg += static_cast<int>(n); }
 
 private:
     static const TRunPart* PartOf(TArgs argv, int k) {
@@ -480,6 +541,24 @@ bool PlainAmountOf(const TSqlValue& v, Int64& raw) {
     return false;
 }
 
+// The plain steps (orv_add, orv_sub) of codes, at most `most`, over the whole numbers take gives
+// (false where the operand is none), added to sum: how many were taken; overflow where the sum
+// leaves 64 bits (the step's "Overflow"; sum is then no sum).
+template <class TTake>
+[[gnu::always_inline]] inline size_t PlainWholeSteps(const char* codes, size_t most, const TTake& take,
+                                                     Int64& sum, bool& overflow) {
+    Int64 s = sum, w = 0;
+    size_t n = 0;
+    for (; n < most && (codes[n] == '+' || codes[n] == '-') && take(n, w); ++n) {
+        if (codes[n] == '+' ? __builtin_add_overflow(s, w, &s) : __builtin_sub_overflow(s, w, &s)) {
+            overflow = true;
+            break;
+        }
+    }
+    sum = s;
+    return n;
+}
+
 // The run's steps, where a stretch of amount steps (orv_cadd, orv_csub) between numbers keeps its
 // sum in ten-thousandths instead of handing it from step to step through its stored form (a
 // double, read back as the same amount): a run of amounts took 2 to 4 times SQLite's own + over
@@ -501,6 +580,41 @@ TSumResult RunByStretches(const char* codes, size_t steps, TRunOperands operands
             if (r.Kind == SQLITE_TEXT) {
                 leftText.swap(r.Text);
                 left.Bytes = leftText;
+            }
+        }
+        if (!inAmounts && (inWhole || left.Kind == SQLITE_INTEGER)) {
+            // The plain steps over whole numbers in a tight loop (as the steps below take them one
+            // by one): the numbers of a part of whole numbers only, or the call's own arguments as
+            // far as they are whole numbers.
+            Int64 sum = inWhole ? whole : left.Whole;
+            bool overflow = false;
+            size_t n = 0;
+            if (const std::span<const Int64> wholes = operands.WholesAhead(); !wholes.empty()) {
+                const auto take = [&wholes](size_t at, Int64& w) {
+                    w = wholes[at];
+                    return true;
+                };
+                n = PlainWholeSteps(codes + k, std::min(wholes.size(), steps - k), take, sum, overflow);
+                operands.SkipWholes(n);
+            } else {
+                const std::span<sqlite3_value* const> args = operands.ArgumentsAhead();
+                const auto take = [&args](size_t at, Int64& w) {
+                    if (sqlite3_value_type(args[at]) != SQLITE_INTEGER) return false;
+                    w = sqlite3_value_int64(args[at]);
+                    return true;
+                };
+                n = PlainWholeSteps(codes + k, std::min(args.size(), steps - k), take, sum, overflow);
+                operands.SkipArguments(n);
+            }
+            if (overflow) {
+                r.Fail(kOverflowMessage);
+                return r;
+            }
+            if (n > 0) {
+                whole = sum;
+                inWhole = true;
+                k += n - 1; // and the loop's one
+                continue;
             }
         }
         const TSqlValue right = operands.Next();

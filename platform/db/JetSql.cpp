@@ -108,6 +108,8 @@ void RefuseLiteralPrefix(const TTokens& before, const String& lead, const String
 
 TTokens Tokenize(const String& sql) {
     TTokens out;
+    // About a token for every five characters: a statement's list grows once or not at all.
+    out.reserve(sql.size() / 5 + 8);
     size_t i = 0;
     const size_t n = sql.size();
     String lead;
@@ -252,7 +254,7 @@ bool IsBoundaryOp(const TToken& t) {
     if (t.Kind != TTok::Op) return false;
     static const char* ops[] = {",", "=", "<>", "<", ">", "<=", ">=", "!=", "==", ";"};
     for (const char* o : ops)
-        if (t.Text == o) return true;
+        if (IsOp(t, o)) return true;
     return false;
 }
 
@@ -1251,8 +1253,7 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
     if (dialect.SumRunSteps > 0) {
         FoldSumRuns(t, dialect.SumRunSteps);
         KeepNestingShallow(t);
-        KeepWithinFileParser(t);
-        if (!FileParserTakes(t)) throw EJetSqlTooComplex(kJetQueryTooComplex);
+        if (!KeepWithinFileParser(t)) throw EJetSqlTooComplex(kJetQueryTooComplex);
     } else if (dialect.ChainRunSteps > 0)
         SpellRunsForServer(t, schema.ColumnKind, dialect.ChainRunSteps);
     if (dialect.RespellsStatements) {
@@ -1276,11 +1277,21 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
         // ranked.
         const size_t select = ranked ? 4 : 0;
         const String key = dialect.KeyIsRowId && schema.IdentityKey ? schema.IdentityKey(result.UpdateTable) : String();
+        // The statement's text with the column put in after that SELECT (as the tokens would join:
+        // the token after it follows "," there as it followed the word, no blank added either way).
+        const size_t at = Join(t, 0, select + 1).size();
+        result.RowIdSql.reserve(result.Sql.size() + 32);
+        result.RowIdSql.append(result.Sql, 0, at);
+        result.RowIdSql += " " + RowIdOf(dialect, key) + " AS " + DoubleQuoted(JetRowIdColumn) + ",";
+        result.RowIdSql.append(result.Sql, at, String::npos);
+#if defined(ORV_CHECKING)
+        // The plain road: the column's tokens put in, the whole joined again.
         TTokens withRowId = t;
         withRowId.insert(withRowId.begin() + static_cast<std::ptrdiff_t>(select) + 1,
                          {Make(TTok::Ident, RowIdOf(dialect, key)), Make(TTok::Ident, "AS"),
                           Make(TTok::QIdent, DoubleQuoted(JetRowIdColumn)), Make(TTok::Op, ",", "")});
-        result.RowIdSql = Join(withRowId);
+        if (Join(withRowId) != result.RowIdSql) PlainRoadDiffers("rowid column", Join(withRowId), result.RowIdSql);
+#endif
     }
     return result;
 }

@@ -29,7 +29,7 @@
 //                                                          the nested calls above (orv_sub(orv_add(
 //                                                          a, b), c)), taken from the left, each
 //                                                          coded ("+" "-", "P" "M" for orv_cadd and
-//                                                          orv_csub), the operands in parts of 32
+//                                                          orv_csub), the operands in parts of 126
 //                                                          (orv_runpart) beyond 125 steps: SQLite
 //                                                          parses calls nested only about 30 deep
 //                                                          (the server's form: JetSqlServerRuns.cpp;

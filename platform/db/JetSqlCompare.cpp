@@ -17,7 +17,7 @@ namespace {
 bool IsComparisonOp(const TToken& t) {
     if (t.Kind != TTok::Op) return false;
     for (const char* o : {"=", "<>", "<", ">", "<=", ">=", "!=", "=="})
-        if (t.Text == o) return true;
+        if (IsOp(t, o)) return true;
     return false;
 }
 

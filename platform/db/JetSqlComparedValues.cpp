@@ -67,7 +67,7 @@ bool IsComparedName(const TToken& t) {
 bool IsComparingOp(const TToken& t) {
     if (t.Kind != TTok::Op) return false;
     for (const char* o : {"=", "<>", "<", ">", "<=", ">=", "!=", "=="})
-        if (t.Text == o) return true;
+        if (IsOp(t, o)) return true;
     return false;
 }
 

@@ -16,10 +16,16 @@
 namespace jetsql {
 namespace {
 
+// A word that makes a truth of what stands beside it (asked about every token of a value).
+bool IsTruthWord(const TToken& t) {
+    static const TWordSet words{"IS", "LIKE", "ILIKE", "GLOB", "IN", "BETWEEN", "EXISTS", "NOT", "AND", "OR"};
+    return words.Has(t);
+}
+
 bool IsComparison(const TToken& t) {
     if (t.Kind != TTok::Op) return false;
     for (const char* o : {"=", "<>", "<", ">", "<=", ">=", "!=", "=="})
-        if (t.Text == o) return true;
+        if (IsOp(t, o)) return true;
     return false;
 }
 
@@ -159,18 +165,17 @@ private:
         for (size_t i = b; i < e; i = Next(i, e, depth)) {
             if (depth != 0 || (IsOp(T[i], "(") && Match[i] < e)) continue;
             if (IsComparison(T[i])) return true;
-            for (const char* w : {"IS", "LIKE", "ILIKE", "GLOB", "IN", "BETWEEN", "EXISTS", "NOT", "AND", "OR"})
-                if (Is(T[i], w)) return true;
+            if (IsTruthWord(T[i])) return true;
         }
         return false;
     }
 
     // The end of the condition that starts at b after the word at `word` (WHERE, HAVING, ON, WHEN).
     size_t ConditionEnd(size_t word, size_t b, size_t e) const {
-        static const char* const afterWhere[] = {"GROUP",  "ORDER", "HAVING", "UNION",  "INTERSECT",
-                                                 "EXCEPT", "LIMIT", "FETCH",  "OFFSET", "WINDOW"};
-        static const char* const afterOn[] = {"JOIN",  "LEFT",  "RIGHT", "INNER",  "CROSS", "FULL",
-                                              "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "LIMIT"};
+        static const TWordSet afterWhere{"GROUP",  "ORDER", "HAVING", "UNION",  "INTERSECT",
+                                         "EXCEPT", "LIMIT", "FETCH",  "OFFSET", "WINDOW"};
+        static const TWordSet afterOn{"JOIN",  "LEFT",  "RIGHT", "INNER",  "CROSS", "FULL",
+                                      "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "LIMIT"};
         const bool on = Is(T[word], "ON"), when = Is(T[word], "WHEN");
         int depth = 0;
         for (size_t i = b; i < e; i = Next(i, e, depth)) {
@@ -182,25 +187,21 @@ private:
                 continue;
             }
             if (on && IsOp(T[i], ",")) return i;
-            for (const char* w : afterWhere)
-                if (!on && Is(T[i], w)) return i;
-            for (const char* w : afterOn)
-                if (on && Is(T[i], w)) return i;
+            if ((on ? afterOn : afterWhere).Has(T[i])) return i;
         }
         return e;
     }
 
     // The end of a value that starts at b: a "," or ")" of its level, or a word that ends a value.
     size_t ValueEnd(size_t b, size_t e) const {
-        static const char* const ends[] = {"FROM", "AS",  "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "THEN",
-                                           "ELSE", "END", "WHEN",  "LIMIT", "INTO",  "AND",    "OR",    "ON"};
+        static const TWordSet ends{"FROM", "AS",  "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "THEN",
+                                   "ELSE", "END", "WHEN",  "LIMIT", "INTO",  "AND",    "OR",    "ON"};
         int depth = 0;
         for (size_t i = b; i < e; i = Next(i, e, depth)) {
             if (IsOp(T[i], ")") && depth == 0) return i;
             if (depth != 0 || IsOp(T[i], "(")) continue;
             if (IsOp(T[i], ",") || IsOp(T[i], ";")) return i;
-            for (const char* w : ends)
-                if (Is(T[i], w)) return i;
+            if (ends.Has(T[i])) return i;
         }
         return e;
     }
@@ -461,8 +462,7 @@ bool YieldsTruth(const TTokens& t, size_t b, size_t e) {
         if (IsOp(t[i], ")")) --depth;
         if (depth != 0) continue;
         if (IsComparison(t[i])) return true;
-        for (const char* w : {"IS", "LIKE", "ILIKE", "GLOB", "IN", "BETWEEN", "EXISTS", "NOT", "AND", "OR"})
-            if (Is(t[i], w)) return true;
+        if (IsTruthWord(t[i])) return true;
     }
     return false;
 }

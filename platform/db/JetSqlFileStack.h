@@ -42,7 +42,8 @@ inline constexpr int kNestingTriedOnFile = 20;
 // Keeps each expression of a statement in the file's words within the file's parser: a call or
 // group nested beyond what it takes is worked out first, in order, by a step of one call that holds
 // all of them (orv_steps), and stands as the value that step kept (orv_kept); the last pass for the
-// file (JetSqlFileSteps.cpp).
-void KeepWithinFileParser(TTokens& t);
+// file (JetSqlFileSteps.cpp). Tells whether the file's parser takes the statement then
+// (FileParserTakes, counted once).
+bool KeepWithinFileParser(TTokens& t);
 
 } // namespace jetsql

@@ -641,16 +641,19 @@ bool ReadsOrWrites(const TTokens& t) {
 
 } // namespace
 
-void KeepWithinFileParser(TTokens& t) {
-    if (!ReadsOrWrites(t) || FileParserTakes(t)) return;
+bool KeepWithinFileParser(TTokens& t) {
+    if (!ReadsOrWrites(t)) return FileParserTakes(t);
+    if (FileParserTakes(t)) return true;
     int places = 0;
     // A place of its own inside an expression that took steps is looked at again where it then
     // stands; a few rounds settle the deepest statements.
-    for (int round = 0; round < 8 && !FileParserTakes(t); ++round) {
+    for (int round = 0; round < 8; ++round) {
         TTokens out;
         if (!TStepsPass(t, places).Run(out)) break;
         t = std::move(out);
+        if (FileParserTakes(t)) return true;
     }
+    return FileParserTakes(t);
 }
 
 } // namespace jetsql

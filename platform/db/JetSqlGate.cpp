@@ -111,11 +111,18 @@ constexpr const char* kEngineWords[] = {
 constexpr const char* kEngineColumns[] = {"rowid", "_rowid_", "oid", "ctid", "xmin", "xmax", "cmin", "cmax", "tableoid"};
 
 // Tables the engines answer by their own: their catalogs, and the tables SQLite makes of functions.
+// (Asked about every name: compared in place, as StartsText and SameText compare an ASCII word.)
 bool IsEngineTable(const String& name) {
+    const auto startsWith = [&name](const char* prefix) {
+        size_t i = 0;
+        for (; prefix[i] != '\0'; ++i)
+            if (i == name.size() || UpCase(name[i]) != UpCase(prefix[i])) return false;
+        return true;
+    };
     for (const char* prefix : {"pg_", "sqlite_", "pragma_"})
-        if (StartsText(prefix, name)) return true;
+        if (startsWith(prefix)) return true;
     for (const char* table : {"json_each", "json_tree", "dbstat", "generate_series", "carray"})
-        if (SameText(table, name)) return true;
+        if (SameWord(name, table)) return true;
     return false;
 }
 
@@ -137,7 +144,7 @@ bool IsEngineWord(const TToken& t) {
 
 bool IsEngineColumn(const String& name) {
     for (const char* c : kEngineColumns)
-        if (SameText(c, name)) return true;
+        if (SameWord(name, c)) return true;
     return false;
 }
 
@@ -147,7 +154,7 @@ bool IsNameWord(const TToken& t) {
 
 bool IsJetOperator(const TToken& t) {
     for (const char* op : {"(", ")", ",", ".", ";", "+", "-", "*", "/", "\\", "^", "&", "=", "<>", "<", ">", "<=", ">="})
-        if (t.Text == op) return true;
+        if (IsOp(t, op)) return true;
     return false;
 }
 
@@ -252,8 +259,8 @@ public:
                 break;
             case TTok::Ident:
                 if (Is(tok, "FROM")) fromList.back() = true;
-                if (IsOneOf(tok, {"SELECT", "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "SET", "VALUES"}))
-                    fromList.back() = false;
+                static const TWordSet clauses{"SELECT", "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "SET", "VALUES"};
+                if (clauses.Has(tok)) fromList.back() = false;
                 if (const TJetWord* w = JetWord(tok)) {
                     CheckWord(i, *w, defines);
                     break;

@@ -7,8 +7,9 @@
 //                                    ->  orv_addrun('+PM', a, b, c, d)
 // "+" orv_add, "-" orv_sub, "P" orv_cadd, "M" orv_csub. A call takes so many steps at most
 // (TSqlDialect::SumRunSteps, as SQLite's calls take 127 arguments). A longer run hands its operands
-// over in parts, each a call of orv_runpart of up to 32 of them, which orv_addrun takes in order:
-//   orv_addrun('+PM...', orv_runpart(a, b, ...), orv_runpart(...), ...)
+// over in parts, each a call of orv_runpart of their count and up to 126 of them, which orv_addrun
+// takes in order:
+//   orv_addrun('+PM...', orv_runpart(126, a, b, ...), orv_runpart(...), ...)
 // so a run of 4,000 terms (the longest either engine takes) is two calls deep, as one of 3 is one.
 // A single step stays its call of two. A result column named by its expression keeps the name the
 // nested calls gave it.
@@ -58,11 +59,13 @@ public:
 
 private:
     // SQLite's calls take 127 arguments: a call its codes and 126 parts, enough for the longest run
-    // (kRunTermsAtMost). A part takes 32 operands: SQLite keeps a call's constant arguments (a
-    // number, a text, a parameter) in registers of the call's own only where one of its first 32
-    // arguments is constant; else they lie in the registers the call lends to the call beside it,
-    // whose arguments overwrite them row by row.
-    static constexpr size_t kPartOperands = 32, kCallParts = 126;
+    // (kRunTermsAtMost); a part its count and 126 operands. The count, a constant, comes first:
+    // SQLite keeps a call's constant arguments (a number, a text, a parameter) in registers of the
+    // call's own only where one of its first 32 arguments is constant; else they lie in the
+    // registers the call lends to the call beside it, whose arguments overwrite them row by row.
+    // (Parts of 126 instead of 32 made a run of whole numbers of 650 to 4,000 terms 11 to 15%
+    // cheaper: SQLite's call of a part costs as much as a few operands.)
+    static constexpr size_t kPartOperands = 126, kCallParts = 126;
     static_assert(kRunTermsAtMost <= kCallParts * kPartOperands);
 
     void FoldRun(const TSumRun& run) override {
@@ -72,22 +75,23 @@ private:
         Out.push_back(Make(TTok::Ident, "orv_addrun", T[run.Begin].Lead));
         Out.push_back(Make(TTok::Op, "(", ""));
         Out.push_back(Make(TTok::Str, "'" + codes + "'", ""));
-        // The operands one by one, or in parts (a part's first right after its parenthesis).
+        // The operands one by one, or in parts (each its count first).
         const bool inParts = run.Steps.size() > StepsPerCall;
         for (size_t o = 0; o <= run.Steps.size(); ++o) {
             const bool opens = inParts && o % kPartOperands == 0;
             if (opens && o > 0) Out.push_back(Make(TTok::Op, ")", ""));
             Out.push_back(Make(TTok::Op, ",", ""));
             if (opens) {
+                const size_t count = std::min(kPartOperands, run.Steps.size() + 1 - o);
                 Out.push_back(Make(TTok::Ident, "orv_runpart"));
                 Out.push_back(Make(TTok::Op, "(", ""));
+                Out.push_back(Make(TTok::Num, std::to_string(count), ""));
+                Out.push_back(Make(TTok::Op, ",", ""));
             }
-            const size_t at = Out.size();
             if (o == 0)
                 Operand(run.BaseBegin, run.BaseEnd);
             else
                 Operand(run.Steps[o - 1].Begin, run.Steps[o - 1].End);
-            if (opens && at < Out.size()) Out[at].Lead.clear();
         }
         if (inParts) Out.push_back(Make(TTok::Op, ")", ""));
         Out.push_back(Make(TTok::Op, ")", ""));

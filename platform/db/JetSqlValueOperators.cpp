@@ -72,9 +72,10 @@ size_t NotOperandEnd(const TTokens& t, size_t i) {
             between = false;
             continue;
         }
-        if (IsAnyOf(t[j], {"AND", "OR", "XOR", "EQV", "IMP", "FROM", "AS", "WHERE", "GROUP", "ORDER", "HAVING",
-                           "UNION", "THEN", "ELSE", "END", "WHEN", "LIMIT", "INTO", "ON", "JOIN"}))
-            return j;
+        static const TWordSet ends{"AND",   "OR",    "XOR",    "EQV",   "IMP",   "FROM",  "AS",
+                                   "WHERE", "GROUP", "ORDER",  "HAVING", "UNION", "THEN",  "ELSE",
+                                   "END",   "WHEN",  "LIMIT",  "INTO",  "ON",    "JOIN"};
+        if (ends.Has(t[j])) return j;
     }
     return t.size();
 }
@@ -99,11 +100,13 @@ void RewriteNotOfValues(TTokens& t) {
 bool EndsExpression(const TTokens& t, size_t i) {
     if (IsOp(t[i], ",") || IsOp(t[i], ";")) return true;
     if ((Is(t[i], "LEFT") || Is(t[i], "RIGHT")) && i + 1 < t.size() && IsOp(t[i + 1], "(")) return false;
-    return IsAnyOf(t[i], {"SELECT", "FROM",  "WHERE",  "GROUP",  "ORDER",  "BY",        "HAVING", "UNION",
-                          "THEN",   "ELSE",  "WHEN",   "AS",     "ON",     "JOIN",      "INNER",  "LEFT",
-                          "RIGHT",  "OUTER", "CROSS",  "LIMIT",  "OFFSET", "FETCH",     "INTO",   "SET",
-                          "VALUES", "TOP",   "INSERT", "UPDATE", "DELETE", "DISTINCT",  "INTERSECT",
-                          "EXCEPT", "DISTINCTROW"});
+    // (Asked about every token of a statement: one look-up in a set.)
+    static const TWordSet ends{"SELECT", "FROM",  "WHERE",  "GROUP",  "ORDER",  "BY",        "HAVING", "UNION",
+                               "THEN",   "ELSE",  "WHEN",   "AS",     "ON",     "JOIN",      "INNER",  "LEFT",
+                               "RIGHT",  "OUTER", "CROSS",  "LIMIT",  "OFFSET", "FETCH",     "INTO",   "SET",
+                               "VALUES", "TOP",   "INSERT", "UPDATE", "DELETE", "DISTINCT",  "INTERSECT",
+                               "EXCEPT", "DISTINCTROW"};
+    return ends.Has(t[i]);
 }
 
 // The END of the CASE at i (its own, past the CASEs within it), or t.size().
@@ -332,8 +335,9 @@ bool TruthAt(const TTokens& t, const std::vector<size_t>& match, size_t b, size_
         }
         if (t[i].Kind == TTok::Op)
             for (const char* o : {"=", "<>", "<", ">", "<=", ">=", "!=", "=="})
-                if (t[i].Text == o) return true;
-        if (IsAnyOf(t[i], {"IS", "LIKE", "ILIKE", "GLOB", "IN", "BETWEEN", "EXISTS", "NOT", "AND", "OR"})) return true;
+                if (IsOp(t[i], o)) return true;
+        static const TWordSet truths{"IS", "LIKE", "ILIKE", "GLOB", "IN", "BETWEEN", "EXISTS", "NOT", "AND", "OR"};
+        if (truths.Has(t[i])) return true;
     }
     return false;
 }
@@ -341,7 +345,7 @@ bool TruthAt(const TTokens& t, const std::vector<size_t>& match, size_t b, size_
 bool IsValueComparison(const TToken& t) {
     if (t.Kind != TTok::Op) return false;
     for (const char* o : {"=", "<>", "<", ">", "<=", ">=", "!=", "=="})
-        if (t.Text == o) return true;
+        if (IsOp(t, o)) return true;
     return false;
 }
 
@@ -512,22 +516,32 @@ void RewriteValueOperators(TTokens& t, const TJetColumnKindOf& columnKind) {
     const auto names = [select](const TTokens& s) {
         std::vector<String> texts;
         if (!Is(s[0], "SELECT")) return texts;
-        TTokens numbered = s;
-        std::vector<String> params;
-        for (TToken& tok : numbered)
-            if (tok.Kind == TTok::Param) tok.Text = "?" + std::to_string(ParamPlace(params, tok.Text) + 1);
+        // (Copied to be numbered only where the statement has parameters.)
+        const bool anyParam = std::any_of(s.begin(), s.end(), [](const TToken& tok) { return tok.Kind == TTok::Param; });
+        TTokens numbered;
+        if (anyParam) {
+            numbered = s;
+            std::vector<String> params;
+            for (TToken& tok : numbered)
+                if (tok.Kind == TTok::Param) tok.Text = "?" + std::to_string(ParamPlace(params, tok.Text) + 1);
+        }
         for (const auto& [b, e] : SelectItems(s, select))
-            texts.push_back(ItemHasAlias(s, b, e) ? String() : Join(numbered, b, e));
+            texts.push_back(ItemHasAlias(s, b, e) ? String() : Join(anyParam ? numbered : s, b, e));
         return texts;
     };
     const std::vector<String> before = names(t);
 
-    t = TLogicPass(t).Made();
+    // Each pass makes a copy of the statement; one that would copy it unchanged is left out: the
+    // logic pass where no Not, And or Or stands, the signs' where no "-" does.
+    if (std::any_of(t.begin(), t.end(), [](const TToken& tok) { return IsJoiner(tok) || Is(tok, "NOT"); }))
+        t = TLogicPass(t).Made();
     TruthsAsValues(t);
-    TTokens signed_;
-    signed_.reserve(t.size());
-    TSignPass(t, columnKind).Copy(0, t.size(), signed_);
-    t = std::move(signed_);
+    if (std::any_of(t.begin(), t.end(), [](const TToken& tok) { return IsOp(tok, "-"); })) {
+        TTokens signed_;
+        signed_.reserve(t.size());
+        TSignPass(t, columnKind).Copy(0, t.size(), signed_);
+        t = std::move(signed_);
+    }
 
     if (before.empty()) return;
     const std::vector<String> after = names(t);

@@ -37,6 +37,32 @@
 #endif
 #include <unistd.h>
 
+// The schema's stamp (PRAGMA schema_version) read for a translation (FollowSchema). Its statement,
+// stepped and not yet reset, keeps the read transaction it began open: a select translated under
+// the stamp is prepared and takes its first step inside it, so it reads the very schema its
+// translation was made for, and the file's locks are taken once for both (not once for the stamp,
+// again for the statement). Anything else the connection does ends the hold first, so no other
+// statement reads an older state of the file than it would have read without it.
+struct TStampHold {
+    sqlite3_stmt* Stmt = nullptr; // prepared once a handle
+    bool Open = false;            // stepped, not reset
+    Int64 Number = 0;             // raised at every hold: a statement prepared in one knows it
+    std::shared_ptr<const TJetStatement> For; // the translation made under it
+    // Whether a statement of the text sql is prepared for the hold's translation.
+    bool Serves(const String& sql) const { return Open && For && (sql == For->Sql || sql == For->RowIdSql); }
+    void End() {
+        if (!Open) return;
+        sqlite3_reset(Stmt);
+        Open = false;
+        For.reset();
+    }
+    void Finalize() {
+        End();
+        sqlite3_finalize(Stmt);
+        Stmt = nullptr;
+    }
+};
+
 // Finished statements by their text, to be reused. The most recently finished are kept: when
 // more than kLimit are idle, the one finished longest ago is finalized, so that the statements a
 // session uses now stay prepared however many others it met before.
@@ -51,6 +77,8 @@ struct TStatementCache {
     std::unordered_multimap<std::string_view, std::list<TIdle>::iterator> ByText;
     // Statements the connection compiled (a statement taken from here is not compiled again).
     Int64 Compiled = 0;
+    // The stamp's statement of the handle; statements see it while the connection lives.
+    std::shared_ptr<TStampHold> Hold = std::make_shared<TStampHold>();
 
     // An idle statement of the text, taken out of the cache; nullptr when there is none.
     sqlite3_stmt* Take(const String& sql) {
@@ -78,6 +106,7 @@ struct TStatementCache {
         Recent.erase(oldest);
     }
     void Clear() {
+        Hold->Finalize();
         for (TIdle& e : Recent)
             sqlite3_finalize(e.Stmt);
         ByText.clear();
@@ -110,6 +139,9 @@ struct TSqliteStatement::TImpl {
     sqlite3* Db = nullptr;
     String Sql;
     std::weak_ptr<TStatementCache> Cache;
+    // The connection's stamp hold, and the hold this statement was prepared in (0: none).
+    std::shared_ptr<TStampHold> Hold;
+    Int64 PreparedInHold = 0;
     // Set when the connection reads its file as it stands.
     std::shared_ptr<const TStandingFile> Standing;
 };
@@ -722,6 +754,7 @@ void WriteThroughHiddenCopy(const String& fileName, int mode, const std::functio
 void TSqliteDatabase::BackupTo(const String& fileName, const std::function<void(const String& copy)>& check) {
     if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
     if (FTransactionLevel > 0) throw EDatabaseError("A backup cannot be made inside a transaction.");
+    FImpl->Cache->Hold->End();
     // The copy holds what the database holds: it may be read by whoever may read the database.
     struct stat source {};
     const int mode = ::stat(NormalizePath(FFileName).c_str(), &source) == 0 ? static_cast<int>(source.st_mode & 07777) : -1;
@@ -997,6 +1030,7 @@ const String& TSqliteDatabase::Damage() {
     // A file read as it stands that another program wrote into during the check is checked again,
     // opened anew: what the check read may be half old, half new.
     String found;
+    FImpl->Cache->Hold->End();
     for (int attempt = 1;; ++attempt) {
         FollowOtherPrograms();
         found = QuickCheck(FImpl->Db);
@@ -1011,7 +1045,9 @@ bool TSqliteDatabase::StatementsUnderWay() const {
     size_t statements = 0;
     for (sqlite3_stmt* st = sqlite3_next_stmt(FImpl->Db, nullptr); st; st = sqlite3_next_stmt(FImpl->Db, st))
         ++statements;
-    return statements > FImpl->Cache->Recent.size();
+    // (The stamp's statement, when idle, is not one.)
+    const TStampHold& hold = *FImpl->Cache->Hold;
+    return statements > FImpl->Cache->Recent.size() + (hold.Stmt && !hold.Open ? 1 : 0);
 }
 
 void TSqliteDatabase::FollowOtherPrograms() {
@@ -1049,6 +1085,7 @@ const TSqlDialect& TSqliteDatabase::Dialect() const {
 int TSqliteDatabase::ExecuteSql(const String& sql) {
     NotifyStatement(sql);
     if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
+    FImpl->Cache->Hold->End();
     FollowOtherPrograms();
     const TDbWait wait(false);
     try {
@@ -1064,6 +1101,8 @@ int TSqliteDatabase::ExecuteSql(const String& sql) {
 std::unique_ptr<TDbStatement> TSqliteDatabase::Prepare(const String& sql) {
     if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
     NotifyStatement(sql);
+    TStampHold& hold = *FImpl->Cache->Hold;
+    if (!hold.Serves(sql)) hold.End();
     FollowOtherPrograms();
     sqlite3_stmt* st = FImpl->Cache->Take(sql);
     if (!st) {
@@ -1086,6 +1125,8 @@ std::unique_ptr<TDbStatement> TSqliteDatabase::Prepare(const String& sql) {
     impl->Db = FImpl->Db;
     impl->Sql = sql;
     impl->Cache = FImpl->Cache;
+    impl->Hold = FImpl->Cache->Hold;
+    if (hold.Open) impl->PreparedInHold = hold.Number;
     impl->Standing = FImpl->Standing;
     return std::unique_ptr<TSqliteStatement>(new TSqliteStatement(std::move(impl)));
 }
@@ -1095,18 +1136,23 @@ Int64 TSqliteDatabase::StatementsCompiled() const {
 }
 
 void TSqliteDatabase::FollowSchema() {
-    if (!FImpl->Db || FImpl->StampHeld) return;
-    // Through the statement cache, not Prepare: no statement of the program's.
-    static const String kStampSql = "PRAGMA schema_version";
-    sqlite3_stmt* st = FImpl->Cache->Take(kStampSql);
-    if (!st && sqlite3_prepare_v3(FImpl->Db, kStampSql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
-        st = nullptr;
+    if (!FImpl->Db) return;
+    TStampHold& hold = *FImpl->Cache->Hold;
+    hold.End();
+    if (FImpl->StampHeld) return;
+    if (!hold.Stmt && sqlite3_prepare_v3(FImpl->Db, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &hold.Stmt,
+                                         nullptr) != SQLITE_OK) {
+        sqlite3_finalize(hold.Stmt);
+        hold.Stmt = nullptr;
     }
-    const Int64 stamp = st && sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
-    if (st) {
-        sqlite3_reset(st);
-        FImpl->Cache->Put(kStampSql, st);
+    const Int64 stamp = hold.Stmt && sqlite3_step(hold.Stmt) == SQLITE_ROW ? sqlite3_column_int64(hold.Stmt, 0) : -1;
+    // Held for the statement translated next, outside the connection's transaction (inside, its
+    // own transaction holds the file) and where the file is not read as it stands (its statements
+    // may open it anew).
+    if (hold.Stmt) {
+        hold.Open = true;
+        ++hold.Number;
+        if (stamp < 0 || FTransactionLevel > 0 || FImpl->Reading) hold.End();
     }
     // A stamp that cannot be read (the file busy or damaged, which the statement then meets
     // itself): nothing learnt before is trusted, and what is learnt now is forgotten at the next
@@ -1121,7 +1167,11 @@ void TSqliteDatabase::FollowSchema() {
 std::shared_ptr<const TJetStatement> TSqliteDatabase::Translate(const String& jetSql,
                                                                 const std::vector<bool>& moneyParams) {
     FollowSchema();
-    return FImpl->Translations.Lookup(JetTranslationKey(jetSql, moneyParams), [&](bool& keep) {
+    // A text refused, or failing its translation, leaves no read open behind it.
+    const auto endHold = [this] {
+        if (FImpl->Db) FImpl->Cache->Hold->End();
+    };
+    const auto translate = [&](bool& keep) {
         // A table not (yet) in the database is not remembered, and neither is a statement naming one.
         bool complete = true;
         // The columns of a table by their names in lower case; nullptr when the file has no such table.
@@ -1161,7 +1211,25 @@ std::shared_ptr<const TJetStatement> TSqliteDatabase::Translate(const String& je
             std::make_shared<const TJetStatement>(TranslateJetSql(jetSql, schema, SqliteDialect(), moneyParams));
         keep = complete && !made->ChangesSchema;
         return made;
-    });
+    };
+    std::shared_ptr<const TJetStatement> translated;
+    try {
+        translated = FImpl->Translations.Lookup(JetTranslationKey(jetSql, moneyParams), translate);
+    } catch (...) {
+        endHold();
+        throw;
+    }
+    // The stamp's read transaction goes on only for a select: a statement that writes would have
+    // to turn it into a write transaction, which fails at once (not after the lock's wait) where
+    // another connection wrote since it began.
+    TStampHold& hold = *FImpl->Cache->Hold;
+    if (FImpl->Db && hold.Open) {
+        if (translated->IsSelect && translated->IntoTable.empty())
+            hold.For = translated;
+        else
+            hold.End();
+    }
+    return translated;
 }
 
 void TSqliteDatabase::ForgetSchema() {
@@ -1506,13 +1574,22 @@ void TSqliteStatement::Reset() {
 
 bool TSqliteStatement::Step() {
     const TDbWait wait(false);
+    // The stamp's hold: a statement prepared in it takes its first step inside it and then ends
+    // it; any other statement ends it first.
+    TStampHold& hold = *FImpl->Hold;
+    const bool inHold = hold.Open && FImpl->PreparedInHold == hold.Number;
+    FImpl->PreparedInHold = 0;
+    if (!inHold) hold.End();
     const int rc = sqlite3_step(FImpl->Stmt);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) {
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+        if (inHold) hold.End();
+        if (rc == SQLITE_ROW) return true;
         CheckStandingRead(FImpl->Standing.get(), rc);
         return false;
     }
     const String msg = sqlite3_errmsg(FImpl->Db);
+    // (The statement's reset gives the connection its error again after the hold's.)
+    if (inHold) hold.End();
     sqlite3_reset(FImpl->Stmt);
     CheckStandingRead(FImpl->Standing.get(), rc);
     RaiseSqliteError(FImpl->Db, rc, msg);

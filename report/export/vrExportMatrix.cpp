@@ -48,6 +48,10 @@ void TvrIEMatrix::Prepare() {
     FWork->Prepare();
 }
 
+bool TvrIEMatrix::TextsAgain(const std::vector<TvrReportComponent*>& views) {
+    return FWork->TextsAgain(views);
+}
+
 void TvrIEMatrix::Clear() {
     FWork->Clear();
 }
@@ -220,6 +224,9 @@ size_t TvrIEMWork::StoreBuilt(const Integer* placement, const TWideStrings* line
 }
 
 void TvrIEMWork::Clear() {
+    FAgain.clear();
+    FAgainOk = true;
+    FAgainPrepared = false;
     ForgetRecords();
     FStore.Clear();
     M.FObjectCount = 0;
@@ -504,6 +511,7 @@ void TvrIEMWork::AddObject(TvrReportComponent* view) {
     TPlacedLook* placed = position < FPlacedLooks.size() ? &FPlacedLooks[position] : nullptr;
     const UInt64 lookStamp = view->LookStamp();
     const bool shortcuts = vrShortcutsOn();
+    FAgainPrepared = false;
     const bool knownLook = shortcuts && placed && placed->View == view && placed->Stamp == lookStamp &&
                            placed->DotMatrixFonts == M.DotMatrixFonts;
     bool background = false;
@@ -517,15 +525,21 @@ void TvrIEMWork::AddObject(TvrReportComponent* view) {
         line = nullptr;
     } else {
         background = vrPageBackgroundName(view->Name());
-        if (background && !M.PageBackground) return;
+        if (background && !M.PageBackground) {
+            if (FAgain.size() >= MostAgain) FAgainOk = false;
+            if (FAgainOk) FAgain.push_back({view, lookStamp, {}, {}, {}, {}, -1, false, false});
+            return;
+        }
         const TKind kind = KindOf(view);
         memo = kind.Memo ? static_cast<TvrCustomMemoView*>(view) : nullptr;
         if (memo && memo->Frame()->DropShadow()) {
+            FAgainOk = false;
             AddShadow(memo);
             return;
         }
         if (auto* shape = kind.Shape ? static_cast<TvrShapeView*>(view) : nullptr;
             shape && shape->Shape == skRectangle) {
+            FAgainOk = false;
             AddRectangle(shape);
             return;
         }
@@ -539,11 +553,14 @@ void TvrIEMWork::AddObject(TvrReportComponent* view) {
     Extended ends[2]; // right, bottom
     Extended absLeft, absTop; // kept for the text's wrapping
     view->AbsPosition(absLeft, absTop);
+    TPlacedAgain again{view, lookStamp, TvrExtendedBits(absLeft), TvrExtendedBits(absTop), {}, {}, -1, false, false};
     {
         Extended l = absLeft < 0 ? 0 : absLeft;
         Extended t = absTop < 0 ? M.PageOffsetY : absTop + M.PageOffsetY;
         Extended w = view->Width();
         Extended h = view->Height();
+        again.Width = TvrExtendedBits(w);
+        again.Height = TvrExtendedBits(h);
         if (straightLine) {
             if (w < 0) {
                 l += w;
@@ -586,6 +603,7 @@ void TvrIEMWork::AddObject(TvrReportComponent* view) {
         }
     }
     if (decides.Link) { // (else the record's link stays empty, as made)
+        FAgainOk = false;
         obj->Hyperlink = v->URL();
         if (M.OwnerReport && obj->Hyperlink[0] == '#') {
             auto* pages = dynamic_cast<TvrPreviewPages*>(M.OwnerReport->PreparedPages());
@@ -598,13 +616,16 @@ void TvrIEMWork::AddObject(TvrReportComponent* view) {
     const TWideStrings* text = nullptr;
     if (textObject) {
         const bool htmlTags = decides.HtmlTags;
-        if (M.WrapLines || (M.StripHtmlTags && htmlTags)) {
+        again.Text = true;
+        again.Wrapped = M.WrapLines || (M.StripHtmlTags && htmlTags);
+        if (again.Wrapped) {
             text = &memo->WrappedTextAt(FWrappedLines, absLeft, absTop);
         } else {
             text = memo->Memo(); // the text as it is (GetWrappedText unwrapped)
         }
         if (!M.StripHtmlTags) obj->HtmlMarkup = htmlTags;
         if (decides.Oem) {
+            FAgainOk = false;
             obj->Lines.Assign(*text);
             text = nullptr;
             for (Integer i = 0; i < obj->Lines.Count(); ++i) {
@@ -613,12 +634,14 @@ void TvrIEMWork::AddObject(TvrReportComponent* view) {
             }
         }
     } else if (!straightLine && M.TakePictures && (!background || M.PageBackgroundPicture)) {
+        FAgainOk = false;
         DrawPicture(view, *obj);
         ends[0] = obj->Left + obj->Width;
         ends[1] = obj->Top + obj->Height;
     }
 
     if ((FHeaderBand || FFooterBand) && view->Parent()) {
+        FAgainOk = false;
         obj->InHeader = view->Parent() == reinterpret_cast<TvrComponent*>(FHeaderBand);
         obj->InFooter = view->Parent() == reinterpret_cast<TvrComponent*>(FFooterBand);
     }
@@ -632,12 +655,53 @@ void TvrIEMWork::AddObject(TvrReportComponent* view) {
     if (M.MaxRight < ends[0]) M.MaxRight = ends[0];
     if (l < M.LeastLeft) M.LeastLeft = l;
     if (l < M.ContentLeft || M.ContentLeft == 0) M.ContentLeft = l;
-    StoreBuiltInline(nullptr, text, shortcuts);
+    again.Record = static_cast<std::int64_t>(StoreBuiltInline(nullptr, text, shortcuts));
+    if (FStore.Recs[static_cast<size_t>(again.Record)].Flags & TStore::fAside) FAgainOk = false;
+    if (FAgain.size() >= MostAgain) FAgainOk = false;
+    if (FAgainOk) FAgain.push_back(again);
+}
+
+bool TvrIEMWork::TextsAgain(const std::vector<TvrReportComponent*>& views) {
+    if (!FAgainOk || !FAgainPrepared || views.size() != FAgain.size() || !vrShortcutsOn()) return false;
+    // The texts before are given up as Clear gives them up (every record takes its text anew).
+    ForgetRecords();
+    FStore.Texts.Clear();
+    for (size_t i = 0; i < views.size(); ++i) {
+        const TPlacedAgain& again = FAgain[i];
+        TvrReportComponent* const view = views[i];
+        if (view != again.View) return false;
+        if (again.Record < 0) {
+            // (Left out by its name, which the look stamp does not follow.)
+            if (!vrPageBackgroundName(view->Name())) return false;
+            continue;
+        }
+        Extended absLeft, absTop;
+        view->AbsPosition(absLeft, absTop);
+        const Extended width = view->Width(), height = view->Height();
+        if (view->LookStamp() != again.Stamp ||
+            (vrBytesDiffer(absLeft, again.Left) | vrBytesDiffer(absTop, again.Top) |
+             vrBytesDiffer(width, again.Width) | vrBytesDiffer(height, again.Height)) != 0)
+            return false;
+        if (!again.Text) continue;
+        auto* const memo = static_cast<TvrCustomMemoView*>(view);
+        const TWideStrings& lines = again.Wrapped ? memo->WrappedTextAt(FWrappedLines, absLeft, absTop) : *memo->Memo();
+        TStore::TRec& r = FStore.Recs[static_cast<size_t>(again.Record)];
+        // (Its place on the page is its store index: no page was ended.)
+        r.Text = FStore.Texts.KeepAt(static_cast<size_t>(again.Record), lines);
+        r.Written = 0;
+        if (r.Text == 0 && lines.Count() > 0) return false; // kept aside on the plain road
+    }
+    FAgainPrepared = true;
+#if defined(ORV_CHECKING)
+    vrMatricesTakenAgain.fetch_add(1, std::memory_order_relaxed);
+#endif
+    return true;
 }
 
 Integer TvrIEMWork::AddPage(TPrinterOrientation orientation, bool mirrorMargins, Integer pageIndex,
                              Extended bottom, Extended right, Extended top, Extended left, Extended height,
                              Extended width) {
+    FAgainOk = false;
     M.PageOffsetY = M.MaxBottom;
     FPageFirst = FStore.Recs.Size();
     auto page = std::make_unique<TvrIEMPage>();

@@ -50,6 +50,7 @@
 #include "report/vrClassView.h"
 
 #include <memory>
+#include <vector>
 
 class TBitmap;
 class TMetafile;
@@ -185,6 +186,19 @@ public:
     Integer AddPage(TPrinterOrientation orientation, bool mirrorMargins, Integer pageIndex, Extended bottom,
                     Extended right, Extended top, Extended left, Extended height, Extended width);
     void Prepare();
+    // A page laid out like the one the matrix holds, its texts new: when `views` are the objects
+    // placed since Clear, in that order, each the same object with the same look stamp, position
+    // and size as then, every one of them a text object placed the plain way (one record, no link,
+    // no OEM font, no text kept aside) or another object kept without a picture or left out as the
+    // page's background, no page ended and Prepare having cut none into fragments, the records
+    // take the objects' texts as AddObject would give them, and the edges, cells and styles stay
+    // (they follow from places and looks alone). Prepared as it was, the matrix reads as it would
+    // after Clear, AddObject for each view and Prepare. false: not such a page, or a text too long
+    // for the store's blocks; the matrix must then be cleared and built anew.
+    bool TextsAgain(const std::vector<TvrReportComponent*>& views);
+    // Whether two prepared matrices read alike: counts, edges, cells, and each object's lines,
+    // style's look and place (the checking build compares a matrix taken again with its plain road).
+    bool SameLayout(const TvrIEMatrix& other) const;
     // Frees entries, styles, edges and pages and the cells; PageOffsetY := 0. Extents, counts,
     // switches and the fonts' real character sets stay: an export that clears its
     // matrix every page asks the font list once per font, not once per page.

@@ -511,5 +511,7 @@ void TvrIEMWork::Prepare() {
         if (!M.PageGaps) MarkPageGaps(gone);
         RemoveRows(gone);
     }
+    // (A fragment takes its text from the object cut; the backdrop is no object met by AddObject.)
+    FAgainPrepared = FAgainOk && !overlaps && !M.Backdrop;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // --- TvrIEMObject --------------------------------------------------------------------------------
@@ -148,4 +149,27 @@ TvrIEMPage* TvrIEMatrix::PageByIndex(Integer index) const {
 Extended TvrIEMatrix::PageBottom(Integer index) const {
     const TvrIEMPage* p = PageByIndex(index);
     return p ? p->BottomY : 0;
+}
+
+bool TvrIEMatrix::SameLayout(const TvrIEMatrix& other) const {
+    if (ColumnCount != other.ColumnCount || RowCount != other.RowCount || ObjectCount() != other.ObjectCount())
+        return false;
+    for (Integer c = 0; c < ColumnCount; ++c)
+        if (TvrExtendedBits(ColumnPos(c)) != TvrExtendedBits(other.ColumnPos(c))) return false;
+    for (Integer r = 0; r < RowCount; ++r) {
+        if (TvrExtendedBits(RowPos(r)) != TvrExtendedBits(other.RowPos(r))) return false;
+        for (Integer c = 0; c < ColumnCount; ++c)
+            if (CellAt(c, r) != other.CellAt(c, r)) return false;
+    }
+    for (Integer i = 0; i < ObjectCount(); ++i) {
+        const TvrIEMObject &a = *ObjectByIndex(i), &b = *other.ObjectByIndex(i);
+        if (a.Lines.Count() != b.Lines.Count() || (a.CellStyle == nullptr) != (b.CellStyle == nullptr) ||
+            (a.CellStyle && !a.CellStyle->SameAs(*b.CellStyle)))
+            return false;
+        for (Integer k = 0; k < a.Lines.Count(); ++k)
+            if (a.Lines.StringRef(k) != b.Lines.StringRef(k)) return false;
+        for (const auto& [x, y] : {std::pair{&a.Left, &b.Left}, {&a.Top, &b.Top}, {&a.Width, &b.Width}, {&a.Height, &b.Height}})
+            if (TvrExtendedBits(*x) != TvrExtendedBits(*y)) return false;
+    }
+    return true;
 }

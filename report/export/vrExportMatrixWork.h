@@ -38,6 +38,23 @@ public:
                     Extended right, Extended top, Extended left, Extended height, Extended width);
     void Prepare();
     void Clear();
+    bool TextsAgain(const std::vector<TvrReportComponent*>& views);
+    // What TextsAgain compares: each object AddObject met since Clear as it met it, kept while all
+    // of them went the ways TextsAgain can take again (FAgainOk, set by Clear) and Prepare came
+    // after the last (FAgainPrepared).
+    struct TPlacedAgain {
+        const TvrReportComponent* View = nullptr;
+        UInt64 Stamp = 0;
+        TvrExtendedBits Left, Top, Width, Height; // AbsPosition, Width() and Height() then
+        std::int64_t Record = -1; // its store index; -1 for the page's background, left out
+        bool Text = false;        // its lines are the record's text
+        bool Wrapped = false;     // as laid out (WrappedTextAt), else as they are (Memo)
+    };
+    std::vector<TPlacedAgain> FAgain;
+    bool FAgainOk = false, FAgainPrepared = false;
+    // A page of more objects is laid out anew (the exports that end pages in the matrix keep their
+    // first page's objects here at most).
+    static constexpr size_t MostAgain = 4096;
     // The character set a font of that name and character set really covers (its own unless
     // DEFAULT_CHARSET), kept by font name for the matrix's life.
     Integer RealCharset(const String& fontName, Integer charset);

@@ -41,6 +41,9 @@
 //   the same bytes as on the page before, the character size it offers while its place and size,
 //   font size and longest line's length and lines do. Plain road: worked out.
 // - The grid is kept from page to page, blanked where the page before wrote. Plain road: made afresh.
+// - A page whose objects are those of the page before, each with the same look stamp, position
+//   and size, keeps the matrix the page before was laid out in, its texts taken again
+//   (TvrIEMatrix::TextsAgain). Plain road: the matrix cleared and the objects placed and prepared.
 #include "report/export/vrExportText.h"
 
 #include "classes/MetaBuilder.h"
@@ -80,17 +83,22 @@ int TvrSimpleTextExport::ShowModal() {
     return TvrExportDialog::Run<TvrSimpleTextExportDialog>(*this);
 }
 
+// The matrix a page is laid out in.
+static std::unique_ptr<TvrIEMatrix> NewPageMatrix() {
+    return vrNewTextMatrix(0.5L, true);
+}
+
 bool TvrSimpleTextExport::Start() {
     FTarget = vrExportTarget(*this);
     if (FTarget.empty()) return false;
     // The file first: when it cannot be created nothing else is made.
     FFile = std::make_unique<TvrExportFile>(FTarget);
-    FMatrix = vrNewTextMatrix(0.5L, true);
+    FMatrix = NewPageMatrix();
     return true;
 }
 
 void TvrSimpleTextExport::StartPage(TvrComponent*, Integer) {
-    if (FMatrix) FMatrix->Clear();
+    FViews.clear();
     CharWidth = CharHeight = 65535;
 }
 
@@ -98,20 +106,20 @@ void TvrSimpleTextExport::ExportObject(TvrComponent* Obj) {
     if (!FMatrix) return;
     // Mostly the class of the object before, whose answer is kept.
     if (Obj && vrClassAnswer(*Obj, [Obj] { return vrClassCast<TvrView>(Obj) != nullptr; }))
-        FMatrix->AddObject(static_cast<TvrView*>(Obj));
+        FViews.push_back(static_cast<TvrView*>(Obj));
 }
 
 void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     if (!FMatrix || !FFile || std::uncaught_exceptions() > 0) return;
     TvrIEMatrix& m = *FMatrix;
-    m.Prepare();
+    const bool shortcuts = vrShortcutsOn();
+    const bool again = LayOut(m, shortcuts);
     if (!FBytes || FBytesOem != OEMCodepage) {
         FBytes = std::make_unique<TvrLineBytes>(OEMCodepage, false);
         FBytesOem = OEMCodepage;
         for (TKeptLine& kept : FKeptLines) kept.Known = false;
     }
-    const bool shortcuts = vrShortcutsOn();
-    ReadObjects(m, shortcuts);
+    ReadObjects(m, shortcuts, again);
     FGrid.Reset(std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Width() / CharWidth))),
                 std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Height() / CharHeight))), shortcuts);
     const TvrExtendedBits charWidth(CharWidth), charHeight(CharHeight);
@@ -132,7 +140,23 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     WritePage();
 }
 
-void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
+bool TvrSimpleTextExport::LayOut(TvrIEMatrix& m, bool shortcuts) {
+    if (shortcuts && m.TextsAgain(FViews)) {
+        if constexpr (vrChecking) {
+            const std::unique_ptr<TvrIEMatrix> plain = NewPageMatrix();
+            for (TvrReportComponent* view : FViews) plain->AddObject(view);
+            plain->Prepare();
+            vrCheck(m.SameLayout(*plain), "a page laid out like the one before, its texts taken again");
+        }
+        return true;
+    }
+    m.Clear();
+    for (TvrReportComponent* view : FViews) m.AddObject(view);
+    m.Prepare();
+    return false;
+}
+
+void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts, bool again) {
     const auto objects = static_cast<size_t>(std::max<Integer>(0, m.ObjectCount()));
     FPlaced.resize(objects);
     FLines.clear();
@@ -144,8 +168,25 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
         const auto* const chars = reinterpret_cast<const char*>(cell.Chars);
         const bool stored = shortcuts && chars && !(cell.Narrow && !vrAsciiBytes(chars, cell.Length));
         const TvrIEMObject* obj = stored ? nullptr : m.ObjectByIndex(index);
+        TPlaced& placed = FPlaced[i];
+        // Taken again: the place and style read on the page before, from the same record.
+        const bool known = again && stored;
+        if constexpr (vrChecking)
+            if (known) {
+                Extended left, top, width, height;
+                m.ObjectPlace(index, left, top, width, height);
+                vrCheck((vrBytesDiffer(left, placed.Left) | vrBytesDiffer(top, placed.Top) |
+                         vrBytesDiffer(width, placed.Width) | vrBytesDiffer(height, placed.Height)) == 0 &&
+                            placed.Style == m.StyleByIndex(cell.StyleNo),
+                        "the place and style of an object of a matrix taken again");
+            }
         Extended left, top, width, height;
-        if (stored) {
+        if (known) {
+            vrCopyExtended(left, placed.Left);
+            vrCopyExtended(top, placed.Top);
+            vrCopyExtended(width, placed.Width);
+            vrCopyExtended(height, placed.Height);
+        } else if (stored) {
             m.ObjectPlace(index, left, top, width, height);
         } else {
             vrCopyExtended(left, obj->Left);
@@ -153,9 +194,8 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
             vrCopyExtended(width, obj->Width);
             vrCopyExtended(height, obj->Height);
         }
-        TPlaced& placed = FPlaced[i];
-        if (!shortcuts || (vrBytesDiffer(left, placed.Left) | vrBytesDiffer(top, placed.Top) |
-                           vrBytesDiffer(width, placed.Width) | vrBytesDiffer(height, placed.Height)) != 0) {
+        if (!known && (!shortcuts || (vrBytesDiffer(left, placed.Left) | vrBytesDiffer(top, placed.Top) |
+                           vrBytesDiffer(width, placed.Width) | vrBytesDiffer(height, placed.Height)) != 0)) {
             placed.CharsKnown = placed.OffersKnown = false;
             vrCopyExtended(placed.Left, left);
             vrCopyExtended(placed.Top, top);
@@ -165,7 +205,7 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
         placed.FirstLine = FLines.size();
         if (stored) {
             const auto n = static_cast<Integer>(cell.Length);
-            placed.Style = m.StyleByIndex(cell.StyleNo);
+            if (!known) placed.Style = m.StyleByIndex(cell.StyleNo);
             placed.Lines = 1;
             if (cell.Narrow)
                 FLines.push_back({chars, n, n});

@@ -116,8 +116,9 @@ private:
         Integer X = 0, Y = 0, W = 0, H = 0, WidthUnits = 0, HeightUnits = 0;
         Extended WidthOffer = 0, HeightOffer = 0;
     };
-    // The page's objects with their lines, and the character size found from them.
-    void ReadObjects(TvrIEMatrix& m, bool shortcuts);
+    // The page's objects with their lines, and the character size found from them. `again`: the
+    // matrix was taken again (LayOut), its objects' places and styles those read on the page before.
+    void ReadObjects(TvrIEMatrix& m, bool shortcuts, bool again);
     // The page's next line made of n UTF-16 units at `units`, not aligned (or kept at its place from
     // the page before, compared as bytes).
     void MakeLine(const void* units, size_t n, bool shortcuts);
@@ -126,7 +127,13 @@ private:
     // The grid squeezed into the file's lines.
     void WritePage();
 
+    // The page's objects in the matrix: laid out anew (Clear, AddObject, Prepare), or, on a page
+    // laid out like the one before, its texts taken again (TvrIEMatrix::TextsAgain: true).
+    bool LayOut(TvrIEMatrix& m, bool shortcuts);
+
     std::unique_ptr<TvrIEMatrix> FMatrix;
+    // The page's objects as ExportObject met them, placed when the page ends.
+    std::vector<TvrReportComponent*> FViews;
     std::unique_ptr<TvrExportFile> FFile;
     String FTarget;
     std::unique_ptr<TvrLineBytes> FBytes;

@@ -78,6 +78,7 @@ protected:
             Relay->DropNextMessageWith("COMMIT");
             break;
         case TCommitLoss::HeldUp:
+            LatePassedBefore = Relay->DelayedPassed();
             Relay->HoldNextCommitPastItsSession(1500);
             break;
         case TCommitLoss::NotLookedUp:
@@ -92,9 +93,12 @@ protected:
     // The held-up COMMIT, once it reached the server (or found its session ended).
     void AwaitLateCommit(TCommitLoss loss) {
         if (loss == TCommitLoss::HeldUp)
-            Await("the held-up COMMIT to reach the server", [this] { return Relay->DelayedPassed() == 1; });
+            Await("the held-up COMMIT to reach the server",
+                  [this] { return Relay->DelayedPassed() > LatePassedBefore; });
         Relay->SetRefusing(false);
     }
+    // The held-up messages passed on before this loss's COMMIT was held up.
+    int LatePassedBefore = 0;
     // What the save (or, with its heading, the deletion) was told: nothing when it went on as
     // saved.
     static String TellsOf(TCommitLoss loss, const String& heading = "保存失败") {

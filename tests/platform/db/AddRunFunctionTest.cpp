@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -118,6 +120,70 @@ protected:
         }
     }
 
+    // A run of random codes drawn from codeChoice over kPartOperands columns of a table W of 150
+    // rows (row gives a row's values, with the walk's next), a constant at every ninth place
+    // (constant gives it): the operands one by one and in parts of 45 (orv_runpart, its count
+    // first) give the same in every row.
+    static constexpr int kPartOperands = 100, kPartSize = 45;
+    using TNext = std::function<int(int)>;
+    void ExpectPartsGiveOperandsOneByOne(UInt64 seed, const String& codeChoice,
+                                         const std::function<String(const TNext&, int row)>& row,
+                                         const std::function<String(const TNext&)>& constant) {
+        String columns;
+        for (int c = 1; c <= kPartOperands; ++c)
+            columns += ", c" + IntToStr(c);
+        Db.ExecuteSql("create table W (k integer primary key" + columns + ")");
+        UInt64 state = seed;
+        const TNext next = [&state](int range) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            return static_cast<int>((state >> 33) % static_cast<UInt64>(range));
+        };
+        for (int r = 0; r < 150; ++r)
+            Db.ExecuteSql("insert into W values (" + IntToStr(r) + row(next, r) + ")");
+        for (int run = 0; run < 16; ++run) {
+            String codes, operands[kPartOperands];
+            for (int o = 0; o < kPartOperands; ++o) {
+                // A column, or a constant at every ninth place.
+                operands[o] = o % 9 == 8 ? constant(next) : "c" + IntToStr(o + 1);
+                if (o > 0)
+                    codes += codeChoice[static_cast<size_t>(next(static_cast<int>(codeChoice.size())))];
+            }
+            String oneByOne = "orv_addrun('" + codes + "'", inParts = oneByOne;
+            for (int o = 0; o < kPartOperands; ++o) {
+                oneByOne += ", " + operands[o];
+                if (o % kPartSize == 0)
+                    inParts += String(o > 0 ? ")" : "") + ", orv_runpart(" +
+                               IntToStr(std::min(kPartSize, kPartOperands - o));
+                inParts += ", " + operands[o];
+            }
+            oneByOne += ")";
+            inParts += "))";
+            // Each form's value in each row; a row whose step fails stops the statement, which goes
+            // on from the next row.
+            std::unique_ptr<TDbStatement> statements[2];
+            const auto valueAt = [&](int form, int r) -> String {
+                const String& run = form == 0 ? oneByOne : inParts;
+                if (!statements[form])
+                    statements[form] =
+                        Db.Prepare("select " + run + " from W where k >= " + IntToStr(r) + " order by k");
+                try {
+                    if (!statements[form]->Step()) return "no row";
+                    return ValueOf(*statements[form], 0);
+                } catch (const Exception& e) {
+                    statements[form].reset();
+                    return "error: " + e.Message();
+                }
+            };
+            for (int r = 0; r < 150; ++r) {
+                const String a = valueAt(0, r), b = valueAt(1, r);
+                if (a == b) continue;
+                ADD_FAILURE() << "codes " << codes << ", row " << r << ": one by one " << a << ", in parts "
+                              << b;
+                if (++Differences >= 10) FAIL() << "more differences not told";
+            }
+        }
+    }
+
     TSqliteDatabase Db;
     int Differences = 0;
 };
@@ -168,64 +234,50 @@ TEST_F(AddRunFunctionTest, LongerRunsGiveWhatTheNestedCallsGive) {
     }
 }
 
-// A long run hands its operands to orv_addrun in parts of up to 32 (orv_runpart): the steps take
-// them in order as they take operands given one by one, whatever their kind (a text's or a blob's
-// bytes kept), in whatever part a Null, a text or an overflow comes. Some operands are constants
-// written in the statement, also past a part's 32nd place and beside another part, where SQLite
-// would lend a call's registers for its constants to the next call.
+// A long run hands its operands to orv_addrun in parts (orv_runpart): the steps take them in order
+// as they take operands given one by one, whatever their kind (a text's or a blob's bytes kept), in
+// whatever part a Null, a text or an overflow comes. Some operands are constants written in the
+// statement, also past a part's 32nd place and beside another part.
 TEST_F(AddRunFunctionTest, PartsGiveWhatTheOperandsGiveOneByOne) {
-    constexpr int kOperands = 100;
-    String columns;
-    for (int c = 1; c <= kOperands; ++c)
-        columns += ", c" + IntToStr(c);
-    Db.ExecuteSql("create table W (k integer primary key" + columns + ")");
-    UInt64 state = 20260302;
-    const auto next = [&state](int range) {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<int>((state >> 33) % static_cast<UInt64>(range));
+    const auto any = [](const TNext& next) { return String(kRunOperands[next(kRunOperandCount)]); };
+    ExpectPartsGiveOperandsOneByOne(
+        20260302, "+-PM",
+        [&](const TNext& next, int) {
+            String values;
+            for (int c = 1; c <= kPartOperands; ++c)
+                values += ", " + any(next);
+            return values;
+        },
+        any);
+}
+
+// A part of whole numbers only keeps their values alone, which the plain steps add in a tight
+// loop: runs of mostly plain steps over whole numbers, small ones with a few of the largest (so
+// the sum overflows in any part, at any place, or comes back within 64 bits), and in every third
+// row one operand of another kind, so that some parts hold whole numbers only and some not.
+TEST_F(AddRunFunctionTest, PartsOfWholeNumbersGiveWhatTheOperandsGiveOneByOne) {
+    const char* const small[] = {"3", "-7", "0", "12", "-1"};
+    const char* const large[] = {"9223372036854775807", "-9223372036854775807", "4611686018427387904"};
+    const auto smallOne = [&](const TNext& next) {
+        return String(small[next(static_cast<int>(std::size(small)))]);
     };
-    for (int row = 0; row < 150; ++row) {
-        String values = IntToStr(row);
-        for (int c = 1; c <= kOperands; ++c)
-            values += String(", ") + kRunOperands[next(kRunOperandCount)];
-        Db.ExecuteSql("insert into W values (" + values + ")");
-    }
-    for (int run = 0; run < 16; ++run) {
-        String codes, operands[kOperands];
-        for (int o = 0; o < kOperands; ++o) {
-            // A column, or a constant at every ninth place.
-            operands[o] = o % 9 == 8 ? String(kRunOperands[next(kRunOperandCount)]) : "c" + IntToStr(o + 1);
-            if (o > 0) codes += kStepCodes[next(4)];
-        }
-        String oneByOne = "orv_addrun('" + codes + "'", inParts = oneByOne;
-        for (int o = 0; o < kOperands; ++o) {
-            oneByOne += ", " + operands[o];
-            inParts += (o % 32 == 0 ? String(o > 0 ? "), orv_runpart(" : ", orv_runpart(") : String(", ")) + operands[o];
-        }
-        oneByOne += ")";
-        inParts += "))";
-        // Each form's value in each row; a row whose step fails stops the statement, which goes on
-        // from the next row.
-        std::unique_ptr<TDbStatement> statements[2];
-        const auto valueAt = [&](int form, int row) -> String {
-            const String& run = form == 0 ? oneByOne : inParts;
-            if (!statements[form])
-                statements[form] = Db.Prepare("select " + run + " from W where k >= " + IntToStr(row) + " order by k");
-            try {
-                if (!statements[form]->Step()) return "no row";
-                return ValueOf(*statements[form], 0);
-            } catch (const Exception& e) {
-                statements[form].reset();
-                return "error: " + e.Message();
-            }
-        };
-        for (int row = 0; row < 150; ++row) {
-            const String a = valueAt(0, row), b = valueAt(1, row);
-            if (a == b) continue;
-            ADD_FAILURE() << "codes " << codes << ", row " << row << ": one by one " << a << ", in parts " << b;
-            if (++Differences >= 10) FAIL() << "more differences not told";
-        }
-    }
+    ExpectPartsGiveOperandsOneByOne(
+        20261218, "++++----+-P-M",
+        [&](const TNext& next, int row) {
+            std::vector<String> cells;
+            for (int c = 0; c < kPartOperands; ++c)
+                cells.push_back(smallOne(next));
+            for (int n = next(4); n > 0; --n)
+                cells[static_cast<size_t>(next(kPartOperands))] =
+                    large[next(static_cast<int>(std::size(large)))];
+            if (row % 3 == 0)
+                cells[static_cast<size_t>(next(kPartOperands))] = kRunOperands[next(kRunOperandCount)];
+            String values;
+            for (const String& cell : cells)
+                values += ", " + cell;
+            return values;
+        },
+        smallOne);
 }
 
 } // namespace

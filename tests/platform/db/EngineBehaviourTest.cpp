@@ -372,6 +372,37 @@ TEST_P(EngineBehaviour, AKeptTranslationIsNotServedAfterItsTableChanged) {
     }
 }
 
+// A select translated and not run (its parameter missing) leaves no older state of the file behind
+// (on the file the schema's stamp, read for a select's translation, holds its read open until the
+// statement's first step): what the station does next sees another station's commit, its
+// transaction, which would otherwise fail at once, and its backup too.
+TEST_P(EngineBehaviour, ASelectNotRunLeavesNoOlderStateBehind) {
+    auto other = NewConnection();
+    const auto notRun = [this] {
+        EXPECT_THROW(Cnn->ForEachRow("select F_code from T_rec where F_code = :code", {}, [](const TDbStatement&) {}),
+                     EDatabaseError);
+    };
+    notRun(); // (the first translation reads the table's columns, which ends the hold)
+    notRun();
+    other->Execute("insert into T_rec (F_code) values ('o1')");
+    Cnn->BeginTrans();
+    Run("insert into T_rec (F_code) values ('m1')");
+    Cnn->CommitTrans();
+    notRun();
+    other->Execute("insert into T_rec (F_code) values ('o2')");
+    if (!Server()) {
+        const String copy = Dir.File("copy.mdb");
+        Cnn->BackupTo(copy);
+        TADOConnection copied;
+        copied.SetConnectionString(ConnectionStringFor(copy, "tomervalix"));
+        copied.Open();
+        EXPECT_EQ(RowsOn(copied, "select F_code from T_rec order by F_code"), "m1;o1;o2");
+    }
+    notRun();
+    other->Execute("insert into T_rec (F_code) values ('o3')");
+    EXPECT_EQ(Rows("select F_code from T_rec order by F_code"), "m1;o1;o2;o3");
+}
+
 ORV_ON_BOTH_ENGINES(EngineBehaviour);
 
 } // namespace

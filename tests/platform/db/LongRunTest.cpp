@@ -223,6 +223,13 @@ TEST_P(LongRunTest, RunsGiveTheirAnswersWhereverTheyStand) {
         }
         EXPECT_EQ(rows, c.Rows) << c.Jet;
     }
+    // A long run whose parts (of 126 on the file) hold constants only past their 32nd operand,
+    // which SQLite works out once, and a column in their place in another part: in each row 298
+    // times F_m3 and twice 1000.
+    String run = "F_m3";
+    for (int i = 1; i < 300; ++i)
+        run += i == 40 || i == 200 ? " + 1000" : " + F_m3";
+    EXPECT_EQ(Rows("select " + run + " from T_run order by F_ID"), "-86.149;2894;2149");
     // A parameter: an amount, a whole number, a text that reads as a number.
     const struct {
         Variant Value;

@@ -295,8 +295,8 @@ TEST(JetMoneyTranslation, RewritesArithmeticOverMoneyColumnsOnly) {
 // A long run of sums and differences over money (a layout's total of many columns) becomes its
 // nested exact calls, with the products and the parenthesised differences among its terms made
 // exact first, as the same chain of a few terms does. On the file the nested calls' steps become a
-// call of orv_addrun, its operands its own up to 125 steps and in parts of 32 beyond; a single step
-// stays its call.
+// call of orv_addrun, its operands its own up to 125 steps and in parts of 126 beyond (each its
+// count first); a single step stays its call.
 TEST(JetMoneyTranslation, ALongChainOfSumsBecomesItsNestedCalls) {
     const auto kinds = [](const String&, const String& column) {
         return StartsText("F_m", column) ? TJetColumnKind::Currency : TJetColumnKind::Unknown;
@@ -304,16 +304,16 @@ TEST(JetMoneyTranslation, ALongChainOfSumsBecomesItsNestedCalls) {
     TSqlDialect nested = SqliteDialect();
     nested.SumRunSteps = 0;
     // The call of orv_addrun for the operands and step codes of a run: the operands its own up to
-    // 125 steps, in parts of 32 beyond.
+    // 125 steps, in parts of 126 beyond.
     const auto folded = [](const std::vector<String>& operands, const String& codes) {
         if (codes.size() == 1)
             return String(codes == "P" ? "orv_cadd(" : "orv_add(") + operands[0] + ", " + operands[1] + ")";
         String call = "orv_addrun('" + codes + "'";
         for (size_t o = 0; o < operands.size(); ++o) {
-            if (codes.size() <= 125)
-                call += ", " + operands[o];
-            else
-                call += (o % 32 == 0 ? String(o > 0 ? "), orv_runpart(" : ", orv_runpart(") : String(", ")) + operands[o];
+            if (codes.size() > 125 && o % 126 == 0)
+                call += String(o > 0 ? ")" : "") + ", orv_runpart(" +
+                        std::to_string(std::min<size_t>(126, operands.size() - o));
+            call += ", " + operands[o];
         }
         return call + (codes.size() <= 125 ? ")" : "))");
     };

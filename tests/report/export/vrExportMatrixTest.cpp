@@ -2256,3 +2256,79 @@ TEST(vrIEMatrix, APlaceFoundByItsPositionIsTheObjectsOwn) {
             }
         }
 }
+
+// A page laid out like the one the matrix holds takes its texts again (TextsAgain) only when every
+// object is the one placed there with the same look and place, and then reads as the page laid
+// out anew; any other page is refused (the caller lays it out anew). Both kinds of text matrix:
+// texts wrapped as the objects show them (plain text) and as they are.
+TEST(vrIEMatrix, APageOfTheSameObjectsTakesItsNewTextsAgainAndNoOtherPage) {
+    struct TPage {
+        std::unique_ptr<TvrReportPage> Page = std::make_unique<TvrReportPage>(nullptr);
+        TvrBand* Band = new TvrReportTitle(Page.get());
+        TvrMemoView* First = new TvrMemoView(Band);
+        TvrMemoView* Second = new TvrMemoView(Band);
+        TvrMemoView* Third = new TvrMemoView(Band);
+        std::vector<TvrReportComponent*> Views{First, Second, Third};
+        TPage() {
+            Band->SetBounds(0, 40, 718, 60);
+            First->SetBounds(10, 0, 50, 20);
+            Second->SetBounds(60, 0, 50, 20);
+            Third->SetBounds(10, 20, 100, 20);
+            First->SetText(u"1");
+            Second->SetText(u"收费项目");
+            Third->SetText(u"12.00");
+        }
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void(TPage&, TvrIEMatrix&)> Change;
+        bool Again;          // with texts wrapped
+        bool AgainAsItIs;    // with texts as they are
+        bool BeforePrepare = false; // the change made to the page before, before its Prepare
+    };
+    const TCase cases[] = {
+        {"nothing", [](TPage&, TvrIEMatrix&) {}, true, true},
+        {"texts alone, as a page taken over sets them",
+         [](TPage& p, TvrIEMatrix&) {
+             p.First->SetLayoutTextFrom("2");
+             p.Third->SetLayoutTextFrom("物业管理费 13.00");
+         },
+         true, true},
+        {"a text of two lines", [](TPage& p, TvrIEMatrix&) { p.Third->SetLayoutTextFrom("a\r\nb"); }, true, true},
+        {"their band moved (no object's look changed)",
+         [](TPage& p, TvrIEMatrix&) { p.Band->SetTop(p.Band->Top() + 20); }, false, false},
+        {"an object's look changed", [](TPage& p, TvrIEMatrix&) { p.Second->Font()->SetStyle(TFontStyles{fsBold}); },
+         false, false},
+        {"an object left out", [](TPage& p, TvrIEMatrix&) { p.Views.pop_back(); }, false, false},
+        {"objects in another order", [](TPage& p, TvrIEMatrix&) { std::swap(p.Views[0], p.Views[1]); }, false,
+         false},
+        {"a text too long for the store's blocks",
+         [](TPage& p, TvrIEMatrix&) { p.Second->SetLayoutTextFrom(String(300000, 'x')); }, false, false},
+        {"a page ended in the matrix before",
+         [](TPage&, TvrIEMatrix& m) { m.AddPage(poPortrait, false, 0, 10, 10, 10, 10, 1123, 794); }, false, false, true},
+    };
+    for (const bool wrapped : {true, false})
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(String(c.Name) + (wrapped ? ", wrapped" : ", as it is"));
+        TPage page;
+        const std::unique_ptr<TvrIEMatrix> m = vrNewTextMatrix(0.5L, wrapped);
+        m->Clear();
+        for (TvrReportComponent* view : page.Views) m->AddObject(view);
+        if (c.BeforePrepare) c.Change(page, *m);
+        m->Prepare();
+        if (!c.BeforePrepare) c.Change(page, *m);
+        const bool again = m->TextsAgain(page.Views);
+        EXPECT_EQ(again, (wrapped ? c.Again : c.AgainAsItIs) && vrShortcutsOn());
+        if (!again) {
+            m->Clear();
+            for (TvrReportComponent* view : page.Views) m->AddObject(view);
+            m->Prepare();
+        }
+        const std::unique_ptr<TvrIEMatrix> fresh = vrNewTextMatrix(0.5L, wrapped);
+        for (TvrReportComponent* view : page.Views) fresh->AddObject(view);
+        fresh->Prepare();
+        EXPECT_TRUE(m->SameLayout(*fresh));
+        for (Integer i = 0; i < fresh->ObjectCount(); ++i)
+            EXPECT_EQ(m->ObjectByIndex(i)->Text(), fresh->ObjectByIndex(i)->Text()) << i;
+    }
+}

@@ -215,16 +215,22 @@ TEST_P(ExportPlainRoads, ALongVariedReportGivesTheSameFilesThroughTheFilter) {
     const char* keep = std::getenv("ORV_KEEP_PLAIN_ROADS");
     const auto Here = [&](const char* road) { return keep ? String(keep) + "/" + road : dir.File(road); };
 #if defined(ORV_CHECKING)
-    const long long takenBefore = vrPagesTakenOverInPlace.load();
+    const long long takenBefore = vrPagesTakenOverInPlace.load(), againBefore = vrMatricesTakenAgain.load();
 #endif
     EXPECT_TRUE(ExportOne(report, run, Here("shortcuts")));
 #if defined(ORV_CHECKING)
     // The pages of C and D from the third to the one before the last are taken over in place (7),
     // except by the pictures' exports, which draw their pages as the preview does.
     const long long taken = vrPagesTakenOverInPlace.load() - takenBefore;
+    const long long againTaken = vrMatricesTakenAgain.load() - againBefore;
     const std::filesystem::path written(run.File);
     if (written.parent_path() != "pictures") {
         EXPECT_GE(taken, 4);
+    }
+    // The plain text export lays the pages of C taken over out in the matrix of the page before,
+    // its texts taken again (the checking build compares each with the matrix laid out anew).
+    if (written.extension() == ".txt") {
+        EXPECT_GE(vrMatricesTakenAgain.load() - againBefore, 4);
     }
 #endif
     {
@@ -233,6 +239,7 @@ TEST_P(ExportPlainRoads, ALongVariedReportGivesTheSameFilesThroughTheFilter) {
     }
 #if defined(ORV_CHECKING)
     EXPECT_EQ(vrPagesTakenOverInPlace.load() - takenBefore, taken) << "a page taken over on the plain road";
+    EXPECT_EQ(vrMatricesTakenAgain.load() - againBefore, againTaken) << "a matrix taken again on the plain road";
 #endif
     EXPECT_EQ(DifferingFiles(Here("shortcuts"), Here("plain")), std::vector<String>{});
     // The export wrote its file (the picture exports one a page, named after it) on both roads.
