@@ -664,7 +664,9 @@ void TvrEngine::PutBackKeptBlock(Integer Page) {
 void TvrEngine::PutBackWhereNoRoom(Integer Page, Extended BlockHeight, const std::optional<TRoomAfter>& RoomAfter,
                                    const TKeepTail& Tail, Extended ColumnX, bool PageStart) {
     const Extended room = RoomEnd() + vrTolerance - CurY - RoomAfterKeep(RoomAfter);
-    if (BlockHeight <= room) return;
+    // (A block of no height, a kept header that printed nothing, takes no room here: put back, it
+    // would stand alone at the page's foot, and the band after it is cut here as there.)
+    if (BlockHeight <= room || (BlockHeight < vrTolerance && dynamic_cast<TvrGroupHeader*>(FKeepBand))) return;
     const std::vector<TvrHeaderListItem> leftOut = FHeaders.LeftOutWhileKeeping(FKeepHeader);
     const Extended blockBottom = FKeepStartY + BlockHeight;
     if (Tail.Position > FKeepPosition && blockBottom - Tail.Top <= room) {

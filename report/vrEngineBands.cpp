@@ -432,8 +432,13 @@ bool TvrEngine::MoveCellRow(TvrBand* Band) {
     // and column header); else it stays where it is and the row goes on on its own (a band taller
     // than that is cut, and more of it prints in a column of its own).
     const Extended nextTop = CurColumn < FPage->Columns() ? FFirstColumnY : RepeatedTop();
+    // (A block of no height, a kept header that printed nothing, takes no room there: it goes along
+    // with a row that is cut there as here, else it stands alone at the page's foot.)
     const auto fits = [&] {
-        return row.Top - FKeepStartY + within + Band->Height() <= RoomEnd() - nextTop + vrTolerance;
+        const Extended block = row.Top - FKeepStartY;
+        return block + within + Band->Height() <= RoomEnd() - nextTop + vrTolerance ||
+               (block < vrTolerance && dynamic_cast<TvrGroupHeader*>(FKeepBand) &&
+                Store()->LowestBottomFrom(FKeepPosition) <= row.Top + vrTolerance);
     };
     // (Where the block kept fits with no row, a group's header kept within it may: it goes alone.)
     if (FKeeping && FKeepPosition <= row.Mark && !fits() && FInnerKeep.Band && FInnerKeep.Position <= row.Mark)

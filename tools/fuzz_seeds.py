@@ -390,3 +390,11 @@ put('bandlayout', 'kept-header-over-cells-moved-on-alone.bin', bytes.fromhex(
     '55ad5bbf49897f9b6d9513e701f1349d9b6d9513e701f1349d6bffffff7fcb3dc523d7d121c733f50dfb1fe99f698d7b'
     '75b347a15157a36bef19f90fcb3dc523d7d121c733f50dfb1fe99f698d7b75b347a15157a32abd4b8f79996f3a1de503'
     'f731c127d3d52ddb3fc909ff1bed1593678171b700000000000000808b7d85639711e107f3'))
+# A kept group header of no height (nothing of it printed) at a page's foot, over a row of cells
+# taller than the room any page leaves it under the headers printed again: the row went on alone,
+# to be cut there all the same, and the header stood alone at the foot. It goes along with the row.
+put('bandlayout', 'empty-kept-header-over-cells-cut-on-every-page.bin', bytes.fromhex(
+    '55ad5bbf49897f136df195e79b01370b000000000000000bfd058949bfe31791618773b5ffffffffffffffffffffffff'
+    'ffffffffffff73b5ffffffffffffffffffffffffffffffffffffffffffffff4dba5fdd25c337f101e713956d9b7f8949'
+    'bf5bad5553a741b17783659d6bef19f90fcb3dc523dbd121c733f50dfb1fe9629f7b8d75b347d52ddb3fc909ff1b4d69'
+    '6e6728666f722049534f313036343629639711e107f3'))

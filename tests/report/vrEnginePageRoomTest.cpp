@@ -637,4 +637,42 @@ TEST_F(EnginePageRoom, ATextAlignedRightLiesOnThePage) {
     }
 }
 
+
+// A kept group header of no height (nothing of it prints) over rows of cells starting pages, whose
+// text lies below the room the column header printed again leaves them on every page: after the
+// first group's last row the header stood at the page's foot, and the next row, cut there as on
+// any page, went on alone. The header goes on with it (the page-room table above sees texts only).
+TEST_F(EnginePageRoom, AKeptHeaderOfNoHeightGoesOnWithItsRow) {
+    LoadLayout("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TvrReport>\n"
+               "  <TvrReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"43\" PaperSize=\"256\" "
+               "LeftMargin=\"10\" RightMargin=\"10\" TopMargin=\"10\" BottomMargin=\"10\">\n" +
+               BandXml("TvrColumnHeader", "ColumnHeader1", 0, 55, "columns") +
+               "    <TvrGroupHeader Name=\"GroupHeader1\" Left=\"0\" Top=\"100\" Width=\"718\" Height=\"0\" "
+               "Condition=\"Get('Line#') div 2\" KeepTogether=\"True\"/>\n" +
+               "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"200\" Width=\"718\" Height=\"25\" "
+               "Stretched=\"True\" RowCount=\"4\" Columns=\"2\" StartNewPage=\"True\">\n"
+               "      <TvrMemoView Name=\"MasterData1Top\" Left=\"0\" Top=\"0\" Width=\"280\" Height=\"1\" Text=\"top\"/>\n"
+               "      <TvrMemoView Name=\"MasterData1Memo\" Left=\"2\" Top=\"9\" Width=\"280\" Height=\"16\" "
+               "StretchMode=\"smActualHeight\" Text=\"第[Line#]行\"/>\n    </TvrMasterData>\n" +
+               "    <TvrGroupFooter Name=\"GroupFooter1\" Left=\"0\" Top=\"250\" Width=\"718\" Height=\"0\"/>\n" +
+               BandXml("TvrPageFooter", "PageFooter1", 300, 14, "foot") + "  </TvrReportPage>\n</TvrReport>\n");
+    // The rows are cut to the room under the column header on every page (their text is below it).
+    EXPECT_FALSE(Prepare());
+    EXPECT_EQ(Report->ErrorList()->Text(), "MasterData1 高于页面的空间，超出的部分未打印\r\n");
+    ASSERT_EQ(Pages()->GetPageCount(), 4);
+    int rows = 0;
+    for (int p = 0; p < Pages()->GetPageCount(); ++p) {
+        SCOPED_TRACE("page " + IntToStr(p + 1));
+        // The page's last band down it but its footer (of two ending together, the later).
+        const TPreparedBand* last = nullptr;
+        for (const TPreparedBand& b : BandsOf(p)) {
+            if (b.Name == "MasterData1") ++rows;
+            if (b.Name != "PageFooter1" && (!last || b.Top + b.Height >= last->Top + last->Height - 0.001)) last = &b;
+        }
+        ASSERT_NE(last, nullptr);
+        EXPECT_NE(last->Name, "GroupHeader1") << "alone at the page's foot";
+    }
+    EXPECT_EQ(rows, 4);
+}
+
 } // namespace
