@@ -129,13 +129,18 @@ void TvrEngine::PlaceBand(TvrBand* Band) {
             // a page written over holds it already).
             // Either way it takes that room whole, as it does where none of its objects finds room
             // in it: on every page alike, and the rows under it fit where they fit on the others.
+            // A header or group header printed again takes what of it printed (none, where none of
+            // its objects found room), as it does printed first, in parts: the empty rest of a band
+            // taller than the room takes no room. Taking the room whole, it left its rows none on
+            // every page it printed again on, though they printed under it where it began.
             const Extended room = std::min(Band->Height(), std::max<Extended>(FreeSpace(), 0));
             if (FFromPageStart && Store()->HasBandOnPage(Band)) {
                 CurY += room;
             } else {
                 const Extended top = CurY;
                 CutBand(Band, FreeSpace());
-                CurY = std::max(CurY, top + room);
+                const bool printedAgain = dynamic_cast<TvrGroupHeader*>(Band) || dynamic_cast<TvrHeader*>(Band);
+                if (!printedAgain || HoldsNoObject(Band)) CurY = std::max(CurY, top + room);
             }
             split = true;
         } else if ((!Band->AllowSplit || FKeeping) && Band->HasVerticalBands) {
@@ -459,6 +464,13 @@ bool TvrEngine::MoveCellRow(TvrBand* Band) {
         CurY = row.Top + within;
         return true;
     }
+    // Under a kept header that begins the column, a row taller than the room the next column
+    // leaves it (without the header) is cut there as here: it is cut here, and the header is not
+    // left alone at the page's foot.
+    if (FLoneKeptHeader && !ContentBeforeKeep(D) && within + Band->Height() > RoomEnd() - nextTop + vrTolerance) {
+        row.Fresh = true;
+        return false;
+    }
     if (FKeeping) ResetKeeping();
     const Integer page = Store()->CurPage;
     Store()->CutFromPosition(row.Mark);
@@ -521,8 +533,13 @@ void TvrEngine::CutToRoom(TvrBand* Band, Extended Left) {
     CurX = Left;
     CutBand(Band, room);
     CurX = x;
-    // A band with no object prints no part: it takes the room all the same.
-    if (HoldsNoObject(Band)) CurY = std::max(CurY, top + room);
+    // A band with no object prints no part: it takes the room all the same, the page's own room
+    // (a band printed again aside): what follows goes on to the next page where it finds none,
+    // instead of being cut to nothing at this one's foot as on a page of what every page repeats.
+    if (HoldsNoObject(Band)) {
+        CurY = std::max(CurY, top + room);
+        if (room >= vrTolerance && !FRepeating) NoteContent(Band);
+    }
     // Told even when all its texts fit: its box is cut.
     TellCut(Band);
 }
@@ -530,8 +547,13 @@ void TvrEngine::CutToRoom(TvrBand* Band, Extended Left) {
 bool TvrEngine::SplitBand(TvrBand* Band) {
     const Extended top = CurY, room = std::max<Extended>(FreeSpace(), 0);
     if (PlaceParts(Band, nullptr)) {
-        // A band with no object prints no part: it takes the room it had all the same.
-        if (HoldsNoObject(Band)) CurY = std::max(CurY, top + std::min(Band->Height(), room));
+        // A band with no object prints no part: it takes the room it had all the same, as the
+        // page's own room (CutToRoom).
+        if (HoldsNoObject(Band)) {
+            const Extended taken = std::min(Band->Height(), room);
+            CurY = std::max(CurY, top + taken);
+            if (taken >= vrTolerance && !FRepeating) NoteContent(Band);
+        }
         return true;
     }
     RestoreBand(Band);

@@ -345,3 +345,48 @@ put('bandlayout', 'header-printed-again-filling-the-page-over-cells.bin', bytes.
     'e8409e2ecb8124a0d6feb904414141414141414120e2072cfe25486d486d925b57a345bd4b55ad5bbf49897f9b996feb'
     'ad5b474747474747472447474747474747474747faffffffffffff7f47474747474747474747474747474747474747cb'
     'c7aea317b9575354ffffff4747474747474747474726475bfa14'))
+# Rows that split under a group header printed again, taller than the page, its text at its top:
+# printed again it was cut to the page's room and took it whole, and the rest of a row, its child
+# band and the next row found none, though rows printed under the header where it began.
+put('bandlayout', 'header-printed-again-with-an-empty-rest-over-split-rows.bin', bytes.fromhex(
+    'f865ffffffffffffff1dffffffffff222ddb3fc909ffffffff06ff80a5caef14305e83a8cd0ab08dcf7fd976417b6558'
+    '2ecff37721defe5600000000000000000000000086ab2079289c80c122ff01000005ffffffffffffff08080808ffffff'
+    'ffffffffffffffffffffffffffffffffffffffffffffff01ffffffffffffffff181638575706ffffffffff218bd6feeb'
+    '5532fa98ffffffe55d9cffffff9c'))
+# A kept group header printed again under a page header, its text below the room left it: cut to
+# nothing it took that room whole, and the row under it was left out, while the next group's
+# header, cut to nothing as well, took none and its row printed.
+put('bandlayout', 'header-printed-again-cut-to-nothing.bin', bytes.fromhex(
+    '4ab11bfaf92fee3b2c8426df194d696e6728666f72a785be20dc03195b8b57a15e14a30c52a7c1e2f3f0caf247194baf878a'))
+put('bandlayout', 'header-printed-again-cut-to-nothing-over-cells.bin', bytes.fromhex(
+    '3f813e7c93b0f5b3400a364b2683f4d7fa8fca01373451f9f1e9313454767331345476417272617948656c708a906556'
+    'ce7232dd4123fa08aa90314135292d99'))
+# A group header printed again whose text fills the page's room: the rows under it have no room
+# there and are counted in the error list, though the next group's rows print under its header
+# printed first, in parts over pages.
+put('bandlayout', 'header-printed-again-filling-the-room-over-rows.bin', bytes.fromhex(
+    '07385476725265706f7274436f6dafc706514c60e43a51811636dc80831cb9375dcc4054000000000000feffffffe8ee'
+    '0cf4672b387aada1df80444c6051ffe8ee0cf4672b387aada1df80444c6051c7af365116063a81e4dc857c1c471956ba'
+    '471956ba12feec309840117eb96b04634cba3b9ce1b28cbed6ce455696b0965b9e507af802b3a02805dcb14af9ffffff'
+    'ff6236ffffffffffffffdec430'))
+# A kept group header beginning the page under the page header, printed again on the next, over
+# rows of cells taller than any page's room: the row went on alone, cut there all the same, and the
+# header stood alone at the page's foot.
+put('bandlayout', 'kept-header-beginning-the-page-over-cells-taller-than-the-room.bin', bytes.fromhex(
+    '55ad5bbf49897f9b6d9513e701f137c325dd2b2fd939cf0bfd05e317916187a9a95fbb4db52fffffffff222ddb3fc909'
+    'ffffffffffbb5fa9a95fbb4db52ffffffffffffffdffec11d25b90a5caef14310000000000000001cdc909ff1bed1593'
+    '678171b7e2a55dabaff3'))
+# A header with no object cut to the room left at a page's foot, which it takes whole: the page held
+# nothing of its own, and the group header and the first row were cut to nothing there, though
+# they fit on the next page, where the next row printed.
+put('bandlayout', 'header-without-objects-taking-the-last-room.bin', bytes.fromhex(
+    '63fec2874a0db501597b6b5de7e744468000000021db5417e7a307d1386d313054436f44464b616953686f2d53426d70'
+    '6f44464b616953686f2d53426e656e74a15c78a364143eaf80be1a71d46ff0ff56e09361f724b82d8987766a0745e421'
+    'a53fa5fadbc775a8e08c6c5171d46ff0ff56e09361f724e421a53fb82d8987766a0745e421f50dfb1fe99f698da53f4a'
+    'eb5380b1d7dbdc000062e000009a43'))
+# A kept group header over a row of cells taller than the next page's room, found after the header
+# printed again took what of it printed: the row went on alone, and the header stood alone.
+put('bandlayout', 'kept-header-over-cells-moved-on-alone.bin', bytes.fromhex(
+    '55ad5bbf49897f9b6d9513e701f1349d9b6d9513e701f1349d6bffffff7fcb3dc523d7d121c733f50dfb1fe99f698d7b'
+    '75b347a15157a36bef19f90fcb3dc523d7d121c733f50dfb1fe99f698d7b75b347a15157a32abd4b8f79996f3a1de503'
+    'f731c127d3d52ddb3fc909ff1bed1593678171b700000000000000808b7d85639711e107f3'))

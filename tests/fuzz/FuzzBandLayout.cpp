@@ -259,6 +259,20 @@ bool Told(TvrReport& report, const String& name, const String& words) {
     return false;
 }
 
+// The rows of a band the error list counts as printed on no page ("N 行未能打印"), or 0.
+int RowsToldLeftOut(TvrReport& report, const String& name) {
+    const TStringList& errors = *report.ErrorList();
+    const String count = "，", rowsWord = " 行未能打印";
+    for (int i = 0; i < errors.Count(); ++i) {
+        const String& line = errors[i];
+        const size_t end = line.rfind(rowsWord);
+        if (!StartsStr(name + " ", line) || end == String::npos) continue;
+        const size_t begin = line.rfind(count, end);
+        if (begin != String::npos) return std::atoi(line.c_str() + begin + count.size());
+    }
+    return 0;
+}
+
 // The number a row's text begins with ("row 7", its first line), or 0 for another text.
 int RowNumber(const String& text) {
     if (!StartsStr("row ", text)) return 0;
@@ -268,7 +282,8 @@ int RowNumber(const String& text) {
 // Each object of each page within the page, a band's above the page footer, a cell's within its
 // column (or cut to it and named in the error list), a text over no other band's text. A kept
 // group header is not the last band of a page whose next page goes on with its rows, and no row is
-// left out when a later row was printed: the rows are all alike.
+// left out when a later row was printed: the rows are all alike (but where a header printed again
+// fills a page's room, the rows under it have none there, and the error list counts them).
 // The pages are read as the store holds them, without building their objects.
 void CheckPages(TvrReport& report, const String& layout) {
     auto* pages = dynamic_cast<TvrPreviewPages*>(report.PreparedPages());
@@ -311,6 +326,7 @@ void CheckPages(TvrReport& report, const String& layout) {
     TTextBox lastBox{};
     Extended lastRoomEnd = 0;
     int lastPage = -1;
+    int pagesWithoutRoom = 0;
     for (int p = 0; p < pages->GetPageCount(); ++p) {
         texts.clear();
         Extended footerTop = height;
@@ -398,6 +414,12 @@ void CheckPages(TvrReport& report, const String& layout) {
                 BrokenRule("a kept group header alone at the page's foot, its row on the next page", p - 1, lastBox,
                            layout);
         }
+        // A page the bands printed at the top of every page (a header printed again) fill to the
+        // end of the room, where no row printed: the rows have no room under them there.
+        if (!rowOnPage && lowest && lowestBox.Bottom >= roomEnd - same &&
+            (is(lowest, "GroupHeader1") || is(lowest, "Header1") || is(lowest, "ColumnHeader1") ||
+             is(lowest, "PageHeader1") || is(lowest, "HeadChild1")))
+            ++pagesWithoutRoom;
         lastOfPage = lowest;
         lastBox = lowestBox;
         lastRoomEnd = roomEnd;
@@ -421,9 +443,13 @@ void CheckPages(TvrReport& report, const String& layout) {
         BrokenRule("MasterData1Sum reaches past its column and the error list does not say so: " +
                        report.ErrorList()->Text(),
                    layout);
-    // No row left out before a row that printed.
+    // No row left out before a row that printed, unless the rows had no room at all under the
+    // bands printed at a page's top (a header printed again filling the room), and the error list
+    // counts at least the rows left out.
     std::sort(printedRows.begin(), printedRows.end());
     printedRows.erase(std::unique(printedRows.begin(), printedRows.end()), printedRows.end());
+    const int leftOut = printedRows.empty() ? 0 : printedRows.back() - static_cast<int>(printedRows.size());
+    if (leftOut > 0 && pagesWithoutRoom > 0 && RowsToldLeftOut(report, rows->Name()) >= leftOut) return;
     for (size_t i = 0; i < printedRows.size(); ++i)
         if (printedRows[i] != static_cast<int>(i) + 1)
             BrokenRule("row " + IntToStr(static_cast<int>(i) + 1) + " left out, row " + IntToStr(printedRows[i]) +

@@ -362,7 +362,49 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
              "    </TvrMasterData>\n" +
              "    <TvrGroupFooter Name=\"GroupFooter1\" Left=\"0\" Top=\"2200\" Width=\"718\" Height=\"0\"/>\n" +
              NumberedFooter,
-         0, {"GroupHeader1", "MasterData1"}, 4},
+         3, {"GroupHeader1", "MasterData1"}, 3},
+        // A group header printed again, taller than the page, whose text is at its top: printed
+        // first it took the room of its text, the empty rest of it none, and two rows printed
+        // under it; printed again it was cut to the page's room and took that room whole, and
+        // the rows after found none (cut to nothing, told). It takes the room of its text there
+        // too.
+        {"group header printed again, its empty rest taller than the page",
+         "    <TvrGroupHeader Name=\"GroupHeader1\" Left=\"0\" Top=\"0\" Width=\"718\" Height=\"1100\" "
+         "Condition=\"1\" ReprintOnNewPage=\"True\">\n      <TvrMemoView Name=\"GroupHeader1Memo\" Left=\"0\" "
+         "Top=\"0\" Width=\"300\" Height=\"40\" Text=\"group\"/>\n    </TvrGroupHeader>\n" +
+             BandXml("TvrMasterData", "MasterData1", 1120, 400, "第[Line#]行", "RowCount=\"5\""),
+         5, {}, 3},
+        // A group header printed again under a page header every page but the first prints, its
+        // text below the room left it there: cut to nothing, it took that room whole, and the
+        // rows found none, while under the next group's header, cut to nothing as well, they
+        // printed. It takes no room where none of it printed.
+        {"group header printed again, none of it in its room",
+         BandXml("TvrPageHeader", "PageHeader1", 0, 900, "head", "PrintOnFirstPage=\"False\"") +
+             "    <TvrGroupHeader Name=\"GroupHeader1\" Left=\"0\" Top=\"920\" Width=\"718\" Height=\"200\" "
+             "Condition=\"1\" ReprintOnNewPage=\"True\">\n      <TvrMemoView Name=\"GroupHeader1Memo\" Left=\"0\" "
+             "Top=\"150\" Width=\"300\" Height=\"40\" Text=\"group\"/>\n    </TvrGroupHeader>\n" +
+             BandXml("TvrMasterData", "MasterData1", 1140, 100, "第[Line#]行", "RowCount=\"10\""),
+         10, {"GroupHeader1"}, 3},
+        // A kept group header beginning the page under the page header, printed again on the next,
+        // over rows of cells taller than any page leaves them: the row went on alone, and the
+        // header stood alone at the page's foot; cut on the next page all the same, the row is
+        // cut under it here.
+        {"kept header beginning the page over cells taller than the room",
+         BandXml("TvrPageHeader", "PageHeader1", 0, 900, "head") +
+             BandXml("TvrGroupHeader", "GroupHeader1", 40, 30, "group",
+                     "Condition=\"1\" ReprintOnNewPage=\"True\" KeepTogether=\"True\"") +
+             CellRows(2, 300, "Columns=\"2\" ColumnWidth=\"300\"", 280),
+         2, {"MasterData1"}, 1, String(), true},
+        // A header with no object cut to the room the page header leaves it, which it takes whole:
+        // the page held nothing of its own for the bands after, and the group header and the rows
+        // were cut to nothing at its foot, though they fit under the page header on the next page.
+        // They go on there.
+        {"header with no object taking the page's last room",
+         BandXml("TvrPageHeader", "PageHeader1", 0, 900, "head") +
+             "    <TvrHeader Name=\"Header1\" Left=\"0\" Top=\"20\" Width=\"718\" Height=\"200\"/>\n" +
+             BandXml("TvrGroupHeader", "GroupHeader1", 40, 40, "group", "Condition=\"1\"") +
+             BandXml("TvrMasterData", "MasterData1", 60, 40, "第[Line#]行", "RowCount=\"2\""),
+         2, {"Header1"}, 2},
     };
     for (const TRoomCase& c : cases) {
         SCOPED_TRACE(c.Name);
