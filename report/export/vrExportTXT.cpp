@@ -30,7 +30,6 @@
 #include "report/vrClassReport.h"
 #include "report/vrPrinter.h"
 #include "report/vrRes.h"
-#include "report/vrRounding.h"
 #include "report/vrShortcuts.h"
 #include "report/vrUtils.h"
 #include "rtl/CodePage.h"
@@ -190,30 +189,11 @@ void TvrTXTExport::StartPage(TvrComponent*, Integer) {
     FRight = FBottom = 0;
     MaxWidth = LinesCount = 0;
     FCount = 0;
-    FOriginOf = nullptr;
 }
 
 void TvrTXTExport::ExportObject(TvrComponent* Obj) {
-    // Obj->AbsPosition, its parent's part taken once for a band (a page's bands stay in place
-    // while it is exported).
-    const TvrComponent* const parent = Obj->Parent();
-    if (parent != FOriginOf || !parent) {
-        FOriginOf = parent;
-        FOriginAdds = parent && parent->ChildOrigin(FOriginLeft, FOriginTop);
-    }
     Extended left, top;
-    if (FOriginAdds && vrShortcutsOn()) {
-        left = Obj->Left() + FOriginLeft;
-        top = Obj->Top() + FOriginTop;
-    } else {
-        Obj->AbsPosition(left, top);
-    }
-    if constexpr (vrChecking) {
-        Extended plainLeft, plainTop;
-        Obj->AbsPosition(plainLeft, plainTop);
-        vrCheck((vrBytesDiffer(left, plainLeft) | vrBytesDiffer(top, plainTop)) == 0,
-                "a text grid object's place from its band's kept place");
-    }
+    Obj->AbsPosition(left, top);
     FRight = std::max(FRight, left + Obj->Width());
     FBottom = std::max(FBottom, top + Obj->Height());
     auto* memo = vrClassCast<TvrCustomMemoView>(Obj);

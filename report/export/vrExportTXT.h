@@ -98,11 +98,6 @@ private:
     size_t FCount = 0;
     AnsiString FPageText; // the page as written, its room kept
     Extended FRight = 0, FBottom = 0;
-    // The parent of the object exported last and its ChildOrigin (FOriginAdds false: it adds
-    // none), taken once for the objects of a band; forgotten when a page starts.
-    const TvrComponent* FOriginOf = nullptr;
-    bool FOriginAdds = false;
-    Extended FOriginLeft = 0, FOriginTop = 0;
     // Only the columns each row was written in are searched for the lead blanks and trimmed.
     TvrCharGrid FGrid;
     std::unique_ptr<TvrExportFile> FFile;
