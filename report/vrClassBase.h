@@ -97,6 +97,8 @@ class TvrComponent : public TComponent {
     Extended Height() const { return FHeight; }
     // The width and height where they are kept, for a caller that reads their bytes (a copy would
     // go through the floating-point unit).
+    const Extended& LeftRef() const { return FLeft; }
+    const Extended& TopRef() const { return FTop; }
     const Extended& WidthRef() const { return FWidth; }
     const Extended& HeightRef() const { return FHeight; }
     virtual void SetLeft(Extended Value);
@@ -110,6 +112,10 @@ class TvrComponent : public TComponent {
     // AbsLeft and AbsTop in one walk up the parents. Inline: an export places every object of
     // every page by it, and the caller takes the two sums as they are made.
     void AbsPosition(Extended& left, Extended& top) const;
+    // What AbsPosition adds to a child's own Left and Top: false when this object adds nothing
+    // (it adds no position to its children's), else its own place summed up its parents. A caller
+    // placing the many children of one band takes it once for them all.
+    bool ChildOrigin(Extended& left, Extended& top) const;
 
     // --- font ---
     TFont* Font() const { return &FFont; }
@@ -248,26 +254,31 @@ private:
     UInt64 FLookStamp = 0;
 };
 
+[[gnu::always_inline]] inline bool TvrComponent::ChildOrigin(Extended& left, Extended& top) const {
+    // Summed as AbsLeft and AbsTop sum them: the object's own value to its parent's sum, and so on
+    // up. The usual depths (a band on a page) are written out.
+    if (!AddsPositionToChildren()) return false;
+    const TvrComponent* outer = FParent;
+    if (!outer || !outer->AddsPositionToChildren()) {
+        left = FLeft;
+        top = FTop;
+    } else if (!outer->FParent || !outer->FParent->AddsPositionToChildren()) {
+        left = FLeft + outer->FLeft;
+        top = FTop + outer->FTop;
+    } else {
+        left = AbsLeft();
+        top = AbsTop();
+    }
+    return true;
+}
+
 [[gnu::always_inline]] inline void TvrComponent::AbsPosition(Extended& left, Extended& top) const {
-    // Added as AbsLeft and AbsTop add them: the object's own value to its parent's sum, and so on
-    // up. The usual depths (an object on a band on a page) are written out.
-    const TvrComponent* parent = FParent;
-    if (!parent || !parent->AddsPositionToChildren()) {
+    // The object's own value added to its parent's sum (ChildOrigin), or alone.
+    Extended l, t;
+    if (!FParent || !FParent->ChildOrigin(l, t)) {
         left = FLeft;
         top = FTop;
         return;
-    }
-    const TvrComponent* outer = parent->FParent;
-    Extended l, t;
-    if (!outer || !outer->AddsPositionToChildren()) {
-        l = parent->FLeft;
-        t = parent->FTop;
-    } else if (!outer->FParent || !outer->FParent->AddsPositionToChildren()) {
-        l = parent->FLeft + outer->FLeft;
-        t = parent->FTop + outer->FTop;
-    } else {
-        l = parent->AbsLeft();
-        t = parent->AbsTop();
     }
     left = FLeft + l;
     top = FTop + t;

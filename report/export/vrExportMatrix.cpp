@@ -527,7 +527,12 @@ void TvrIEMWork::AddObject(TvrReportComponent* view) {
         background = vrPageBackgroundName(view->Name());
         if (background && !M.PageBackground) {
             if (FAgain.size() >= MostAgain) FAgainOk = false;
-            if (FAgainOk) FAgain.push_back({view, lookStamp, {}, {}, {}, {}, -1, false, false});
+            if (FAgainOk) {
+                TPlacedAgain left;
+                left.View = view;
+                left.Stamp = lookStamp;
+                FAgain.push_back(left);
+            }
             return;
         }
         const TKind kind = KindOf(view);
@@ -552,8 +557,23 @@ void TvrIEMWork::AddObject(TvrReportComponent* view) {
     const bool straightLine = line && !line->Diagonal && (line->Width() == 0 || line->Height() == 0);
     Extended ends[2]; // right, bottom
     Extended absLeft, absTop; // kept for the text's wrapping
-    view->AbsPosition(absLeft, absTop);
-    TPlacedAgain again{view, lookStamp, TvrExtendedBits(absLeft), TvrExtendedBits(absTop), {}, {}, -1, false, false};
+    TPlacedAgain again;
+    again.View = view;
+    again.Stamp = lookStamp;
+    again.Parent = view->Parent();
+    Extended parentLeft = 0, parentTop = 0;
+    again.ParentAdds = again.Parent && again.Parent->ChildOrigin(parentLeft, parentTop);
+    // (As AbsPosition adds them.)
+    absLeft = again.ParentAdds ? view->Left() + parentLeft : view->Left();
+    absTop = again.ParentAdds ? view->Top() + parentTop : view->Top();
+    again.Left = TvrExtendedBits(absLeft);
+    again.Top = TvrExtendedBits(absTop);
+    again.OwnLeft = TvrExtendedBits(view->LeftRef());
+    again.OwnTop = TvrExtendedBits(view->TopRef());
+    if (again.ParentAdds) {
+        again.ParentLeft = TvrExtendedBits(parentLeft);
+        again.ParentTop = TvrExtendedBits(parentTop);
+    }
     {
         Extended l = absLeft < 0 ? 0 : absLeft;
         Extended t = absTop < 0 ? M.PageOffsetY : absTop + M.PageOffsetY;
@@ -666,6 +686,11 @@ bool TvrIEMWork::TextsAgain(const std::vector<TvrReportComponent*>& views) {
     // The texts before are given up as Clear gives them up (every record takes its text anew).
     ForgetRecords();
     FStore.Texts.Clear();
+    // The objects of a band come one after another: their parent's part is read and compared once
+    // for them (the parts of the page before were read in one pass, the same for one parent).
+    const TvrComponent* lastParent = nullptr;
+    bool parentAdds = false;
+    Extended parentLeft = 0, parentTop = 0;
     for (size_t i = 0; i < views.size(); ++i) {
         const TPlacedAgain& again = FAgain[i];
         TvrReportComponent* const view = views[i];
@@ -675,21 +700,40 @@ bool TvrIEMWork::TextsAgain(const std::vector<TvrReportComponent*>& views) {
             if (!vrPageBackgroundName(view->Name())) return false;
             continue;
         }
-        Extended absLeft, absTop;
-        view->AbsPosition(absLeft, absTop);
-        const Extended width = view->Width(), height = view->Height();
+        const TvrComponent* const parent = view->Parent();
+        if (parent != again.Parent) return false;
+        if (parent != lastParent || !parent) {
+            lastParent = parent;
+            parentAdds = parent && parent->ChildOrigin(parentLeft, parentTop);
+            if (parentAdds != again.ParentAdds ||
+                (parentAdds && (vrBytesDiffer(parentLeft, again.ParentLeft) | vrBytesDiffer(parentTop, again.ParentTop)) != 0))
+                return false;
+        }
         if (view->LookStamp() != again.Stamp ||
-            (vrBytesDiffer(absLeft, again.Left) | vrBytesDiffer(absTop, again.Top) |
-             vrBytesDiffer(width, again.Width) | vrBytesDiffer(height, again.Height)) != 0)
+            (vrBytesDiffer(view->LeftRef(), again.OwnLeft) | vrBytesDiffer(view->TopRef(), again.OwnTop) |
+             vrBytesDiffer(view->WidthRef(), again.Width) | vrBytesDiffer(view->HeightRef(), again.Height)) != 0)
             return false;
+        if constexpr (vrChecking) {
+            // The plain comparison: the same parts made the same absolute place.
+            Extended plainLeft, plainTop;
+            view->AbsPosition(plainLeft, plainTop);
+            vrCheck((vrBytesDiffer(plainLeft, again.Left) | vrBytesDiffer(plainTop, again.Top)) == 0,
+                    "an object whose own place and band's place are those of the page before");
+        }
         if (!again.Text) continue;
         auto* const memo = static_cast<TvrCustomMemoView*>(view);
-        const TWideStrings& lines = again.Wrapped ? memo->WrappedTextAt(FWrappedLines, absLeft, absTop) : *memo->Memo();
+        const TWideStrings* lines = memo->Memo();
+        if (again.Wrapped) {
+            // (As AbsPosition adds them.)
+            const Extended absLeft = parentAdds ? view->Left() + parentLeft : view->Left();
+            const Extended absTop = parentAdds ? view->Top() + parentTop : view->Top();
+            lines = &memo->WrappedTextAt(FWrappedLines, absLeft, absTop);
+        }
         TStore::TRec& r = FStore.Recs[static_cast<size_t>(again.Record)];
         // (Its place on the page is its store index: no page was ended.)
-        r.Text = FStore.Texts.KeepAt(static_cast<size_t>(again.Record), lines);
+        r.Text = FStore.Texts.KeepAt(static_cast<size_t>(again.Record), *lines);
         r.Written = 0;
-        if (r.Text == 0 && lines.Count() > 0) return false; // kept aside on the plain road
+        if (r.Text == 0 && lines->Count() > 0) return false; // kept aside on the plain road
     }
     FAgainPrepared = true;
 #if defined(ORV_CHECKING)

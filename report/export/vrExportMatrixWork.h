@@ -46,6 +46,12 @@ public:
         const TvrReportComponent* View = nullptr;
         UInt64 Stamp = 0;
         TvrExtendedBits Left, Top, Width, Height; // AbsPosition, Width() and Height() then
+        // What AbsPosition summed: the object's own Left and Top and its parent's ChildOrigin
+        // (ParentAdds false: none added). Compared instead of the sums: the same parts make the
+        // same sums, and the parent's part is read once for the objects of its band.
+        TvrExtendedBits OwnLeft, OwnTop, ParentLeft, ParentTop;
+        const TvrComponent* Parent = nullptr;
+        bool ParentAdds = false;
         std::int64_t Record = -1; // its store index; -1 for the page's background, left out
         bool Text = false;        // its lines are the record's text
         bool Wrapped = false;     // as laid out (WrappedTextAt), else as they are (Memo)
