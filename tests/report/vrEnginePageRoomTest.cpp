@@ -664,8 +664,9 @@ TEST_F(EnginePageRoom, AKeptHeaderOfNoHeightGoesOnWithItsRow) {
     for (int p = 0; p < Pages()->GetPageCount(); ++p) {
         SCOPED_TRACE("page " + IntToStr(p + 1));
         // The page's last band down it but its footer (of two ending together, the later).
+        const std::vector<TPreparedBand> bands = BandsOf(p);
         const TPreparedBand* last = nullptr;
-        for (const TPreparedBand& b : BandsOf(p)) {
+        for (const TPreparedBand& b : bands) {
             if (b.Name == "MasterData1") ++rows;
             if (b.Name != "PageFooter1" && (!last || b.Top + b.Height >= last->Top + last->Height - 0.001)) last = &b;
         }
