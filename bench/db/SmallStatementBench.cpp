@@ -6,6 +6,7 @@
 // (a value written into the text: translated every time). Goal for the program's texts: the road
 // within 3x the bare statement.
 #include "BenchDatabase.h"
+#include "../SmallStatementRoad.h"
 #include "db/ADODB.h"
 #include "db/JetSql.h"
 #include "db/SqlDialect.h"
@@ -19,9 +20,7 @@
 
 namespace {
 
-constexpr int kRows = 1000;
-// How many texts the program's own statements are.
-constexpr int kRepeatedTexts = 100;
+using namespace smallstatement;
 
 struct TSmallDb : TBenchDatabase {
     TSmallDb() : TBenchDatabase("T_road") {
@@ -32,12 +31,6 @@ struct TSmallDb : TBenchDatabase {
 TSmallDb& Db() {
     static TSmallDb db;
     return db;
-}
-
-// The Jet text of statement k: one row of the table by its key, a bound that changes the text.
-String JetText(Int64 k) {
-    return "select F_code, F_name, F_price, F_date, F_n from T_road where F_ID = " + std::to_string(k % kRows + 1) +
-           " and F_n > -" + std::to_string(k + 1);
 }
 
 // The texts' translation, made once: the translation of a text with two marks in place of the
@@ -54,11 +47,6 @@ struct TSqliteTexts {
     }
     String Of(Int64 k) const { return Before + std::to_string(k % kRows + 1) + Between + std::to_string(k + 1) + After; }
 };
-
-// Texts k = 0, 1, 2 ... each new (every text is new to the road), or the program's 100 in turn.
-Int64 TextNumber(Int64 i, bool repeated) {
-    return repeated ? i % kRepeatedTexts : i;
-}
 
 void BareSqlite(benchmark::State& state, bool repeated) {
     sqlite3* db = nullptr;
@@ -86,36 +74,13 @@ void BareSqlite(benchmark::State& state, bool repeated) {
     if (rows != state.iterations()) state.SkipWithError("a statement did not give its one row");
 }
 
-void QueryRoad(benchmark::State& state, bool repeated) {
-    TADOConnection cnn;
-    cnn.SetConnectionString(Db().ConnectionString());
-    cnn.Open();
-    TADOQuery q;
-    q.SetConnection(&cnn);
-    Int64 i = 0, rows = 0;
-    for (auto _ : state) {
-        q.SQL()->SetText(JetText(TextNumber(i++, repeated)));
-        q.Open();
-        Int64 sum = 0;
-        for (q.First(); !q.Eof(); q.Next()) {
-            sum += static_cast<Int64>(q.Fields()[0]->AsString().size() + q.Fields()[1]->AsString().size());
-            sum += q.Fields()[2]->AsCurrency().Value + static_cast<Int64>(q.Fields()[3]->AsDateTime());
-            sum += q.Fields()[4]->AsInteger();
-            ++rows;
-        }
-        q.Close();
-        benchmark::DoNotOptimize(sum);
-    }
-    if (rows != state.iterations()) state.SkipWithError("a statement did not give its one row");
-}
-
 void BM_SmallStatementBareSqlite(benchmark::State& state) {
     BareSqlite(state, true);
 }
 BENCHMARK(BM_SmallStatementBareSqlite)->Unit(benchmark::kMicrosecond);
 
 void BM_SmallStatementRoad(benchmark::State& state) {
-    QueryRoad(state, true);
+    QueryRoad(state, Db().ConnectionString(), true);
 }
 BENCHMARK(BM_SmallStatementRoad)->Unit(benchmark::kMicrosecond);
 
@@ -125,7 +90,7 @@ void BM_NewTextBareSqlite(benchmark::State& state) {
 BENCHMARK(BM_NewTextBareSqlite)->Unit(benchmark::kMicrosecond);
 
 void BM_NewTextRoad(benchmark::State& state) {
-    QueryRoad(state, false);
+    QueryRoad(state, Db().ConnectionString(), false);
 }
 BENCHMARK(BM_NewTextRoad)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,7 @@
 // translated every time, and sent as the unnamed statement in one round trip, as bare). Goal: the
 // road within 1.5x the bare statement.
 #include "BenchServer.h"
+#include "../SmallStatementRoad.h"
 #include "db/ADODB.h"
 #include "db/DbEngine.h"
 #include "db/JetSql.h"
@@ -20,8 +21,7 @@
 
 namespace {
 
-constexpr int kRows = 1000;
-constexpr int kRepeatedTexts = 100;
+using namespace smallstatement;
 
 struct TSmallServerDatabase {
     TPgTestDatabase Database;
@@ -50,15 +50,6 @@ struct TSmallServerDatabase {
 TSmallServerDatabase& Db() {
     static TSmallServerDatabase db;
     return db;
-}
-
-String JetText(Int64 k) {
-    return "select F_code, F_name, F_price, F_date, F_n from T_road where F_ID = " + std::to_string(k % kRows + 1) +
-           " and F_n > -" + std::to_string(k + 1);
-}
-
-Int64 TextNumber(Int64 i, bool repeated) {
-    return repeated ? i % kRepeatedTexts : i;
 }
 
 // The server's text of statement k: the translation of a text with two marks in place of the
@@ -100,36 +91,13 @@ void Bare(benchmark::State& state, bool repeated) {
     if (rows != state.iterations()) state.SkipWithError("a statement did not give its one row");
 }
 
-void Road(benchmark::State& state, bool repeated) {
-    TADOConnection cnn;
-    cnn.SetConnectionString(Db().ConnectionString());
-    cnn.Open();
-    TADOQuery q;
-    q.SetConnection(&cnn);
-    Int64 i = 0, rows = 0;
-    for (auto _ : state) {
-        q.SQL()->SetText(JetText(TextNumber(i++, repeated)));
-        q.Open();
-        Int64 sum = 0;
-        for (q.First(); !q.Eof(); q.Next()) {
-            sum += static_cast<Int64>(q.Fields()[0]->AsString().size() + q.Fields()[1]->AsString().size());
-            sum += q.Fields()[2]->AsCurrency().Value + static_cast<Int64>(q.Fields()[3]->AsDateTime());
-            sum += q.Fields()[4]->AsInteger();
-            ++rows;
-        }
-        q.Close();
-        benchmark::DoNotOptimize(sum);
-    }
-    if (rows != state.iterations()) state.SkipWithError("a statement did not give its one row");
-}
-
 void BM_ServerSmallStatementBare(benchmark::State& state) {
     Bare(state, true);
 }
 BENCHMARK(BM_ServerSmallStatementBare)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_ServerSmallStatementRoad(benchmark::State& state) {
-    Road(state, true);
+    QueryRoad(state, Db().ConnectionString(), true);
 }
 BENCHMARK(BM_ServerSmallStatementRoad)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -139,7 +107,7 @@ void BM_ServerNewTextBare(benchmark::State& state) {
 BENCHMARK(BM_ServerNewTextBare)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_ServerNewTextRoad(benchmark::State& state) {
-    Road(state, false);
+    QueryRoad(state, Db().ConnectionString(), false);
 }
 BENCHMARK(BM_ServerNewTextRoad)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
