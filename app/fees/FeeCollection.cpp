@@ -22,23 +22,11 @@ namespace {
 
 constexpr int kReceiptDigits = 3;
 
-// One of the collection's and the void's writes, run as a command on the connection: no data set
-// is set up and taken down around it (the shared query's text set and cleared again at every
-// write cost about as much as the insert itself). Raises what the database raises.
-void RunWrite(const TSqlStatement& statement) {
-    TADOCommand command;
-    command.SetConnection(dmData->ADOcnn());
-    command.SetCommandText(statement.Text);
-    for (const auto& [name, value] : statement.Params)
-        command.Parameters()->ParamByName(name)->SetValue(value);
-    command.Execute();
-}
-
 // Records the number as issued; a number recorded already raises EDatabaseKeyViolation.
 void RecordIssued(const String& code) {
     TSqlStatement insert;
     insert.Add("insert into " + IssuedReceiptsTable + " (F_code) values (:code)").Param("code", code);
-    RunWrite(insert);
+    ExecStatement(dmData->ADOcnn(), insert);
 }
 
 String DayText(TDateTime day) {
@@ -83,7 +71,7 @@ void InsertReceipt(const TFeeReceipt& receipt, Currency balance, const String& c
         .Param("code", code)
         .Param("JFdate", DayText(receipt.JFdate))
         .Param("OperName", OperName);
-    RunWrite(insert);
+    ExecStatement(dmData->ADOcnn(), insert);
 }
 
 // A movement of the house's prepayment account dated today.
@@ -107,7 +95,7 @@ void InsertPrepayment(const TFeeReceipt& receipt, Currency price, const String& 
         .Param("EmpName", OperName)
         .Param("editDate", today)
         .Param("OperFlag", direction);
-    RunWrite(insert);
+    ExecStatement(dmData->ADOcnn(), insert);
 }
 
 // Marks the ticked rows with the receipt number; a row ticked and unticked again goes back to what
@@ -327,11 +315,11 @@ bool VoidReceipt(const String& code) {
             }
             TSqlStatement remove;
             remove.Add("delete from T_wyFKrec where f_code = :code ").Param("code", code);
-            RunWrite(remove);
+            ExecStatement(dmData->ADOcnn(), remove);
             TSqlStatement reopen;
             reopen.Add("update t_wyFYrec set F_JFcode = '',F_JFflag = false where F_JFcode = :code ")
                 .Param("code", code);
-            RunWrite(reopen);
+            ExecStatement(dmData->ADOcnn(), reopen);
             if (receipt.FromPrepayment()) InsertPrepayment(receipt, received, code, PrepaymentRefundMemo, 1);
         },
         SaveFailure, voided);

@@ -56,3 +56,12 @@ int ExecStatement(TADOQuery* query, const TSqlStatement& statement) {
     query->SQL()->Clear();
     return rows;
 }
+
+int ExecStatement(TADOConnection* connection, const TSqlStatement& statement) {
+    TADOCommand command;
+    command.SetConnection(connection);
+    command.SetCommandText(statement.Text);
+    for (const auto& [name, value] : statement.Params)
+        command.Parameters()->ParamByName(name)->SetValue(value);
+    return command.Execute();
+}
