@@ -471,8 +471,11 @@ bool TvrEngine::MoveCellRow(TvrBand* Band) {
     }
     // Under a kept header that begins the column, a row taller than the room the next column
     // leaves it (without the header) is cut there as here: it is cut here, and the header is not
-    // left alone at the page's foot.
-    if (FLoneKeptHeader && !ContentBeforeKeep(D) && within + Band->Height() > RoomEnd() - nextTop + vrTolerance) {
+    // left alone at the page's foot. Where the next column leaves it more room (the header is not
+    // printed again there), it goes on: cut under the header, a row lost what prints there (its
+    // text, all of it where the header left it too little), and header and row fit on no page.
+    if (FLoneKeptHeader && !ContentBeforeKeep(D) && within + Band->Height() > RoomEnd() - nextTop + vrTolerance &&
+        nextTop >= row.Top - vrTolerance) {
         row.Fresh = true;
         return false;
     }

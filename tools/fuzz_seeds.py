@@ -398,3 +398,24 @@ put('bandlayout', 'empty-kept-header-over-cells-cut-on-every-page.bin', bytes.fr
     'ffffffffffff73b5ffffffffffffffffffffffffffffffffffffffffffffff4dba5fdd25c337f101e713956d9b7f8949'
     'bf5bad5553a741b17783659d6bef19f90fcb3dc523dbd121c733f50dfb1fe9629f7b8d75b347d52ddb3fc909ff1b4d69'
     '6e6728666f722049534f313036343629639711e107f3'))
+# A kept group header beginning the page's own bands over a row of cells taller than the room
+# the next page leaves it, whose text lies below the room left under the header: the row was cut
+# to that room, as "cut there as here", and printed nothing of its text, while the next page,
+# without the header, holds it. It goes on alone (header and row fit on no page together).
+put('bandlayout', 'kept-header-over-cells-cut-to-nothing-under-it.bin', bytes.fromhex(
+    '2bfe9bafc13f1f229d356ffb23b46aa97b30c13f1f229d356ffb23b46aa97b30155063706f700040d51cf19370bf9e42'
+    '0b91846943513a15500040d51cf19370bf9e420b91846943513a17421f2ba06f'))
+put('bandlayout', 'kept-header-over-cells-cut-to-nothing-told-by-count.bin', bytes.fromhex(
+    '2bfe9bafc13f1f229d356ffb23b46aa97b30c13f1f229d356ffb23b46aa97b3015500040d51cf19370bf9e420b918469'
+    '43513a15500040d55bf19370bf9e420b91846943513a17421f2ba06f'))
+put('bandlayout', 'kept-header-over-cells-under-a-tall-column-header.bin', bytes.fromhex(
+    '2c11925b162fff2fffffffffc06767676767676767676767676767676767676767676767ffff4b25364d486d92b7dc01'
+    '264b7095badf44294e7398bde2072c51769bc06767e50a2f5479679e'))
+put('bandlayout', 'kept-header-over-cells-with-a-child-under-page-headers.bin', bytes.fromhex(
+    '63fec2874a0db501597b6b5de7e721db5417e7a3d1386deecfbd76931eeb1241318eaea15c78a364143eaf80f724b82d'
+    '8987766a0745e421a53fffa5fadbc775a8e08c7bec166c5d518a61355532345d4f9595aab1a512390ba448054aeb5380'
+    'b1d7dbdc'))
+put('bandlayout', 'kept-header-taller-than-its-room-over-cells.bin', bytes.fromhex(
+    '63fec2874a0db501597b6b5de7e721db5417e7a3d1396deecfbd76931eeb1241318eaea1a35c7864143eaf80323a4446'
+    '4b616953686f2d53423771da2cfa396deecfbd76931eeb1241318eaea1a35c785167355532345d4f9595aab1a512390b'
+    'a4480501597b6b75a8e08c5bec166c5d518a619d1a10345d4f9595aab1a512390ba448054aeb5380b1d7dbdc'))

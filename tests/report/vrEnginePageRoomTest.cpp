@@ -363,6 +363,19 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
              "    <TvrGroupFooter Name=\"GroupFooter1\" Left=\"0\" Top=\"2200\" Width=\"718\" Height=\"0\"/>\n" +
              NumberedFooter,
          3, {"GroupHeader1", "MasterData1"}, 3},
+        // A kept group header beginning the page's own bands over a row of cells taller than the
+        // room the page header leaves, its text below the room left under the header: the row was
+        // cut there "as on the next page", and printed nothing but its box. The next page leaves
+        // it the header's room more, its text in it: it goes on alone (header and row fit on no
+        // page together).
+        {"kept header over cells whose text lies below the room under it",
+         BandXml("TvrPageHeader", "PageHeader1", 0, 800, "head") +
+             BandXml("TvrGroupHeader", "GroupHeader1", 820, 150, "group", "Condition=\"1\" KeepTogether=\"True\"") +
+             "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"1000\" Width=\"718\" Height=\"250\" "
+             "RowCount=\"2\" Columns=\"2\" ColumnWidth=\"300\">\n      <TvrMemoView "
+             "Name=\"MasterData1Memo\" Left=\"0\" Top=\"100\" Width=\"280\" Height=\"40\" Text=\"第[Line#]行\"/>\n"
+             "    </TvrMasterData>\n" + NumberedFooter,
+         2, {"MasterData1"}, 2},
         // A group header printed again, taller than the page, whose text is at its top: printed
         // first it took the room of its text, the empty rest of it none, and two rows printed
         // under it; printed again it was cut to the page's room and took that room whole, and
