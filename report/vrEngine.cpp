@@ -692,8 +692,12 @@ void TvrEngine::PlaceHeadersLeftOut(const std::vector<TvrHeaderListItem>& Header
             PlaceHeaderChain(entry.Band);
             continue;
         }
-        // As the page's opening prints it: a band every page repeats, from the page's start.
+        // As the page's opening prints it: a band every page repeats, from the page's start. One
+        // the opening printed already (a footer kept with the block prints the headers entered in
+        // it there) took its room: printed again, it took it twice, and what followed found that
+        // much less (a band that fitted under the headers was cut to nothing there).
         TvrBand* b = entry.Band;
+        if (Store()->HasBandOnPage(b)) continue;
         const Integer line = CurLine, through = CurLineThrough;
         const bool fromPageStart = FFromPageStart, repeating = FRepeating;
         b->Overflow = true;

@@ -419,3 +419,11 @@ put('bandlayout', 'kept-header-taller-than-its-room-over-cells.bin', bytes.fromh
     '63fec2874a0db501597b6b5de7e721db5417e7a3d1396deecfbd76931eeb1241318eaea1a35c7864143eaf80323a4446'
     '4b616953686f2d53423771da2cfa396deecfbd76931eeb1241318eaea1a35c785167355532345d4f9595aab1a512390b'
     'a4480501597b6b75a8e08c5bec166c5d518a619d1a10345d4f9595aab1a512390ba448054aeb5380b1d7dbdc'))
+# A kept group printed again on every page, its detail rows' footer under a row of cells not
+# fitting under them: the block went back, and its header, printed by the page's opening, was
+# printed there again, taking its room twice; the footer, cut to nothing, left the page holding
+# only the headers printed again.
+put('bandlayout', 'kept-group-put-back-over-a-details-footer.bin', bytes.fromhex(
+    '1a107c007300c4000000000000c5006d0034006e5d5d5d5d5d5d5d5d5d5d5d5d5d5d5d5d5d5d5d5d5d5d5d5d5d0000d5'
+    '2f00ff00ecdb0000ff2fffffffbf222ddb807e9bc001264b7895bafffffffffffdffee1186abd0f51a3ff4f4f4f4f44d'
+    '696e670000000026'))

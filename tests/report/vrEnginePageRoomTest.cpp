@@ -376,6 +376,19 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
              "Name=\"MasterData1Memo\" Left=\"0\" Top=\"100\" Width=\"280\" Height=\"40\" Text=\"第[Line#]行\"/>\n"
              "    </TvrMasterData>\n" + NumberedFooter,
          2, {"MasterData1"}, 2},
+        // A kept group, printed again on every page, whose detail rows' footer does not fit under
+        // them: the page break put the block back (it fits on a page with the footer, not under
+        // the headers printed again), and the group header, which the page's opening printed as
+        // the footer kept with the block prints it, printed there once more: it took its room
+        // twice, and the footer, which fits under it, was cut to nothing.
+        {"footer under a kept group put back, its header printed again",
+         BandXml("TvrReportTitle", "Title1", 0, 20, "title") + BandXml("TvrPageHeader", "PageHeader1", 40, 400, "head") +
+             BandXml("TvrGroupHeader", "GroupHeader1", 460, 100, "group",
+                     "Condition=\"1\" ReprintOnNewPage=\"True\" KeepTogether=\"True\"") +
+             BandXml("TvrMasterData", "MasterData1", 580, 100, "第[Line#]行", "RowCount=\"1\"") +
+             BandXml("TvrDetailData", "DetailData1", 700, 100, "detail [Line#]", "RowCount=\"2\"") +
+             BandXml("TvrFooter", "Footer1", 820, 480, "details end") + NumberedFooter,
+         1, {}, 2},
         // A group header printed again, taller than the page, whose text is at its top: printed
         // first it took the room of its text, the empty rest of it none, and two rows printed
         // under it; printed again it was cut to the page's room and took that room whole, and
