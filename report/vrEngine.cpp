@@ -743,7 +743,9 @@ Extended TvrEngine::KeptBlockHeight() {
 }
 
 Extended TvrEngine::PlaceBelowPastedBlock(Extended Reached) {
-    const Extended below = Store()->LastBandBottom(CurX);
+    // (Nor above the place the page's or column's opening reached: a band every page repeats, cut
+    // to a room that holds none of its objects, takes that room and leaves nothing in the store.)
+    const Extended below = std::max(CurY, Store()->LastBandBottom(CurX));
     if (Store()->LastPaste.Count == 0) return below;
     return std::max(below, Reached + Store()->LastPaste.DY);
 }

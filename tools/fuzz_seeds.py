@@ -427,3 +427,9 @@ put('bandlayout', 'kept-group-put-back-over-a-details-footer.bin', bytes.fromhex
     '1a107c007300c4000000000000c5006d0034006e5d5d5d5d5d5d5d5d5d5d5d5d5d5d5d5d5d5d5d5d5d5d5d5d5d0000d5'
     '2f00ff00ecdb0000ff2fffffffbf222ddb807e9bc001264b7895bafffffffffffdffee1186abd0f51a3ff4f4f4f4f44d'
     '696e670000000026'))
+# The page header's child band cut to nothing takes its room on every page, and the rows have
+# none; where a kept group's header (nothing of it printed) moved on to such a page, printing
+# went on under the page header, and the next group's row printed in the child's room.
+put('bandlayout', 'kept-header-moved-under-a-head-child-cut-to-nothing.bin', bytes.fromhex(
+    'ff00d41289f3ceffa1dff400003131313131313131311b15b77167ed710dff33597b6b5d28e75d60e7e721db546b5d28'
+    'e75d60e7e721db541738e7d1a36deecfbd76931eeb12411933942a00f9cb00318e00'))

@@ -389,6 +389,21 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
              BandXml("TvrDetailData", "DetailData1", 700, 100, "detail [Line#]", "RowCount=\"2\"") +
              BandXml("TvrFooter", "Footer1", 820, 480, "details end") + NumberedFooter,
          1, {}, 2},
+        // The page header's child band, cut to a room that holds none of its text, takes that room
+        // whole on every page: the rows have none. Where a kept group's header moved on to such a
+        // page (with nothing of it printed), printing went on under the last band the page held,
+        // the page header, and the group's first row printed in the child's room.
+        {"kept header moved under a child band cut to nothing",
+         BandXml("TvrReportTitle", "Title1", 0, 100, "title") +
+             BandXml("TvrPageHeader", "PageHeader1", 120, 800, "head", "Child=\"HeadChild1\"") +
+             "    <TvrChild Name=\"HeadChild1\" Left=\"0\" Top=\"940\" Width=\"718\" Height=\"300\">\n"
+             "      <TvrMemoView Name=\"HeadChild1Memo\" Left=\"0\" Top=\"250\" Width=\"300\" Height=\"40\" "
+             "Text=\"head child\"/>\n    </TvrChild>\n" +
+             BandXml("TvrGroupHeader", "GroupHeader1", 1260, 93, "group",
+                     "Condition=\"Get('Line#') div 2\" ReprintOnNewPage=\"True\" KeepTogether=\"True\"") +
+             BandXml("TvrMasterData", "MasterData1", 1380, 40, "第[Line#]行", "RowCount=\"4\"") +
+             "    <TvrGroupFooter Name=\"GroupFooter1\" Left=\"0\" Top=\"1440\" Width=\"718\" Height=\"0\"/>\n",
+         0, {"GroupHeader1", "HeadChild1", "MasterData1"}, 3},
         // A group header printed again, taller than the page, whose text is at its top: printed
         // first it took the room of its text, the empty rest of it none, and two rows printed
         // under it; printed again it was cut to the page's room and took that room whole, and
