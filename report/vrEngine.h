@@ -197,6 +197,9 @@ private:
     // Writes a part of the band printed in parts, Height high, at the place reached: the band with
     // the objects of the part alone.
     void WritePart(TvrBand* Band, TvrBandParts& Parts, Extended Height);
+    // A band with no object, cut or split to a room it takes (Height, at Left, Top), written there
+    // with that height as a band that fits is: the page holds the band that took its room.
+    void WriteRoomTaken(TvrBand* Band, Extended Left, Extended Top, Extended Height);
     // Names in the report's error list a band printed only in part, as much as its room allowed
     // (once for each band, however many of its rows or pages it cut).
     void TellCut(TvrBand* Band);

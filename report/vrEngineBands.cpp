@@ -31,9 +31,10 @@ TRectF RectOf(const TvrComponent* c) {
 }
 
 // A band with no object to print in parts (a subreport prints beside it): printed in parts or cut
-// to its room, it writes no part, and takes the room it had all the same, as it does printed again
-// at the top of the pages after (where a band every page repeats is cut, it takes the room whole):
-// what follows it finds the same room under it on every page.
+// to its room, it has no part to write, and takes the room it had all the same (written with that
+// height, WriteRoomTaken), as it does printed again at the top of the pages after (where a band
+// every page repeats is cut, it takes the room whole): what follows it finds the same room under
+// it on every page.
 bool HoldsNoObject(const TvrBand* Band) {
     const std::vector<TvrComponent*>& objects = Band->Children();
     return std::all_of(objects.begin(), objects.end(), [](TvrComponent* c) { return dynamic_cast<TvrSubreport*>(c); });
@@ -542,11 +543,13 @@ void TvrEngine::CutToRoom(TvrBand* Band, Extended Left) {
     CutBand(Band, room);
     CurX = x;
     // A band with no object prints no part: it takes the room all the same, the page's own room
-    // (a band printed again aside): what follows goes on to the next page where it finds none,
-    // instead of being cut to nothing at this one's foot as on a page of what every page repeats.
+    // (a band printed again aside), and the page holds it with that height (else a page showed
+    // the bands above it, a kept header, as its last): what follows goes on to the next page
+    // where it finds none, instead of being cut to nothing at this one's foot as on a page of
+    // what every page repeats.
     if (HoldsNoObject(Band)) {
+        WriteRoomTaken(Band, Left, top, room);
         CurY = std::max(CurY, top + room);
-        if (room >= vrTolerance && !FRepeating) NoteContent(Band);
     }
     // Told even when all its texts fit: its box is cut.
     TellCut(Band);
@@ -559,8 +562,8 @@ bool TvrEngine::SplitBand(TvrBand* Band) {
         // page's own room (CutToRoom).
         if (HoldsNoObject(Band)) {
             const Extended taken = std::min(Band->Height(), room);
+            WriteRoomTaken(Band, CurX, top, taken);
             CurY = std::max(CurY, top + taken);
-            if (taken >= vrTolerance && !FRepeating) NoteContent(Band);
         }
         return true;
     }
@@ -725,6 +728,17 @@ void TvrEngine::WritePart(TvrBand* Band, TvrBandParts& Parts, Extended Height) {
     for (TvrComponent* c : Parts.All)
         c->SetVisible(Parts.Visible[c]);
     if (!FRepeating) NoteContent(Band);
+}
+
+void TvrEngine::WriteRoomTaken(TvrBand* Band, Extended Left, Extended Top, Extended Height) {
+    if (Height < vrTolerance) return;
+    TvrBandParts none(Band);
+    const Extended x = CurX, y = CurY;
+    CurX = Left;
+    CurY = Top;
+    WritePart(Band, none, Height);
+    CurX = x;
+    CurY = y;
 }
 
 // PlaceParts takes a stretched band and prints it part after part, each in the room its column

@@ -433,3 +433,17 @@ put('bandlayout', 'kept-group-put-back-over-a-details-footer.bin', bytes.fromhex
 put('bandlayout', 'kept-header-moved-under-a-head-child-cut-to-nothing.bin', bytes.fromhex(
     'ff00d41289f3ceffa1dff400003131313131313131311b15b77167ed710dff33597b6b5d28e75d60e7e721db546b5d28'
     'e75d60e7e721db541738e7d1a36deecfbd76931eeb12411933942a00f9cb00318e00'))
+# Bands with no object (a group footer, detail rows, a subreport's row) cut to the room the
+# headers printed again leave them: they took that room but wrote nothing, and the page seemed
+# to hold a kept group header alone at its foot, the next group's row on the next page.
+put('bandlayout', 'group-footer-with-no-object-cut-under-a-header-printed-again.bin', bytes.fromhex(
+    '94da4655de2f0f6b9cf22dc046e5a2e84d56de4e0ece0aff2f47ffffffff222ddb2a3fc909ffffff2a3fc909feffffff'
+    'fffffffffffffffffffdffec11d2a5ef80ca720014325ea8cd0000610000c12c2fffa2575063b4b71919191919191919'
+    '191919191919191919191919191919190b19'))
+put('bandlayout', 'bands-with-no-object-cut-under-headers-printed-again.bin', bytes.fromhex(
+    '66cea65e6e3affffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff35c43d8b6c10211779'
+    '1e88c9302c39e04ef461c54f7dff1b9e58cd8ff8d3b28512fc76d03152684499218705542e1f36cc05f9326ff6d95773'
+    'a2846aa2b2b023c0a22800000000000000ab5f'))
+put('bandlayout', 'subreport-row-with-no-object-cut-under-a-kept-header.bin', bytes.fromhex(
+    '5ece66a66e3a35c43d8b6c10211779791e88c9f6c6c2c2c2c2c2c2c2c23d19a42b000000650008dbb500000000020000'
+    '000000b300f9b042004700005d0000009e9e00c9001bcb00439a0000e062000000f95f'))

@@ -717,4 +717,31 @@ TEST_F(EnginePageRoom, AKeptHeaderOfNoHeightGoesOnWithItsRow) {
     EXPECT_EQ(rows, 4);
 }
 
+
+// A group footer with no object, taller than the room the group header printed again leaves it on
+// the next page, is cut to that room and takes it: the page holds it, as it holds a band with no
+// object that fits. It wrote nothing there, and the page seemed to hold the group's header alone
+// at its foot (where the next group's first row followed on the next page, the header kept with
+// its row stood there alone to all who read the page).
+TEST_F(EnginePageRoom, ABandWithNoObjectCutToItsRoomIsOnThePage) {
+    LoadLayout(LayoutText(
+        BandXml("TvrGroupHeader", "GroupHeader1", 0, 400, "group",
+                "Condition=\"1\" ReprintOnNewPage=\"True\" KeepTogether=\"True\"") +
+        BandXml("TvrMasterData", "MasterData1", 420, 40, "第[Line#]行", "RowCount=\"2\"") +
+        "    <TvrGroupFooter Name=\"GroupFooter1\" Left=\"0\" Top=\"480\" Width=\"718\" Height=\"800\"/>\n"));
+    EXPECT_FALSE(Prepare());
+    EXPECT_EQ(Report->ErrorList()->Text(), "GroupFooter1 高于页面的空间，超出的部分未打印\r\n");
+    ASSERT_EQ(Pages()->GetPageCount(), 2);
+    const std::vector<TPreparedBand> rows = BandsOf(0);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows.back().Text, "第2行");
+    // The footer under the header printed again, in the room left it.
+    const std::vector<TPreparedBand> foot = BandsOf(1);
+    ASSERT_EQ(foot.size(), 2u);
+    EXPECT_EQ(foot[0].Name, "GroupHeader1");
+    EXPECT_EQ(foot[1].Name, "GroupFooter1");
+    EXPECT_NEAR(foot[1].Top, 400, 0.001);
+    EXPECT_NEAR(foot[1].Height, PrintableHeight - 400, 0.001);
+}
+
 } // namespace
