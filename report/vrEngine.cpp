@@ -793,6 +793,13 @@ void TvrEngine::NewPage() {
     const Extended blockHeight = KeptBlockHeight();
     const Extended reached = CurY;
     const Integer keptFrom = FKeepPosition;
+    // The headers the page leaves out for the block moving with it, of which the block holds
+    // nothing (a kept group's header cut to a room that held none of it): printed again as the
+    // others, they head the block's rows there.
+    std::vector<TvrHeaderListItem> notInBlock;
+    if (FKeeping)
+        for (const TvrHeaderListItem& entry : FHeaders.LeftOutWhileKeeping(FKeepHeader))
+            if (!Store()->HasBandFrom(FKeepPosition, entry.Band)) notInBlock.push_back(entry);
     FColumnFooterPlaced = {};
     CutKeptBlock();
     FLastBandOnPage = FCurBand;
@@ -809,6 +816,7 @@ void TvrEngine::NewPage() {
     }
     OpenPage();
     FLastBandOnPage = nullptr;
+    if (FKeeping && blockHeight >= vrTolerance) PlaceHeadersLeftOut(notInBlock, 0, true);
     if (FKeeping && !FPage->EndlessHeight) PutBackWhereNoRoom(blockPage, blockHeight, roomAfter, tail, 0, true);
     if (FKeeping) {
         FAggregates->EndKeepAll();

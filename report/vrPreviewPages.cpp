@@ -448,9 +448,13 @@ std::vector<TvrPreviewPages::TPlacedBand> TvrPreviewPages::PlacedBands(Integer I
 }
 
 bool TvrPreviewPages::HasBandOnPage(TvrComponent* Band) {
+    return HasBandFrom(0, Band);
+}
+
+bool TvrPreviewPages::HasBandFrom(Integer Position, TvrComponent* Band) {
     if (CurPage < 0 || CurPage >= GetPageCount()) return false;
     TvrXMLItem* page = PageItem(CurPage);
-    for (int i = 0; i < page->ItemCount(); ++i) {
+    for (int i = std::max<Integer>(Position, 0); i < page->ItemCount(); ++i) {
         TvrComponent* src = SourceOfItem(*FDictionary, page->GetItem(i));
         if (!src) continue;
         if (src->SourceObject == Band) return true;

@@ -166,6 +166,8 @@ public:
     TPaste LastPaste;
     void ShiftAnchorTops(Integer From, Integer NewTop);
     bool HasBandOnPage(TvrComponent* Band);
+    // Whether the current page holds the band from the item at Position on.
+    bool HasBandFrom(Integer Position, TvrComponent* Band);
     // A band placed on a prepared page as the store holds it (read without building the page):
     // its layout band and box, and the boxes of its objects, all in the page's coordinates, with
     // the text a text object prints there.

@@ -447,3 +447,13 @@ put('bandlayout', 'bands-with-no-object-cut-under-headers-printed-again.bin', by
 put('bandlayout', 'subreport-row-with-no-object-cut-under-a-kept-header.bin', bytes.fromhex(
     '5ece66a66e3a35c43d8b6c10211779791e88c9f6c6c2c2c2c2c2c2c2c23d19a42b000000650008dbb500000000020000'
     '000000b300f9b042004700005d0000009e9e00c9001bcb00439a0000e062000000f95f'))
+# A kept group's header cut to nothing under the headers printed again, moved on with its row's
+# block: the next page left it out for the block, which held nothing of it, and the next row
+# printed in its room, where every row before it (their text below the room) had printed none.
+put('bandlayout', 'kept-header-moved-with-nothing-of-it-over-cells.bin', bytes.fromhex(
+    '1a107c007300c4000000000000c500151515151515151515151515151515151515151515151515151515151515151515'
+    '15151515151515151515151515ffffffff1515151515151515151515151515151515151515730031006e00003e'))
+put('bandlayout', 'kept-header-moved-with-nothing-of-it-over-cells-with-a-sum.bin', bytes.fromhex(
+    '1a107c007300c4000000000000c500151515151515151515159515151515151515151515151515151515151515151515'
+    '15151515151515151515151515151515151515151515151515151515151515151515151515151515010060800002644c'
+    '151515151515151515151515151515151515151515730033006e00003e'))

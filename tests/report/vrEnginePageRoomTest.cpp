@@ -744,4 +744,44 @@ TEST_F(EnginePageRoom, ABandWithNoObjectCutToItsRoomIsOnThePage) {
     EXPECT_NEAR(foot[1].Height, PrintableHeight - 400, 0.001);
 }
 
+// A page opened under a column header, a header and a kept group's header printed again leaves
+// the rows of cells less room than their text needs. The next group's header, cut to nothing where
+// it began, moved on with its row's block to the next page, which left the header out for it (it
+// moves with the block), though the block held nothing of it: the page printed no group header,
+// and its row printed in the header's room, where no row before it had. It prints again there.
+TEST_F(EnginePageRoom, AKeptHeaderMovedWithNothingOfItPrintsAgain) {
+    const auto band = [](const String& cls, const String& name, int top, int height, const String& text,
+                         const String& attrs) {
+        return "    <" + cls + " Name=\"" + name + "\" Left=\"0\" Top=\"" + IntToStr(top) +
+               "\" Width=\"718\" Height=\"" + IntToStr(height) + "\" " + attrs + ">\n      <TvrMemoView Name=\"" +
+               name + "Memo\" Left=\"10\" Top=\"" + IntToStr(height - 22) + "\" Width=\"110\" Height=\"22\" Text=\"" +
+               text + "\"/>\n    </" + cls + ">\n";
+    };
+    LoadLayout("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TvrReport>\n"
+               "  <TvrReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"141\" PaperSize=\"256\" "
+               "LeftMargin=\"10\" RightMargin=\"10\" TopMargin=\"10\" BottomMargin=\"10\">\n" +
+               band("TvrColumnHeader", "ColumnHeader1", 0, 344, "columns", "") +
+               band("TvrGroupHeader", "GroupHeader1", 400, 43, "group [Line#]",
+                    "Condition=\"Get('Line#') div 4\" ReprintOnNewPage=\"True\" KeepTogether=\"True\"") +
+               band("TvrHeader", "Header1", 500, 43, "header", "ReprintOnNewPage=\"True\"") +
+               band("TvrMasterData", "MasterData1", 600, 43, "第[Line#]行",
+                    "RowCount=\"10\" KeepTogether=\"True\" StartNewPage=\"True\" Columns=\"2\" ColumnWidth=\"120\" "
+                    "Child=\"RowChild1\"") +
+               band("TvrChild", "RowChild1", 700, 25, "child [Line#]", "") +
+               band("TvrGroupFooter", "GroupFooter1", 800, 43, "group end", "") + "  </TvrReportPage>\n</TvrReport>\n");
+    EXPECT_FALSE(Prepare());
+    ASSERT_GT(Pages()->GetPageCount(), 8);
+    for (int p = 0; p < Pages()->GetPageCount(); ++p) {
+        SCOPED_TRACE("page " + IntToStr(p + 1));
+        // Each page's rows (their child bands, where a row's text finds no room) under a group header.
+        const std::vector<TPreparedBand> bands = BandsOf(p);
+        const auto header = std::find_if(bands.begin(), bands.end(),
+                                         [](const TPreparedBand& b) { return b.Name == "GroupHeader1"; });
+        const auto row = std::find_if(bands.begin(), bands.end(), [](const TPreparedBand& b) {
+            return b.Name == "MasterData1" || b.Name == "RowChild1";
+        });
+        if (row != bands.end()) EXPECT_LT(header, row) << row->Text << " under no group header";
+    }
+}
+
 } // namespace
