@@ -748,7 +748,8 @@ TEST_F(EnginePageRoom, ABandWithNoObjectCutToItsRoomIsOnThePage) {
 // the rows of cells less room than their text needs. The next group's header, cut to nothing where
 // it began, moved on with its row's block to the next page, which left the header out for it (it
 // moves with the block), though the block held nothing of it: the page printed no group header,
-// and its row printed in the header's room, where no row before it had. It prints again there.
+// and its row printed in the header's room, where no row before it had. It prints again there:
+// no row prints, and the error list counts them all.
 TEST_F(EnginePageRoom, AKeptHeaderMovedWithNothingOfItPrintsAgain) {
     const auto band = [](const String& cls, const String& name, int top, int height, const String& text,
                          const String& attrs) {
@@ -770,6 +771,11 @@ TEST_F(EnginePageRoom, AKeptHeaderMovedWithNothingOfItPrintsAgain) {
                band("TvrChild", "RowChild1", 700, 25, "child [Line#]", "") +
                band("TvrGroupFooter", "GroupFooter1", 800, 43, "group end", "") + "  </TvrReportPage>\n</TvrReport>\n");
     EXPECT_FALSE(Prepare());
+    // No row's text finds room under the headers printed again, on any page: each is counted.
+    EXPECT_EQ(Report->ErrorList()->Text(),
+              "GroupFooter1 高于页面的空间，超出的部分未打印\r\n"
+              "GroupHeader1 高于页面的空间，超出的部分未打印\r\n"
+              "MasterData1 高于页面的空间，超出的部分未打印，10 行未能打印\r\n");
     ASSERT_GT(Pages()->GetPageCount(), 8);
     for (int p = 0; p < Pages()->GetPageCount(); ++p) {
         SCOPED_TRACE("page " + IntToStr(p + 1));
