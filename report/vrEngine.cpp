@@ -191,6 +191,7 @@ void TvrEngine::ResetRunState() {
     FFromPageStart = FFromPageEnd = FSuppressHeaders = FRepeating = false;
     FHeaderAwaitingRow = FLoneKeptHeader = false;
     FColumnFooterPlaced = {};
+    Store()->LastPaste = {};
     FTopHorizontal.clear();
     FTopVertical.clear();
 }

@@ -454,6 +454,9 @@ bool TvrEngine::MoveCellRow(TvrBand* Band) {
         const Extended blockBottom = std::max(row.Top, Store()->LowestBottomFrom(FKeepPosition));
         FKeepRoomAfter = TRoomAfter{std::max<Extended>(row.Top + within + Band->Height() - blockBottom, 0), false};
         FKeepTail = {row.Mark, row.Top};
+        // (What the break pastes, if anything: a paste before it, of this run or the one before,
+        // is no part of this row.)
+        Store()->LastPaste = {};
         NewColumn();
         if (Store()->LastPaste.Count == 0) {
             row.Mark = Store()->CurrentPosition();
