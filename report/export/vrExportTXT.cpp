@@ -30,6 +30,7 @@
 #include "report/vrClassReport.h"
 #include "report/vrPrinter.h"
 #include "report/vrRes.h"
+#include "report/vrSameBytes.h"
 #include "report/vrShortcuts.h"
 #include "report/vrUtils.h"
 #include "rtl/CodePage.h"
@@ -75,12 +76,19 @@ size_t WholeChars(std::string_view text, size_t n) {
     return i;
 }
 
-// Whether text is lines.Text() (each line followed by CR LF), compared line by line.
+// The bytes of n UTF-16 units.
+std::string_view UnitBytes(const char16_t* units, size_t n) {
+    return {reinterpret_cast<const char*>(units), n * sizeof(char16_t)};
+}
+
+// Whether text is lines.Text() (each line followed by CR LF), compared line by line (the bytes a
+// word at a time, the last first: a text of the page before mostly differs in its last character).
 bool SameLines(const WideString& text, const TWideStrings& lines) {
     size_t at = 0;
     for (Integer i = 0; i < lines.Count(); ++i) {
         const WideString& line = lines.StringRef(i);
-        if (text.size() - at < line.size() + 2 || text.compare(at, line.size(), line) != 0 ||
+        if (text.size() - at < line.size() + 2 ||
+            !vrSameBytes(UnitBytes(text.data() + at, line.size()), UnitBytes(line.data(), line.size())) ||
             text[at + line.size()] != u'\r' || text[at + line.size() + 1] != u'\n')
             return false;
         at += line.size() + 2;
@@ -303,23 +311,34 @@ void TvrTXTExport::AddText(TvrCustomMemoView* memo, const TPlaceKey* key) {
         if constexpr (vrChecking) vrCheck(placed.Text == GridText(lines), "a text grid object's kept bytes");
         return;
     }
-    placed.Source.clear();
-    for (Integer i = 0; i < lines.Count(); ++i) placed.Source.append(lines.StringRef(i)).append(u"\r\n");
     placed.Oem = OEMCodepage;
     // Shortcut: a text of ASCII characters is its own UTF-8 and its own bytes in both code pages:
-    // only the 0x01 characters and the last line end go.
-    const WideString& source = placed.Source;
-    if (vrShortcutsOn() && std::all_of(source.begin(), source.end(), [](char16_t c) { return c < 0x80; })) {
-        AnsiString& bytes = placed.Text;
-        bytes.resize(source.size());
-        size_t n = 0;
-        for (const char16_t c : source)
-            if (c != 1) bytes[n++] = static_cast<char>(c);
-        bytes.resize(n >= 2 ? n - 2 : 0);
+    // only the 0x01 characters and the last line end go. The bytes are made while the source is
+    // kept, in the same pass.
+    WideString& source = placed.Source;
+    AnsiString& bytes = placed.Text;
+    source.clear();
+    bytes.clear();
+    bool ascii = vrShortcutsOn(), crInLine = false;
+    for (Integer i = 0; i < lines.Count(); ++i) {
+        const WideString& line = lines.StringRef(i);
+        source.append(line).append(u"\r\n");
+        if (!ascii) continue;
+        for (const char16_t c : line) {
+            ascii = ascii && c < 0x80;
+            crInLine = crInLine || c == u'\r';
+            if (c != 1) bytes += static_cast<char>(c);
+        }
+        bytes += "\r\n";
+    }
+    if (ascii) {
+        bytes.resize(bytes.size() >= 2 ? bytes.size() - 2 : 0);
+        placed.OneLine = lines.Count() <= 1 && !crInLine;
         if constexpr (vrChecking) vrCheck(bytes == GridText(lines), "a text grid object's ASCII bytes");
         return;
     }
     placed.Text = GridText(lines);
+    placed.OneLine = placed.Text.find('\r') == AnsiString::npos;
 }
 
 AnsiString TvrTXTExport::GridText(const TWideStrings& lines) const {
@@ -377,8 +396,10 @@ void TvrTXTExport::DrawObject(TPlaced& obj, const AnsiString& f) {
     }
     // The text wrapped to the box's inner columns and rows, its lines ended by CR (the line feeds
     // right after a CR go). Shortcut: a text of one line that fits is its own wrapping.
+    if constexpr (vrChecking)
+        vrCheck(obj.OneLine == (obj.Text.find('\r') == AnsiString::npos), "a text grid object's one line");
     const bool fits = vrShortcutsOn() && w - 1 > 0 && h - 1 > 0 && obj.Text.size() <= static_cast<size_t>(w - 1) &&
-                      obj.Text.find('\r') == AnsiString::npos;
+                      obj.OneLine;
     const auto wrap = [&] {
         AnsiString text = WrapTextToWidth(obj.Text, w - 1, h - 1);
         text.erase(std::unique(text.begin(), text.end(), [](char a, char b) { return a == '\r' && b == '\n'; }),
@@ -459,20 +480,20 @@ void TvrTXTExport::WritePage() {
             cut = lead;
         }
     }
-    AnsiString& out = FPageText;
-    out.clear();
+    // The lines go straight into the file's buffer, which takes a whole page past its block.
+    TvrExportOut& out = FFile->Out();
     for (Integer row = 0; row < FGrid.Rows; ++row) {
         const Integer end = rowEnd(row);
         if (end > cut) {
-            out.append(FGrid.Row(row) + cut, static_cast<size_t>(end - cut));
-            out += "\r\n";
+            out.Put(FGrid.Row(row) + cut, static_cast<size_t>(end - cut));
+            out.Put("\r\n");
             MaxWidth = std::max(MaxWidth, end - cut);
             ++LinesCount;
         } else if (EmptyLines) {
-            out += "\r\n";
+            out.Put("\r\n");
         }
     }
-    Write(out);
+    out.FlushWhenFull();
 }
 
 void TvrTXTExport::FinishPage(TvrComponent*, Integer) {

@@ -84,6 +84,7 @@ private:
     struct TPlaced {
         Extended Left, Top, Width, Height;
         AnsiString Text; // in the file's code page
+        bool OneLine = true; // Text holds no CR
         TvrHAlign HAlign;
         TvrVAlign VAlign;
         TvrFrameTypes Sides;
@@ -125,7 +126,6 @@ private:
     // for the texts they were made of (pages of one layout repeat many texts at the same place).
     std::vector<TPlaced> FObjects;
     size_t FCount = 0;
-    AnsiString FPageText; // the page as written, its room kept
     Extended FRight = 0, FBottom = 0;
     // The objects of the page before, in the order met (the first FSeenValid are that page's), and
     // of this page so far (FSeenCount), and whether each so far had the key met at its index on
