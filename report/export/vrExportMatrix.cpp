@@ -724,9 +724,11 @@ bool TvrIEMWork::TextsAgain(const std::vector<TvrReportComponent*>& views) {
         auto* const memo = static_cast<TvrCustomMemoView*>(view);
         const TWideStrings* lines = memo->Memo();
         if (again.Wrapped) {
-            // (As AbsPosition adds them.)
-            const Extended absLeft = parentAdds ? view->Left() + parentLeft : view->Left();
-            const Extended absTop = parentAdds ? view->Top() + parentTop : view->Top();
+            // The place AbsPosition gives: the one of the page before, made of the same parts
+            // (compared above; the checking build adds them again), its bytes copied.
+            Extended absLeft, absTop;
+            again.Left.CopyTo(absLeft);
+            again.Top.CopyTo(absTop);
             lines = &memo->WrappedTextAt(FWrappedLines, absLeft, absTop);
         }
         TStore::TRec& r = FStore.Recs[static_cast<size_t>(again.Record)];

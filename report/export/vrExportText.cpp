@@ -160,6 +160,9 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts, bool again
     const auto objects = static_cast<size_t>(std::max<Integer>(0, m.ObjectCount()));
     FPlaced.resize(objects);
     FLines.clear();
+    // The smallest offers, kept apart from the members until the last object (the members would
+    // be read and written through memory for every object).
+    Extended charWidth = CharWidth, charHeight = CharHeight;
     for (size_t i = 0; i < objects; ++i) {
         const auto index = static_cast<Integer>(i);
         TvrIEMCell cell;
@@ -180,29 +183,30 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts, bool again
                             placed.Style == m.StyleByIndex(cell.StyleNo),
                         "the place and style of an object of a matrix taken again");
             }
-        Extended left, top, width, height;
-        if (known) {
-            vrCopyExtended(left, placed.Left);
-            vrCopyExtended(top, placed.Top);
-            vrCopyExtended(width, placed.Width);
-            vrCopyExtended(height, placed.Height);
-        } else if (stored) {
-            m.ObjectPlace(index, left, top, width, height);
-        } else {
-            vrCopyExtended(left, obj->Left);
-            vrCopyExtended(top, obj->Top);
-            vrCopyExtended(width, obj->Width);
-            vrCopyExtended(height, obj->Height);
-        }
-        if (!known && (!shortcuts || (vrBytesDiffer(left, placed.Left) | vrBytesDiffer(top, placed.Top) |
-                           vrBytesDiffer(width, placed.Width) | vrBytesDiffer(height, placed.Height)) != 0)) {
-            placed.CharsKnown = placed.OffersKnown = false;
-            vrCopyExtended(placed.Left, left);
-            vrCopyExtended(placed.Top, top);
-            vrCopyExtended(placed.Width, width);
-            vrCopyExtended(placed.Height, height);
+        // The place read (known: the one kept is it), kept in `placed` where its bytes differ
+        // (always on the plain road): placed's place is the object's from here on.
+        if (!known) {
+            Extended left, top, width, height;
+            if (stored) {
+                m.ObjectPlace(index, left, top, width, height);
+            } else {
+                vrCopyExtended(left, obj->Left);
+                vrCopyExtended(top, obj->Top);
+                vrCopyExtended(width, obj->Width);
+                vrCopyExtended(height, obj->Height);
+            }
+            if (!shortcuts || (vrBytesDiffer(left, placed.Left) | vrBytesDiffer(top, placed.Top) |
+                               vrBytesDiffer(width, placed.Width) | vrBytesDiffer(height, placed.Height)) != 0) {
+                placed.CharsKnown = placed.OffersKnown = false;
+                vrCopyExtended(placed.Left, left);
+                vrCopyExtended(placed.Top, top);
+                vrCopyExtended(placed.Width, width);
+                vrCopyExtended(placed.Height, height);
+            }
         }
         placed.FirstLine = FLines.size();
+        // The length of the object's longest line.
+        Integer longest = 0;
         if (stored) {
             const auto n = static_cast<Integer>(cell.Length);
             if (!known) placed.Style = m.StyleByIndex(cell.StyleNo);
@@ -211,6 +215,7 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts, bool again
                 FLines.push_back({chars, n, n});
             else
                 MakeLine(chars, cell.Length, true);
+            longest = FLines.back().Length;
             if constexpr (vrChecking) {
                 const TvrIEMObject* record = m.ObjectByIndex(index);
                 AnsiString bytes;
@@ -218,8 +223,8 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts, bool again
                 const TLine& line = FLines.back();
                 vrCheck(record->Lines.Count() == 1 && record->CellStyle == placed.Style &&
                             (line.Bytes == nullptr || bytes == std::string_view(line.Bytes, static_cast<size_t>(n))) &&
-                            (vrBytesDiffer(left, record->Left) | vrBytesDiffer(top, record->Top) |
-                             vrBytesDiffer(width, record->Width) | vrBytesDiffer(height, record->Height)) == 0,
+                            (vrBytesDiffer(placed.Left, record->Left) | vrBytesDiffer(placed.Top, record->Top) |
+                             vrBytesDiffer(placed.Width, record->Width) | vrBytesDiffer(placed.Height, record->Height)) == 0,
                         "a text of one line as the matrix stores it");
             }
         } else {
@@ -228,16 +233,15 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts, bool again
             for (Integer k = 0; k < placed.Lines; ++k) {
                 const WideString& line = obj->Lines.StringRef(k);
                 MakeLine(line.data(), line.size(), shortcuts);
+                longest = std::max(longest, FLines.back().Length);
             }
         }
         // The character size: the smallest of the candidates offered.
         const int size = placed.Style ? placed.Style->FontSize() : 0;
         if (size <= 0) continue;
-        Integer longest = 0;
-        for (size_t k = placed.FirstLine; k < FLines.size(); ++k) longest = std::max(longest, FLines[k].Length);
         const Integer widthUnits = size * longest, heightUnits = size * placed.Lines;
-        const auto widthOffer = [&] { return longest > 0 ? std::max(width * 6 / widthUnits, 1.0L) : 1; };
-        const auto heightOffer = [&] { return placed.Lines > 0 ? height * 5 / heightUnits : 0; };
+        const auto widthOffer = [&] { return longest > 0 ? std::max(placed.Width * 6 / widthUnits, 1.0L) : 1; };
+        const auto heightOffer = [&] { return placed.Lines > 0 ? placed.Height * 5 / heightUnits : 0; };
         if (!shortcuts || !placed.OffersKnown || widthUnits != placed.WidthUnits ||
             heightUnits != placed.HeightUnits) {
             placed.WidthOffer = widthOffer();
@@ -249,9 +253,11 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts, bool again
             vrCheck(TvrExtendedBits(placed.WidthOffer) == TvrExtendedBits(widthOffer()) &&
                         TvrExtendedBits(placed.HeightOffer) == TvrExtendedBits(heightOffer()),
                     "the character size an object offers kept from the page before");
-        if (placed.WidthOffer < CharWidth) CharWidth = placed.WidthOffer;
-        if (placed.HeightOffer != 0 && placed.HeightOffer < CharHeight) CharHeight = placed.HeightOffer;
+        if (placed.WidthOffer < charWidth) charWidth = placed.WidthOffer;
+        if (placed.HeightOffer != 0 && placed.HeightOffer < charHeight) charHeight = placed.HeightOffer;
     }
+    CharWidth = charWidth;
+    CharHeight = charHeight;
     // The lines made or kept point at their bytes only now (the kept lines may have grown).
     for (size_t k = 0; k < FLines.size(); ++k)
         if (!FLines[k].Bytes) {
