@@ -160,9 +160,10 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts, bool again
     const auto objects = static_cast<size_t>(std::max<Integer>(0, m.ObjectCount()));
     FPlaced.resize(objects);
     FLines.clear();
-    // The smallest offers, kept apart from the members until the last object (the members would
-    // be read and written through memory for every object).
-    Extended charWidth = CharWidth, charHeight = CharHeight;
+    // Whether every object offers what it offered on the page before (the matrix taken again,
+    // each object's place, style and offers kept): the smallest offers are those of that page.
+    bool offersAsBefore = shortcuts && again && FPageOffersKnown && FPageOffersFrom == TvrExtendedBits(CharWidth) &&
+                          FPageOffersFrom == TvrExtendedBits(CharHeight);
     for (size_t i = 0; i < objects; ++i) {
         const auto index = static_cast<Integer>(i);
         TvrIEMCell cell;
@@ -183,6 +184,7 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts, bool again
                             placed.Style == m.StyleByIndex(cell.StyleNo),
                         "the place and style of an object of a matrix taken again");
             }
+        if (!known) offersAsBefore = false;
         // The place read (known: the one kept is it), kept in `placed` where its bytes differ
         // (always on the plain road): placed's place is the object's from here on.
         if (!known) {
@@ -209,7 +211,7 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts, bool again
         Integer longest = 0;
         if (stored) {
             const auto n = static_cast<Integer>(cell.Length);
-            if (!known) placed.Style = m.StyleByIndex(cell.StyleNo);
+            if (!known) SetStyle(placed, m.StyleByIndex(cell.StyleNo));
             placed.Lines = 1;
             if (cell.Narrow)
                 FLines.push_back({chars, n, n});
@@ -228,7 +230,7 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts, bool again
                         "a text of one line as the matrix stores it");
             }
         } else {
-            placed.Style = obj->CellStyle;
+            SetStyle(placed, obj->CellStyle);
             placed.Lines = obj->Lines.Count();
             for (Integer k = 0; k < placed.Lines; ++k) {
                 const WideString& line = obj->Lines.StringRef(k);
@@ -236,8 +238,10 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts, bool again
                 longest = std::max(longest, FLines.back().Length);
             }
         }
-        // The character size: the smallest of the candidates offered.
-        const int size = placed.Style ? placed.Style->FontSize() : 0;
+        // The candidates for the character size this object offers.
+        const int size = placed.FontSize;
+        if constexpr (vrChecking)
+            vrCheck(size == (placed.Style ? placed.Style->FontSize() : 0), "the font size kept with a style");
         if (size <= 0) continue;
         const Integer widthUnits = size * longest, heightUnits = size * placed.Lines;
         const auto widthOffer = [&] { return longest > 0 ? std::max(placed.Width * 6 / widthUnits, 1.0L) : 1; };
@@ -249,21 +253,48 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts, bool again
             placed.WidthUnits = widthUnits;
             placed.HeightUnits = heightUnits;
             placed.OffersKnown = true;
+            offersAsBefore = false;
         } else if constexpr (vrChecking)
             vrCheck(TvrExtendedBits(placed.WidthOffer) == TvrExtendedBits(widthOffer()) &&
                         TvrExtendedBits(placed.HeightOffer) == TvrExtendedBits(heightOffer()),
                     "the character size an object offers kept from the page before");
-        if (placed.WidthOffer < charWidth) charWidth = placed.WidthOffer;
-        if (placed.HeightOffer != 0 && placed.HeightOffer < charHeight) charHeight = placed.HeightOffer;
     }
-    CharWidth = charWidth;
-    CharHeight = charHeight;
+    // The character size: the smallest of the candidates offered.
+    const auto smallest = [&](Extended& charWidth, Extended& charHeight) {
+        for (const TPlaced& placed : FPlaced) {
+            if (placed.FontSize <= 0) continue;
+            if (placed.WidthOffer < charWidth) charWidth = placed.WidthOffer;
+            if (placed.HeightOffer != 0 && placed.HeightOffer < charHeight) charHeight = placed.HeightOffer;
+        }
+    };
+    FPageOffersFrom = TvrExtendedBits(CharWidth);
+    FPageOffersKnown = shortcuts && FPageOffersFrom == TvrExtendedBits(CharHeight);
+    if (offersAsBefore) {
+        if constexpr (vrChecking) {
+            Extended charWidth = CharWidth, charHeight = CharHeight;
+            smallest(charWidth, charHeight);
+            vrCheck(TvrExtendedBits(charWidth) == TvrExtendedBits(FPageCharWidth) &&
+                        TvrExtendedBits(charHeight) == TvrExtendedBits(FPageCharHeight),
+                    "the character size of the page before, every object offering what it offered then");
+        }
+        vrCopyExtended(CharWidth, FPageCharWidth);
+        vrCopyExtended(CharHeight, FPageCharHeight);
+    } else {
+        smallest(CharWidth, CharHeight);
+        vrCopyExtended(FPageCharWidth, CharWidth);
+        vrCopyExtended(FPageCharHeight, CharHeight);
+    }
     // The lines made or kept point at their bytes only now (the kept lines may have grown).
     for (size_t k = 0; k < FLines.size(); ++k)
         if (!FLines[k].Bytes) {
             FLines[k].Bytes = FKeptLines[k].Bytes.data();
             FLines[k].Size = static_cast<Integer>(FKeptLines[k].Bytes.size());
         }
+}
+
+void TvrSimpleTextExport::SetStyle(TPlaced& placed, const TvrIEMStyle* style) {
+    placed.Style = style;
+    placed.FontSize = style ? style->FontSize() : 0;
 }
 
 void TvrSimpleTextExport::MakeLine(const void* units, size_t n, bool shortcuts) {
