@@ -732,8 +732,10 @@ bool TvrIEMWork::TextsAgain(const std::vector<TvrReportComponent*>& views) {
             lines = &memo->WrappedTextAt(FWrappedLines, absLeft, absTop);
         }
         TStore::TRec& r = FStore.Recs[static_cast<size_t>(again.Record)];
-        // (Its place on the page is its store index: no page was ended.)
-        r.Text = FStore.Texts.KeepAt(static_cast<size_t>(again.Record), *lines);
+        // (Its place on the page is its store index: no page was ended.) A line new at its place
+        // is kept anew: the texts met lately hold few of them (a list's pages give each position
+        // new texts), and looking for it there cost more than it saved.
+        r.Text = FStore.Texts.KeepAt<false>(static_cast<size_t>(again.Record), *lines);
         r.Written = 0;
         if (r.Text == 0 && lines->Count() > 0) return false; // kept aside on the plain road
     }
