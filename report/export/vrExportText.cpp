@@ -40,6 +40,8 @@
 // - An object's place in characters is kept while its place and size and the character size have
 //   the same bytes as on the page before, the character size it offers while its place and size,
 //   font size and longest line's length and lines do. Plain road: worked out.
+// - A page whose matrix was taken again, every object offering what it offered on the page
+//   before, has that page's character size. Plain road: the smallest offer found.
 // - The grid is kept from page to page, blanked where the page before wrote. Plain road: made afresh.
 // - A page whose objects are those of the page before, each with the same look stamp, position
 //   and size, keeps the matrix the page before was laid out in, its texts taken again
