@@ -272,6 +272,12 @@ class TCustomADODataSet : public TDataSet {
     // The same, running check inside the batch's transaction before any row is written: what it
     // raises rolls the transaction back and leaves the batch pending, as a failing row does.
     void UpdateBatch(TAffectRecords AffectRecords, const std::function<void()>& check);
+    // The same inside the caller's transaction, which rolls back whole when the batch fails (a
+    // save's transaction): the batch opens no level of its own (a savepoint, and the copies of the
+    // pages it writes that a savepoint keeps), so the rows written before a failing one are undone
+    // by that rollback; the batch is left pending as above. With no transaction open it is
+    // UpdateBatch.
+    void UpdateBatchWithin(TAffectRecords AffectRecords);
     void CancelBatch(TAffectRecords AffectRecords = arAll);
     TUpdateStatus UpdateStatus() const;
     // Pending changes in the batch.
@@ -307,6 +313,8 @@ private:
     void WriteUpdate(TRecordData& Record);
     void WriteDelete(TRecordData& Record);
     void WriteRecord(TRecordData& Record);
+    // UpdateBatch; ownLevel: in a transaction level of its own (nested: a savepoint).
+    void WriteBatch(TAffectRecords AffectRecords, const std::function<void()>& check, bool ownLevel);
     // The columns a write compares with what the record read: those it changes, or, in a table
     // without a key, every column it read.
     std::vector<size_t> ComparedColumns(const std::vector<size_t>& changed) const;

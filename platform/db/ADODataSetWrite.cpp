@@ -531,10 +531,19 @@ void TCustomADODataSet::WriteRecord(TRecordData& Record) {
 }
 
 void TCustomADODataSet::UpdateBatch(TAffectRecords AffectRecords) {
-    UpdateBatch(AffectRecords, {});
+    WriteBatch(AffectRecords, {}, true);
 }
 
 void TCustomADODataSet::UpdateBatch(TAffectRecords AffectRecords, const std::function<void()>& check) {
+    WriteBatch(AffectRecords, check, true);
+}
+
+void TCustomADODataSet::UpdateBatchWithin(TAffectRecords AffectRecords) {
+    CheckActive();
+    WriteBatch(AffectRecords, {}, Db().TransactionLevel() == 0);
+}
+
+void TCustomADODataSet::WriteBatch(TAffectRecords AffectRecords, const std::function<void()>& check, bool ownLevel) {
     CheckActive();
     if (State() == dsEdit || State() == dsInsert) Post();
     std::vector<TRecordData*> pending;
@@ -546,7 +555,8 @@ void TCustomADODataSet::UpdateBatch(TAffectRecords AffectRecords, const std::fun
             if (r->Status != usUnmodified) pending.push_back(r.get());
     if (pending.empty()) return;
     if (FUpdateTable.empty()) Error("Cannot update: the data does not come from one table");
-    // Written all or nothing: a conflict leaves the database and the batch as they were. Writing
+    // Written all or nothing (by its own level, or within the caller's by the caller's rollback): a
+    // conflict leaves the database and the batch as they were. Writing
     // changes a record only where an insert reads back the columns it gave no value (then Null
     // or Unassigned) and its row id, so only those are kept, not a copy of every value.
     struct TSaved {
@@ -565,7 +575,7 @@ void TCustomADODataSet::UpdateBatch(TAffectRecords AffectRecords, const std::fun
     }
     TDbEngine& db = Db();
     std::vector<TJetColumnKind> kinds; // how each column is read back after an insert
-    db.BeginTransaction();
+    if (ownLevel) db.BeginTransaction();
     try {
         if (check) check();
         for (size_t i = 0; i < pending.size();) {
@@ -589,9 +599,9 @@ void TCustomADODataSet::UpdateBatch(TAffectRecords AffectRecords, const std::fun
             for (; i < end; ++i)
                 WriteInsert(*pending[i]);
         }
-        db.CommitTransaction();
+        if (ownLevel) db.CommitTransaction();
     } catch (...) {
-        db.RollbackTransaction();
+        if (ownLevel) db.RollbackTransaction();
         for (size_t i = 0; i < pending.size(); ++i) {
             for (size_t k = saved[i].FirstCleared; k < saved[i].EndCleared; ++k)
                 pending[i]->Values[cleared[k].first] = cleared[k].second ? Variant() : Null();
