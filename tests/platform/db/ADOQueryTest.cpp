@@ -196,6 +196,33 @@ TEST_P(QueryTest, UpdateBatchInsideATransactionRollsBackWithIt) {
     EXPECT_EQ(Rows("select F_paid from T_fy where F_ID = 1"), "False");
 }
 
+// Within the caller's transaction the batch opens no level of its own: a conflict leaves the rows
+// written before it to the caller's rollback, and the batch pending; with no transaction open it
+// is written all or nothing by itself.
+TEST_P(QueryTest, UpdateBatchWithinLeavesAConflictToTheCallersRollback) {
+    auto q = Query("select * from T_fy where F_mainID = 1 order by F_ID", ltBatchOptimistic);
+    q->Open();
+    q->Edit();
+    q->FieldByName("F_paid")->SetAsBoolean(true);
+    q->Post();
+    q->Next();
+    q->Edit();
+    q->FieldByName("F_memo1")->SetAsString("mine");
+    q->Post();
+    Second().Execute("update T_fy set F_memo1 = 'theirs' where F_ID = 2");
+    Cnn->BeginTrans();
+    EXPECT_THROW(q->UpdateBatchWithin(arAll), EDatabaseRowChanged);
+    EXPECT_EQ(Cnn->Database().TransactionLevel(), 1);
+    EXPECT_EQ(Rows("select F_paid, F_memo1 from T_fy where F_ID in (1, 2) order by F_ID"), "True,null;False,theirs");
+    Cnn->RollbackTrans();
+    EXPECT_EQ(Rows("select F_paid from T_fy where F_ID = 1"), "False");
+    EXPECT_TRUE(q->HasPendingChanges());
+    EXPECT_THROW(q->UpdateBatchWithin(arAll), EDatabaseRowChanged);
+    EXPECT_EQ(Cnn->Database().TransactionLevel(), 0);
+    EXPECT_EQ(Rows("select F_paid from T_fy where F_ID = 1"), "False");
+    EXPECT_TRUE(q->HasPendingChanges());
+}
+
 TEST_P(QueryTest, ACheckInsideTheBatchsTransactionSeesItAndItsRefusalWritesNothing) {
     auto q = Query("select * from T_fy order by F_ID", ltBatchOptimistic);
     q->Open();
