@@ -346,6 +346,12 @@ private:
     String FInsertSql;
     bool FReadBack = false;
     std::vector<bool> FInsertColumns;
+    // The last UPDATE written, the columns it set, where its compared values were Null (compared
+    // by IS NULL, not bound) and the columns whose values it binds: the next row changing the same
+    // columns with Nulls in the same places reuses the text and the list.
+    String FUpdateSql;
+    std::vector<size_t> FUpdateChanged, FUpdateHeld;
+    std::vector<bool> FUpdateNulls;
 };
 
 class TADOQuery : public TCustomADODataSet {

@@ -444,35 +444,47 @@ void TCustomADODataSet::WriteUpdate(TRecordData& Record) {
     TDbEngine& db = Db();
     const TSqlDialect& dialect = db.Dialect();
     const std::vector<size_t> compared = ComparedColumns(changed);
-    // The markers in the order of the statement's text: the new values, the row, the old values.
-    int marker = 0;
-    String set;
-    for (size_t i : changed)
-        set += (set.empty() ? "" : ", ") + dialect.Name(FColumns[i]) + " = " + dialect.Param(++marker);
-    const int setMarkers = marker;
-    String where = RowIdMatch(dialect, FRowIdKey, dialect.Param(++marker));
-    std::vector<size_t> old;
-    const String holds = StillHolds(dialect, compared, orig, marker, old);
-    if (!holds.empty()) where += " AND " + holds;
+    std::vector<bool> nulls(compared.size());
+    for (size_t k = 0; k < compared.size(); ++k)
+        nulls[k] = VarIsNull(orig[compared[k]]) || VarIsEmpty(orig[compared[k]]);
     // A row found otherwise than by an identity key may move when it is written: it tells where to.
     const bool moves = dialect.ReturnsRowIds && FRowIdKey.empty();
-    const String update = "UPDATE " + dialect.Name(FUpdateTable) + " SET " + set + " WHERE ";
     const String returning = moves ? " RETURNING " + RowIdOf(dialect, FRowIdKey) : String();
-    auto st = db.Prepare(update + where + returning);
+    const auto updateOf = [&] {
+        String set;
+        int marker = 0;
+        for (size_t i : changed)
+            set += (set.empty() ? "" : ", ") + dialect.Name(FColumns[i]) + " = " + dialect.Param(++marker);
+        return "UPDATE " + dialect.Name(FUpdateTable) + " SET " + set + " WHERE ";
+    };
+    // The markers in the order of the statement's text: the new values, the row, the old values.
+    const int setMarkers = static_cast<int>(changed.size());
+    if (FUpdateSql.empty() || changed != FUpdateChanged || nulls != FUpdateNulls) {
+        int marker = setMarkers;
+        String where = RowIdMatch(dialect, FRowIdKey, dialect.Param(++marker));
+        std::vector<size_t> old;
+        const String holds = StillHolds(dialect, compared, orig, marker, old);
+        if (!holds.empty()) where += " AND " + holds;
+        FUpdateSql = updateOf() + where + returning;
+        FUpdateChanged = changed;
+        FUpdateNulls = nulls;
+        FUpdateHeld = std::move(old);
+    }
+    auto st = db.Prepare(FUpdateSql);
     int p = 1;
     for (size_t i : changed)
         BindWritten(*st, p++, Record.Values[i], IsBlobColumn(i));
     st->Bind(p++, Variant(Record.RowId));
-    BindHeld(*st, p, old, orig);
+    BindHeld(*st, p, FUpdateHeld, orig);
     bool returned = st->Step();
-    if (db.Changes() == 0 && moves && !holds.empty()) {
+    if (db.Changes() == 0 && moves && !compared.empty()) {
         // Another station's update moved the row: a row that still holds every value read is it.
-        marker = setMarkers;
+        int marker = setMarkers;
         std::vector<size_t> again;
         const String same = StillHolds(dialect, compared, orig, marker, again);
         const String found = "(SELECT " + RowIdOf(dialect, FRowIdKey) + " FROM " + dialect.Name(FUpdateTable) +
                              " WHERE " + same + " LIMIT 1)";
-        st = db.Prepare(update + RowIdMatch(dialect, FRowIdKey, found) + returning);
+        st = db.Prepare(updateOf() + RowIdMatch(dialect, FRowIdKey, found) + returning);
         p = 1;
         for (size_t i : changed)
             BindWritten(*st, p++, Record.Values[i], IsBlobColumn(i));
