@@ -2,7 +2,9 @@
 // number taken by its insert, the rows through the optimistic batch, the settled rows counted, the
 // withdrawal) and its void, on a ledger of 1,000 houses with twelve unpaid rows each; against the
 // same statements stepped bare in one transaction on the program's SQLite handle, with the same
-// durability (every commit synced and copied into the file). Goal: within 1.2x of CPU time.
+// durability (every commit synced and copied into the file). Goal: within 1.2x of CPU time, read
+// from BM_CollectBesideBare, which runs the two in pairs: the commit's syncs are about three
+// quarters of either road and their cost drifts by a fifth within minutes, more than the gap.
 // The collection is measured again on a connection that met 200 other statements before it, as a
 // session does that went through other windows first.
 #include "BenchProgram.h"
