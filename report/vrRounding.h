@@ -36,6 +36,13 @@ struct TvrExtendedBits {
     }
     // The exponent neither all zeros nor all ones, the significand's leading bit set.
     bool Normal() const { return (SignExponent & 0x7FFF) - 1 < 0x7FFE && (Significand >> 63) != 0; }
+    // to := the value of these bytes (the padding after them cleared).
+    void CopyTo(Extended& to) const {
+        const auto signExponent = static_cast<std::uint16_t>(SignExponent);
+        std::memset(static_cast<void*>(&to), 0, sizeof to);
+        std::memcpy(static_cast<void*>(&to), &Significand, sizeof Significand);
+        std::memcpy(reinterpret_cast<char*>(&to) + sizeof Significand, &signExponent, sizeof signExponent);
+    }
     // The same bytes: the same value (equal values need not have the same bytes).
     bool operator==(const TvrExtendedBits& o) const {
         return Significand == o.Significand && SignExponent == o.SignExponent;

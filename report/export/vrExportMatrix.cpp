@@ -724,14 +724,18 @@ bool TvrIEMWork::TextsAgain(const std::vector<TvrReportComponent*>& views) {
         auto* const memo = static_cast<TvrCustomMemoView*>(view);
         const TWideStrings* lines = memo->Memo();
         if (again.Wrapped) {
-            // (As AbsPosition adds them.)
-            const Extended absLeft = parentAdds ? view->Left() + parentLeft : view->Left();
-            const Extended absTop = parentAdds ? view->Top() + parentTop : view->Top();
+            // The place AbsPosition gives: the one of the page before, made of the same parts
+            // (compared above; the checking build adds them again), its bytes copied.
+            Extended absLeft, absTop;
+            again.Left.CopyTo(absLeft);
+            again.Top.CopyTo(absTop);
             lines = &memo->WrappedTextAt(FWrappedLines, absLeft, absTop);
         }
         TStore::TRec& r = FStore.Recs[static_cast<size_t>(again.Record)];
-        // (Its place on the page is its store index: no page was ended.)
-        r.Text = FStore.Texts.KeepAt(static_cast<size_t>(again.Record), *lines);
+        // (Its place on the page is its store index: no page was ended.) A line new at its place
+        // is kept anew: the texts met lately hold few of them (a list's pages give each position
+        // new texts), and looking for it there cost more than it saved.
+        r.Text = FStore.Texts.KeepAt<false>(static_cast<size_t>(again.Record), *lines);
         r.Written = 0;
         if (r.Text == 0 && lines->Count() > 0) return false; // kept aside on the plain road
     }

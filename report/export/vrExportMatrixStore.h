@@ -265,12 +265,16 @@ public:
     // position on the page before, or one new to the matrix). Only the line itself is compared,
     // with the text the reference names (no copy of the line is kept): the position only finds
     // the reference. The references lie by position, one after the other as the objects come.
+    // Without `Recent` a new line is kept anew, as on the plain road, without being looked for
+    // among the texts met lately (nor hashed to be): for a page whose lines the page before gave
+    // at the same positions where they are not new to the export.
     // (Inline: every object of a page comes through it.)
-    template <class TLines> [[gnu::always_inline]] std::uint32_t KeepAt(size_t position, const TLines& lines) {
+    template <bool Recent = true, class TLines>
+    [[gnu::always_inline]] std::uint32_t KeepAt(size_t position, const TLines& lines) {
         if (lines.Count() != 1) return Keep(lines);
         const WideString& line = lines.StringRef(0);
         if (position >= FLastLines.size()) [[unlikely]] {
-            if (position >= MostPositions) return KeepLine(lines, line);
+            if (position >= MostPositions) return KeepLine<Recent>(lines, line);
             FLastLines.resize(std::max(position + 1, 2 * FLastLines.size()));
         }
         TLastLine& last = FLastLines[position];
@@ -278,7 +282,7 @@ public:
             if constexpr (vrChecking) vrCheck(Gives(last.Ref, lines), "the text at the same position on the page before");
             return last.Ref;
         }
-        const std::uint32_t ref = KeepLine(lines, line);
+        const std::uint32_t ref = KeepLine<Recent>(lines, line);
         last.Round = FRound;
         last.Ref = ref;
         return ref;
@@ -304,14 +308,23 @@ public:
 
 private:
     const unsigned char* At(std::uint32_t ref) const { return FBlocks[ref / BlockBytes].get() + ref % BlockBytes; }
-    // Keep(lines) for lines that are the one line given (most texts): encoded and settled inline.
-    template <class TLines> [[gnu::always_inline]] std::uint32_t KeepLine(const TLines& lines, const WideString& line) {
+    // Keep(lines) for lines that are the one line given (most texts): encoded and settled inline
+    // (without `Recent`, kept anew: see KeepAt).
+    template <bool Recent = true, class TLines>
+    [[gnu::always_inline]] std::uint32_t KeepLine(const TLines& lines, const WideString& line) {
         // (MostBytes of one line.)
         if (!Fits(20 + 2 * line.size())) return KeepLong(lines);
         unsigned char* const start = FreeRoom();
         std::uint64_t hash = HashSeed;
-        unsigned char* const end = Encode<1, 2>(start, line, hash);
-        const std::uint32_t ref = Settle(start, static_cast<size_t>(end - start), false, FinishHash(hash));
+        unsigned char* const end = Encode<1, 2, Recent>(start, line, hash);
+        std::uint32_t ref;
+        if constexpr (Recent) {
+            ref = Settle(start, static_cast<size_t>(end - start), false, FinishHash(hash));
+        } else {
+            // (Settle's last step: the bytes lie at the free room.)
+            ref = static_cast<std::uint32_t>(FUsed);
+            FUsed += static_cast<size_t>(end - start);
+        }
         if constexpr (vrChecking) vrCheck(Gives(ref, lines), "a text kept once");
         return ref;
     }
@@ -419,9 +432,10 @@ private:
     // The line after a number with `flags` below the length; the narrow flag is the highest. The
     // number's size depends on the length alone (the flags lie below it), so the characters are
     // written first, as bytes, and as UTF-16 over them should one not fit in a byte. The hash
-    // takes in the length, then each character as it is written (one pass over the line).
+    // takes in the length, then each character as it is written (one pass over the line), unless
+    // not `hashed` (hash left as it is).
     // (Inline, the flags and their width known: most texts are new lines.)
-    template <std::uint64_t flags, int shift>
+    template <std::uint64_t flags, int shift, bool hashed = true>
     [[gnu::always_inline]] static unsigned char* Encode(unsigned char* out, const WideString& line, std::uint64_t& hash) {
         const size_t length = line.size();
         const std::uint64_t lengthBits = static_cast<std::uint64_t>(length) << shift;
@@ -430,13 +444,20 @@ private:
         unsigned char* const chars = out + head;
         const char16_t* const src = line.data();
         unsigned high = 0;
-        std::uint64_t h = MixHash(hash, length);
-        for (size_t i = 0; i < length; ++i) {
-            high |= src[i];
-            chars[i] = static_cast<unsigned char>(src[i]);
-            h = (h << 5 | h >> 59) ^ src[i];
+        if constexpr (hashed) {
+            std::uint64_t h = MixHash(hash, length);
+            for (size_t i = 0; i < length; ++i) {
+                high |= src[i];
+                chars[i] = static_cast<unsigned char>(src[i]);
+                h = (h << 5 | h >> 59) ^ src[i];
+            }
+            hash = h;
+        } else {
+            for (size_t i = 0; i < length; ++i) {
+                high |= src[i];
+                chars[i] = static_cast<unsigned char>(src[i]);
+            }
         }
-        hash = h;
         const bool narrow = high < 256;
         if (!narrow) std::memcpy(chars, src, length * 2);
         PutNumber(out, lengthBits | (narrow ? std::uint64_t{1} << (shift - 1) : 0) | flags);

@@ -30,6 +30,7 @@
 #include "report/vrClassReport.h"
 #include "report/vrPrinter.h"
 #include "report/vrRes.h"
+#include "report/vrSameBytes.h"
 #include "report/vrShortcuts.h"
 #include "report/vrUtils.h"
 #include "rtl/CodePage.h"
@@ -75,12 +76,19 @@ size_t WholeChars(std::string_view text, size_t n) {
     return i;
 }
 
-// Whether text is lines.Text() (each line followed by CR LF), compared line by line.
+// The bytes of n UTF-16 units.
+std::string_view UnitBytes(const char16_t* units, size_t n) {
+    return {reinterpret_cast<const char*>(units), n * sizeof(char16_t)};
+}
+
+// Whether text is lines.Text() (each line followed by CR LF), compared line by line (the bytes a
+// word at a time, the last first: a text of the page before mostly differs in its last character).
 bool SameLines(const WideString& text, const TWideStrings& lines) {
     size_t at = 0;
     for (Integer i = 0; i < lines.Count(); ++i) {
         const WideString& line = lines.StringRef(i);
-        if (text.size() - at < line.size() + 2 || text.compare(at, line.size(), line) != 0 ||
+        if (text.size() - at < line.size() + 2 ||
+            !vrSameBytes(UnitBytes(text.data() + at, line.size()), UnitBytes(line.data(), line.size())) ||
             text[at + line.size()] != u'\r' || text[at + line.size() + 1] != u'\n')
             return false;
         at += line.size() + 2;
@@ -182,31 +190,118 @@ bool TvrTXTExport::Start() {
     FFile = std::make_unique<TvrExportFile>(FTarget);
     FWrittenInit = IsPreview ? AnsiString() : AnsiString(InitString);
     Write(FWrittenInit);
+    // The scales may differ from the last export's; nothing kept is trusted across exports.
+    for (TPlaced& placed : FObjects) placed.KeyKnown = placed.BoxKnown = false;
+    FSeenValid = 0;
     return true;
 }
 
 void TvrTXTExport::StartPage(TvrComponent*, Integer) {
-    FRight = FBottom = 0;
+    FRight = FBottom = FPlainRight = FPlainBottom = 0;
     MaxWidth = LinesCount = 0;
     FCount = 0;
+    FSeenCount = 0;
+    FSeenSame = true;
+    FOrigins = {};
+}
+
+TvrTXTExport::TPlaceKey TvrTXTExport::PlaceKey(const TvrComponent* Obj) {
+    const TvrComponent* parent = Obj->Parent();
+    TOrigin& origin = FOrigins[0];
+    if (parent != origin.Of || !parent) {
+        std::swap(FOrigins[0], FOrigins[1]);
+        if (parent != origin.Of || !parent) {
+            origin.Of = parent;
+            origin.Adds = parent && parent->ChildOrigin(origin.Left, origin.Top);
+            origin.LeftBits = origin.Adds ? TvrExtendedBits(origin.Left) : TvrExtendedBits();
+            origin.TopBits = origin.Adds ? TvrExtendedBits(origin.Top) : TvrExtendedBits();
+        }
+    }
+    return {TvrExtendedBits(Obj->LeftRef()), TvrExtendedBits(Obj->TopRef()),   TvrExtendedBits(Obj->WidthRef()),
+            TvrExtendedBits(Obj->HeightRef()), origin.LeftBits,                origin.TopBits};
+}
+
+void TvrTXTExport::OwnPlace(const TvrComponent* Obj, Extended& left, Extended& top) const {
+    // As AbsPosition sums them, with the parent's part PlaceKey took.
+    const TOrigin& origin = FOrigins[0];
+    left = origin.Adds ? Obj->Left() + origin.Left : Obj->Left();
+    top = origin.Adds ? Obj->Top() + origin.Top : Obj->Top();
+    if constexpr (vrChecking) {
+        Extended plainLeft, plainTop;
+        Obj->AbsPosition(plainLeft, plainTop);
+        vrCheck(!vrBytesDiffer(left, plainLeft) && !vrBytesDiffer(top, plainTop), "a text grid object's place");
+    }
 }
 
 void TvrTXTExport::ExportObject(TvrComponent* Obj) {
-    Extended left, top;
-    Obj->AbsPosition(left, top);
-    FRight = std::max(FRight, left + Obj->Width());
-    FBottom = std::max(FBottom, top + Obj->Height());
     auto* memo = vrClassCast<TvrCustomMemoView>(Obj);
-    if (!memo) return;
+    if (!vrShortcutsOn()) {
+        Extended left, top;
+        Obj->AbsPosition(left, top);
+        FRight = std::max(FRight, left + Obj->Width());
+        FBottom = std::max(FBottom, top + Obj->Height());
+        if (memo) AddText(memo, nullptr);
+        return;
+    }
+    // Shortcut: while every object so far has the key of the object met at its index on the page
+    // before, the right and bottom edges so far are those of the page before (FinishPage takes
+    // them); the first object that differs takes the edges up to it and goes on the plain way.
+    const TPlaceKey key = PlaceKey(Obj);
+    if (FSeenCount == FSeen.size()) FSeen.emplace_back();
+    TSeen& seen = FSeen[FSeenCount];
+    const bool same = FSeenSame && FSeenCount < FSeenValid && seen.Key == key;
+    ++FSeenCount;
+    if (!same) {
+        if (FSeenSame && FSeenCount > 1) {
+            FRight = FSeen[FSeenCount - 2].Right;
+            FBottom = FSeen[FSeenCount - 2].Bottom;
+        }
+        FSeenSame = false;
+        Extended left, top;
+        OwnPlace(Obj, left, top);
+        FRight = std::max(FRight, left + Obj->Width());
+        FBottom = std::max(FBottom, top + Obj->Height());
+        seen.Key = key;
+        seen.Right = FRight;
+        seen.Bottom = FBottom;
+    }
+    if constexpr (vrChecking) {
+        Extended left, top;
+        Obj->AbsPosition(left, top);
+        FPlainRight = std::max(FPlainRight, left + Obj->Width());
+        FPlainBottom = std::max(FPlainBottom, top + Obj->Height());
+    }
+    if (memo) AddText(memo, &key);
+}
+
+void TvrTXTExport::AddText(TvrCustomMemoView* memo, const TPlaceKey* key) {
     const TvrFrameTypes sides = memo->Frame()->Typ();
     const TWideStrings& lines = *memo->Memo();
     if (lines.Count() == 0 && sides.Empty()) return;
     if (FCount == FObjects.size()) FObjects.emplace_back();
     TPlaced& placed = FObjects[FCount++];
-    placed.Left = left;
-    placed.Top = top;
-    placed.Width = Obj->Width();
-    placed.Height = Obj->Height();
+    // Shortcut (key given): the record's place stays where it was worked out from the same key
+    // (the record at this index of the page before is mostly the same object's).
+    if (!key || !placed.KeyKnown || !(placed.Key == *key)) {
+        if (key) {
+            OwnPlace(memo, placed.Left, placed.Top);
+            vrCopyExtended(placed.Width, memo->WidthRef());
+            vrCopyExtended(placed.Height, memo->HeightRef());
+            placed.Key = *key;
+        } else {
+            memo->AbsPosition(placed.Left, placed.Top);
+            placed.Width = memo->Width();
+            placed.Height = memo->Height();
+        }
+        placed.KeyKnown = key != nullptr;
+        placed.BoxKnown = false;
+    } else if constexpr (vrChecking) {
+        Extended left, top;
+        memo->AbsPosition(left, top);
+        vrCheck(!(vrBytesDiffer(left, placed.Left) | vrBytesDiffer(top, placed.Top) |
+                  vrBytesDiffer(memo->WidthRef(), placed.Width) | vrBytesDiffer(memo->HeightRef(), placed.Height)),
+                "a text grid object's kept place");
+    }
     placed.HAlign = memo->HAlign();
     placed.VAlign = memo->VAlign();
     placed.Sides = sides;
@@ -216,23 +311,34 @@ void TvrTXTExport::ExportObject(TvrComponent* Obj) {
         if constexpr (vrChecking) vrCheck(placed.Text == GridText(lines), "a text grid object's kept bytes");
         return;
     }
-    placed.Source.clear();
-    for (Integer i = 0; i < lines.Count(); ++i) placed.Source.append(lines.StringRef(i)).append(u"\r\n");
     placed.Oem = OEMCodepage;
     // Shortcut: a text of ASCII characters is its own UTF-8 and its own bytes in both code pages:
-    // only the 0x01 characters and the last line end go.
-    const WideString& source = placed.Source;
-    if (vrShortcutsOn() && std::all_of(source.begin(), source.end(), [](char16_t c) { return c < 0x80; })) {
-        AnsiString& bytes = placed.Text;
-        bytes.resize(source.size());
-        size_t n = 0;
-        for (const char16_t c : source)
-            if (c != 1) bytes[n++] = static_cast<char>(c);
-        bytes.resize(n >= 2 ? n - 2 : 0);
+    // only the 0x01 characters and the last line end go. The bytes are made while the source is
+    // kept, in the same pass.
+    WideString& source = placed.Source;
+    AnsiString& bytes = placed.Text;
+    source.clear();
+    bytes.clear();
+    bool ascii = vrShortcutsOn(), crInLine = false;
+    for (Integer i = 0; i < lines.Count(); ++i) {
+        const WideString& line = lines.StringRef(i);
+        source.append(line).append(u"\r\n");
+        if (!ascii) continue;
+        for (const char16_t c : line) {
+            ascii = ascii && c < 0x80;
+            crInLine = crInLine || c == u'\r';
+            if (c != 1) bytes += static_cast<char>(c);
+        }
+        bytes += "\r\n";
+    }
+    if (ascii) {
+        bytes.resize(bytes.size() >= 2 ? bytes.size() - 2 : 0);
+        placed.OneLine = lines.Count() <= 1 && !crInLine;
         if constexpr (vrChecking) vrCheck(bytes == GridText(lines), "a text grid object's ASCII bytes");
         return;
     }
     placed.Text = GridText(lines);
+    placed.OneLine = placed.Text.find('\r') == AnsiString::npos;
 }
 
 AnsiString TvrTXTExport::GridText(const TWideStrings& lines) const {
@@ -245,9 +351,25 @@ AnsiString TvrTXTExport::GridText(const TWideStrings& lines) const {
     return vrExportBytes(text, OEMCodepage);
 }
 
-void TvrTXTExport::DrawObject(const TPlaced& obj, const AnsiString& f) {
-    Integer x = vrNearestInteger(ScaleWidth * obj.Left / 7), y = vrNearestInteger(ScaleHeight * obj.Top / 8);
-    Integer w = vrNearestInteger(ScaleWidth * obj.Width / 7), h = vrNearestInteger(ScaleHeight * obj.Height / 8);
+void TvrTXTExport::CharBox(const TPlaced& obj, Integer& x, Integer& y, Integer& w, Integer& h) const {
+    x = vrNearestInteger(ScaleWidth * obj.Left / 7);
+    y = vrNearestInteger(ScaleHeight * obj.Top / 8);
+    w = vrNearestInteger(ScaleWidth * obj.Width / 7);
+    h = vrNearestInteger(ScaleHeight * obj.Height / 8);
+}
+
+void TvrTXTExport::DrawObject(TPlaced& obj, const AnsiString& f) {
+    // Shortcut: the box worked out for the record while its place and size stay (the scales stay
+    // for the export): four divisions saved.
+    if (!vrShortcutsOn() || !obj.BoxKnown) {
+        CharBox(obj, obj.X, obj.Y, obj.W, obj.H);
+        obj.BoxKnown = vrShortcutsOn();
+    } else if constexpr (vrChecking) {
+        Integer x, y, w, h;
+        CharBox(obj, x, y, w, h);
+        vrCheck(x == obj.X && y == obj.Y && w == obj.W && h == obj.H, "a text grid object's box");
+    }
+    Integer x = obj.X, y = obj.Y, w = obj.W, h = obj.H;
     if (Borders && !obj.Sides.Empty()) {
         auto startsFrame = [&](char c) { return c == f[fV] || c == f[fTL] || c == f[fTR]; };
         if (startsFrame(FGrid.At(x + 1, y))) {
@@ -274,8 +396,10 @@ void TvrTXTExport::DrawObject(const TPlaced& obj, const AnsiString& f) {
     }
     // The text wrapped to the box's inner columns and rows, its lines ended by CR (the line feeds
     // right after a CR go). Shortcut: a text of one line that fits is its own wrapping.
+    if constexpr (vrChecking)
+        vrCheck(obj.OneLine == (obj.Text.find('\r') == AnsiString::npos), "a text grid object's one line");
     const bool fits = vrShortcutsOn() && w - 1 > 0 && h - 1 > 0 && obj.Text.size() <= static_cast<size_t>(w - 1) &&
-                      obj.Text.find('\r') == AnsiString::npos;
+                      obj.OneLine;
     const auto wrap = [&] {
         AnsiString text = WrapTextToWidth(obj.Text, w - 1, h - 1);
         text.erase(std::unique(text.begin(), text.end(), [](char a, char b) { return a == '\r' && b == '\n'; }),
@@ -356,23 +480,32 @@ void TvrTXTExport::WritePage() {
             cut = lead;
         }
     }
-    AnsiString& out = FPageText;
-    out.clear();
+    // The lines go straight into the file's buffer, which takes a whole page past its block.
+    TvrExportOut& out = FFile->Out();
     for (Integer row = 0; row < FGrid.Rows; ++row) {
         const Integer end = rowEnd(row);
         if (end > cut) {
-            out.append(FGrid.Row(row) + cut, static_cast<size_t>(end - cut));
-            out += "\r\n";
+            out.Put(FGrid.Row(row) + cut, static_cast<size_t>(end - cut));
+            out.Put("\r\n");
             MaxWidth = std::max(MaxWidth, end - cut);
             ++LinesCount;
         } else if (EmptyLines) {
-            out += "\r\n";
+            out.Put("\r\n");
         }
     }
-    Write(out);
+    out.FlushWhenFull();
 }
 
 void TvrTXTExport::FinishPage(TvrComponent*, Integer) {
+    FSeenValid = FSeenCount;
+    if (FSeenSame && FSeenCount > 0) {
+        FRight = FSeen[FSeenCount - 1].Right;
+        FBottom = FSeen[FSeenCount - 1].Bottom;
+    }
+    if constexpr (vrChecking)
+        if (vrShortcutsOn())
+            vrCheck(!vrBytesDiffer(FRight, FPlainRight) && !vrBytesDiffer(FBottom, FPlainBottom),
+                    "a text grid page's right and bottom edges");
     if (!FFile || std::uncaught_exceptions() > 0) return;
     const bool shortcuts = vrShortcutsOn();
     const auto before = [](const TPlaced& a, const TPlaced& b) {

@@ -12,6 +12,7 @@
 #include "report/export/vrExportTxtPrn.h"
 #include "report/vrClassCollaborators.h"
 #include "report/vrClassMemo.h"
+#include "report/vrRounding.h"
 
 #include <array>
 #include <memory>
@@ -74,21 +75,50 @@ class TvrTXTExport : public TvrCustomExportFilter {
     AnsiString FrameSet() const;
 
 private:
+    // What an object's place on the page is made of, as bytes: its own Left, Top, Width and
+    // Height and what its parent adds to them (ChildOrigin; zero bytes when it adds nothing).
+    struct TPlaceKey {
+        TvrExtendedBits Left, Top, Width, Height, OriginLeft, OriginTop;
+        bool operator==(const TPlaceKey&) const = default;
+    };
     struct TPlaced {
         Extended Left, Top, Width, Height;
         AnsiString Text; // in the file's code page
+        bool OneLine = true; // Text holds no CR
         TvrHAlign HAlign;
         TvrVAlign VAlign;
         TvrFrameTypes Sides;
         // The object's text Text was made of, and with which code page.
         WideString Source;
         bool Oem = false;
+        // Left .. Height as worked out from Key (KeyKnown: since Start).
+        TPlaceKey Key;
+        bool KeyKnown = false;
+        // The box in characters at this export's scales, from Left .. Height (BoxKnown: worked
+        // out since they were last set).
+        bool BoxKnown = false;
+        Integer X = 0, Y = 0, W = 0, H = 0;
+    };
+    // An object of the page met by ExportObject: its place's key and the page's right and bottom
+    // edges over the objects up to it.
+    struct TSeen {
+        TPlaceKey Key;
+        Extended Right, Bottom;
     };
     void Init();
     void Write(const AnsiString& bytes);
     // The object's text as the grid writes it: lines joined by CR LF, in the file's code page.
     AnsiString GridText(const TWideStrings& lines) const;
-    void DrawObject(const TPlaced& obj, const AnsiString& frames);
+    // The object's box in characters: x, y, width and height.
+    void CharBox(const TPlaced& obj, Integer& x, Integer& y, Integer& w, Integer& h) const;
+    // The place's key of Obj, its parent's part taken once for the objects of a band.
+    TPlaceKey PlaceKey(const TvrComponent* Obj);
+    // Obj's place on the page (valid right after PlaceKey(Obj)).
+    void OwnPlace(const TvrComponent* Obj, Extended& left, Extended& top) const;
+    // A text object's record of the page: its place from its key (PlaceKey just taken), or,
+    // without a key, the plain way.
+    void AddText(TvrCustomMemoView* memo, const TPlaceKey* key);
+    void DrawObject(TPlaced& obj, const AnsiString& frames);
     void JoinFrames(const AnsiString& frames);
     void WritePage();
 
@@ -96,8 +126,25 @@ private:
     // for the texts they were made of (pages of one layout repeat many texts at the same place).
     std::vector<TPlaced> FObjects;
     size_t FCount = 0;
-    AnsiString FPageText; // the page as written, its room kept
     Extended FRight = 0, FBottom = 0;
+    // The objects of the page before, in the order met (the first FSeenValid are that page's), and
+    // of this page so far (FSeenCount), and whether each so far had the key met at its index on
+    // the page before: a page laid out like the one before has its right and bottom edges.
+    std::vector<TSeen> FSeen;
+    size_t FSeenCount = 0, FSeenValid = 0;
+    bool FSeenSame = true;
+    // The edges the plain way, beside the kept ones (the checking build).
+    Extended FPlainRight = 0, FPlainBottom = 0;
+    // What a parent adds to its children's places (ChildOrigin), for the two parents met last on
+    // the page, the last first: a band's objects come one after another, its parent (the page)
+    // before and after them, and nothing moves while a page is exported.
+    struct TOrigin {
+        const TvrComponent* Of = nullptr;
+        bool Adds = false;
+        Extended Left = 0, Top = 0;
+        TvrExtendedBits LeftBits, TopBits;
+    };
+    std::array<TOrigin, 2> FOrigins;
     // Only the columns each row was written in are searched for the lead blanks and trimmed.
     TvrCharGrid FGrid;
     std::unique_ptr<TvrExportFile> FFile;

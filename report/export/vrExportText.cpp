@@ -40,6 +40,8 @@
 // - An object's place in characters is kept while its place and size and the character size have
 //   the same bytes as on the page before, the character size it offers while its place and size,
 //   font size and longest line's length and lines do. Plain road: worked out.
+// - A page whose matrix was taken again, every object offering what it offered on the page
+//   before, has that page's character size. Plain road: the smallest offer found.
 // - The grid is kept from page to page, blanked where the page before wrote. Plain road: made afresh.
 // - A page whose objects are those of the page before, each with the same look stamp, position
 //   and size, keeps the matrix the page before was laid out in, its texts taken again
@@ -160,6 +162,10 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts, bool again
     const auto objects = static_cast<size_t>(std::max<Integer>(0, m.ObjectCount()));
     FPlaced.resize(objects);
     FLines.clear();
+    // Whether every object offers what it offered on the page before (the matrix taken again,
+    // each object's place, style and offers kept): the smallest offers are those of that page.
+    bool offersAsBefore = shortcuts && again && FPageOffersKnown && FPageOffersFrom == TvrExtendedBits(CharWidth) &&
+                          FPageOffersFrom == TvrExtendedBits(CharHeight);
     for (size_t i = 0; i < objects; ++i) {
         const auto index = static_cast<Integer>(i);
         TvrIEMCell cell;
@@ -180,37 +186,40 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts, bool again
                             placed.Style == m.StyleByIndex(cell.StyleNo),
                         "the place and style of an object of a matrix taken again");
             }
-        Extended left, top, width, height;
-        if (known) {
-            vrCopyExtended(left, placed.Left);
-            vrCopyExtended(top, placed.Top);
-            vrCopyExtended(width, placed.Width);
-            vrCopyExtended(height, placed.Height);
-        } else if (stored) {
-            m.ObjectPlace(index, left, top, width, height);
-        } else {
-            vrCopyExtended(left, obj->Left);
-            vrCopyExtended(top, obj->Top);
-            vrCopyExtended(width, obj->Width);
-            vrCopyExtended(height, obj->Height);
-        }
-        if (!known && (!shortcuts || (vrBytesDiffer(left, placed.Left) | vrBytesDiffer(top, placed.Top) |
-                           vrBytesDiffer(width, placed.Width) | vrBytesDiffer(height, placed.Height)) != 0)) {
-            placed.CharsKnown = placed.OffersKnown = false;
-            vrCopyExtended(placed.Left, left);
-            vrCopyExtended(placed.Top, top);
-            vrCopyExtended(placed.Width, width);
-            vrCopyExtended(placed.Height, height);
+        if (!known) offersAsBefore = false;
+        // The place read (known: the one kept is it), kept in `placed` where its bytes differ
+        // (always on the plain road): placed's place is the object's from here on.
+        if (!known) {
+            Extended left, top, width, height;
+            if (stored) {
+                m.ObjectPlace(index, left, top, width, height);
+            } else {
+                vrCopyExtended(left, obj->Left);
+                vrCopyExtended(top, obj->Top);
+                vrCopyExtended(width, obj->Width);
+                vrCopyExtended(height, obj->Height);
+            }
+            if (!shortcuts || (vrBytesDiffer(left, placed.Left) | vrBytesDiffer(top, placed.Top) |
+                               vrBytesDiffer(width, placed.Width) | vrBytesDiffer(height, placed.Height)) != 0) {
+                placed.CharsKnown = placed.OffersKnown = false;
+                vrCopyExtended(placed.Left, left);
+                vrCopyExtended(placed.Top, top);
+                vrCopyExtended(placed.Width, width);
+                vrCopyExtended(placed.Height, height);
+            }
         }
         placed.FirstLine = FLines.size();
+        // The length of the object's longest line.
+        Integer longest = 0;
         if (stored) {
             const auto n = static_cast<Integer>(cell.Length);
-            if (!known) placed.Style = m.StyleByIndex(cell.StyleNo);
+            if (!known) SetStyle(placed, m.StyleByIndex(cell.StyleNo));
             placed.Lines = 1;
             if (cell.Narrow)
                 FLines.push_back({chars, n, n});
             else
                 MakeLine(chars, cell.Length, true);
+            longest = FLines.back().Length;
             if constexpr (vrChecking) {
                 const TvrIEMObject* record = m.ObjectByIndex(index);
                 AnsiString bytes;
@@ -218,26 +227,27 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts, bool again
                 const TLine& line = FLines.back();
                 vrCheck(record->Lines.Count() == 1 && record->CellStyle == placed.Style &&
                             (line.Bytes == nullptr || bytes == std::string_view(line.Bytes, static_cast<size_t>(n))) &&
-                            (vrBytesDiffer(left, record->Left) | vrBytesDiffer(top, record->Top) |
-                             vrBytesDiffer(width, record->Width) | vrBytesDiffer(height, record->Height)) == 0,
+                            (vrBytesDiffer(placed.Left, record->Left) | vrBytesDiffer(placed.Top, record->Top) |
+                             vrBytesDiffer(placed.Width, record->Width) | vrBytesDiffer(placed.Height, record->Height)) == 0,
                         "a text of one line as the matrix stores it");
             }
         } else {
-            placed.Style = obj->CellStyle;
+            SetStyle(placed, obj->CellStyle);
             placed.Lines = obj->Lines.Count();
             for (Integer k = 0; k < placed.Lines; ++k) {
                 const WideString& line = obj->Lines.StringRef(k);
                 MakeLine(line.data(), line.size(), shortcuts);
+                longest = std::max(longest, FLines.back().Length);
             }
         }
-        // The character size: the smallest of the candidates offered.
-        const int size = placed.Style ? placed.Style->FontSize() : 0;
+        // The candidates for the character size this object offers.
+        const int size = placed.FontSize;
+        if constexpr (vrChecking)
+            vrCheck(size == (placed.Style ? placed.Style->FontSize() : 0), "the font size kept with a style");
         if (size <= 0) continue;
-        Integer longest = 0;
-        for (size_t k = placed.FirstLine; k < FLines.size(); ++k) longest = std::max(longest, FLines[k].Length);
         const Integer widthUnits = size * longest, heightUnits = size * placed.Lines;
-        const auto widthOffer = [&] { return longest > 0 ? std::max(width * 6 / widthUnits, 1.0L) : 1; };
-        const auto heightOffer = [&] { return placed.Lines > 0 ? height * 5 / heightUnits : 0; };
+        const auto widthOffer = [&] { return longest > 0 ? std::max(placed.Width * 6 / widthUnits, 1.0L) : 1; };
+        const auto heightOffer = [&] { return placed.Lines > 0 ? placed.Height * 5 / heightUnits : 0; };
         if (!shortcuts || !placed.OffersKnown || widthUnits != placed.WidthUnits ||
             heightUnits != placed.HeightUnits) {
             placed.WidthOffer = widthOffer();
@@ -245,12 +255,36 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts, bool again
             placed.WidthUnits = widthUnits;
             placed.HeightUnits = heightUnits;
             placed.OffersKnown = true;
+            offersAsBefore = false;
         } else if constexpr (vrChecking)
             vrCheck(TvrExtendedBits(placed.WidthOffer) == TvrExtendedBits(widthOffer()) &&
                         TvrExtendedBits(placed.HeightOffer) == TvrExtendedBits(heightOffer()),
                     "the character size an object offers kept from the page before");
-        if (placed.WidthOffer < CharWidth) CharWidth = placed.WidthOffer;
-        if (placed.HeightOffer != 0 && placed.HeightOffer < CharHeight) CharHeight = placed.HeightOffer;
+    }
+    // The character size: the smallest of the candidates offered.
+    const auto smallest = [&](Extended& charWidth, Extended& charHeight) {
+        for (const TPlaced& placed : FPlaced) {
+            if (placed.FontSize <= 0) continue;
+            if (placed.WidthOffer < charWidth) charWidth = placed.WidthOffer;
+            if (placed.HeightOffer != 0 && placed.HeightOffer < charHeight) charHeight = placed.HeightOffer;
+        }
+    };
+    FPageOffersFrom = TvrExtendedBits(CharWidth);
+    FPageOffersKnown = shortcuts && FPageOffersFrom == TvrExtendedBits(CharHeight);
+    if (offersAsBefore) {
+        if constexpr (vrChecking) {
+            Extended charWidth = CharWidth, charHeight = CharHeight;
+            smallest(charWidth, charHeight);
+            vrCheck(TvrExtendedBits(charWidth) == TvrExtendedBits(FPageCharWidth) &&
+                        TvrExtendedBits(charHeight) == TvrExtendedBits(FPageCharHeight),
+                    "the character size of the page before, every object offering what it offered then");
+        }
+        vrCopyExtended(CharWidth, FPageCharWidth);
+        vrCopyExtended(CharHeight, FPageCharHeight);
+    } else {
+        smallest(CharWidth, CharHeight);
+        vrCopyExtended(FPageCharWidth, CharWidth);
+        vrCopyExtended(FPageCharHeight, CharHeight);
     }
     // The lines made or kept point at their bytes only now (the kept lines may have grown).
     for (size_t k = 0; k < FLines.size(); ++k)
@@ -258,6 +292,11 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts, bool again
             FLines[k].Bytes = FKeptLines[k].Bytes.data();
             FLines[k].Size = static_cast<Integer>(FKeptLines[k].Bytes.size());
         }
+}
+
+void TvrSimpleTextExport::SetStyle(TPlaced& placed, const TvrIEMStyle* style) {
+    placed.Style = style;
+    placed.FontSize = style ? style->FontSize() : 0;
 }
 
 void TvrSimpleTextExport::MakeLine(const void* units, size_t n, bool shortcuts) {

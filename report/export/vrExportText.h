@@ -110,6 +110,7 @@ private:
     struct TPlaced {
         Extended Left, Top, Width, Height;
         const TvrIEMStyle* Style;
+        int FontSize; // the style's (0 without one); offers only above 0
         size_t FirstLine;
         Integer Lines;
         bool CharsKnown = false, OffersKnown = false;
@@ -119,6 +120,8 @@ private:
     // The page's objects with their lines, and the character size found from them. `again`: the
     // matrix was taken again (LayOut), its objects' places and styles those read on the page before.
     void ReadObjects(TvrIEMatrix& m, bool shortcuts, bool again);
+    // placed's style and its font size.
+    static void SetStyle(TPlaced& placed, const TvrIEMStyle* style);
     // The page's next line made of n UTF-16 units at `units`, not aligned (or kept at its place from
     // the page before, compared as bytes).
     void MakeLine(const void* units, size_t n, bool shortcuts);
@@ -149,6 +152,11 @@ private:
         bool Known = false;
     };
     std::vector<TKeptLine> FKeptLines;
+    // The character size ReadObjects found last (FPageOffersKnown: from the start both then had,
+    // FPageOffersFrom), kept for a page whose objects all offer what they offered then.
+    Extended FPageCharWidth = 0, FPageCharHeight = 0;
+    TvrExtendedBits FPageOffersFrom;
+    bool FPageOffersKnown = false;
     // The character size the kept places in characters were found for.
     TvrExtendedBits FCharsWidth, FCharsHeight;
     TvrCharGrid FGrid;

@@ -231,11 +231,17 @@ TEST(vrTXTExport, ObjectsRepeatedAcrossPagesAndRuns) {
         {{0, 0, 70, 16, u"费 A", false}},
     };
     auto reused = NewTxt();
-    for (const bool oem : {false, true, false}) {
-        SCOPED_TRACE(oem ? "OEM" : "ANSI");
-        reused->OEMCodepage = oem;
+    const struct {
+        bool Oem;
+        Extended Scale;
+    } runs[] = {{false, 1}, {true, 1}, {false, 1}, {false, 2}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(String(run.Oem ? "OEM" : "ANSI") + " at " + FloatToStr(run.Scale));
+        reused->OEMCodepage = run.Oem;
+        reused->ScaleWidth = reused->ScaleHeight = run.Scale;
         auto fresh = NewTxt();
-        fresh->OEMCodepage = oem;
+        fresh->OEMCodepage = run.Oem;
+        fresh->ScaleWidth = fresh->ScaleHeight = run.Scale;
         EXPECT_EQ(HexOf(RunTxt(*reused, pages)), HexOf(RunTxt(*fresh, pages)));
     }
     auto txt = NewTxt();
@@ -261,6 +267,15 @@ TEST(vrTXTExport, EachPageOnABlankGrid) {
          {{{0, 0, 70, 16, u"AB", false}, {77, 0, 70, 16, u"CD", false}, {0, 32, 70, 16, u"EF", false}},
           {{77, 0, 70, 16, u"CD", false}, {0, 32, 70, 16, u"", false}},
           {{0, 16, 70, 16, u"G", false}, {77, 32, 70, 16, u"", false}}},
+         false,
+         ""},
+        // The page's width is the page before's only while its objects lie as that page's did:
+        // the third page's first objects lie as the second's, its last as the first page's last.
+        {"places that move, objects that go and come",
+         {{{0, 0, 70, 16, u"AB", false}, {77, 0, 70, 16, u"CD", false}, {0, 32, 70, 16, u"EF", false}},
+          {{0, 0, 70, 16, u"AB", false}, {300, 0, 70, 16, u"GH", false}},
+          {{0, 0, 70, 16, u"AB", false}, {300, 0, 70, 16, u"GH", false}, {0, 32, 70, 16, u"EF", false}},
+          {{0, 0, 70, 16, u"AB", false}, {91, 0, 70, 16, u"CD", false}, {0, 32, 70, 16, u"EF", false}}},
          false,
          ""},
         {"frames and joints that go",
