@@ -97,7 +97,9 @@ BENCHMARK(BM_RepairPick50AndSave)->Unit(benchmark::kMillisecond)->Iterations(4);
 void BM_RepairPickBareSqlite(benchmark::State& state) {
     RepairSide();
     TDbEngine& db = dmData->ADOcnn()->Database();
-    int record = 900;
+    // Kept across repetitions (each one enters here again) and apart from the dialog's digit codes,
+    // so no record's code is taken twice.
+    static int record = 0;
     for (auto _ : state) {
         db.ExecuteSql("DELETE FROM tempCode");
         std::vector<std::pair<Int64, String>> picked;
@@ -123,7 +125,7 @@ void BM_RepairPickBareSqlite(benchmark::State& state) {
             }
             if (rows < PickerParts - PickedParts) state.SkipWithError("list too short");
         }
-        const String code = IntToStr(++record);
+        const String code = "B" + IntToStr(++record);
         db.BeginTransaction();
         for (const auto& [id, partCode] : picked) {
             auto stock = db.Prepare("UPDATE T_PJinfo SET F_amount = F_amount - 1 WHERE F_ID = ?");
