@@ -142,6 +142,7 @@ void TvrPreviewPages::ClearAll() {
     FPagesItem = nullptr;
     FDictionary->Clear();
     FBlockRoom = std::vector<char>();
+    FBuiltShared.reset();
     FPictureCache->Clear();
     FFailedPictures.clear();
     PagesOutline()->LevelRoot();
@@ -807,7 +808,7 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
     leavePlace();
 }
 
-bool TvrPreviewPages::TakeOverInPlace(const std::vector<char>& Block, TvrComponent* Page,
+bool TvrPreviewPages::TakeOverInPlace(std::string_view Block, TvrComponent* Page,
                                       std::vector<TBuiltNode>& Nodes, TvrXMLSerializer& Serializer,
                                       bool& StampsKept) {
     StampsKept = true;
@@ -950,9 +951,10 @@ TvrComponent* TvrPreviewPages::BuildPageFrom(TvrXMLItem* Item) {
     const bool recycling = RecyclingPages && vrShortcutsOn();
     if (!Item->IsLoaded) FXMLDoc->LoadItem(*Item);
     const String& name = Item->Name;
-    // The elements are read in place from a copy of the page's packed block (its children packed
-    // so when they are not), made over the room of the blocks read before; a packed page stays
-    // packed. The nodes of a page kept for the next one point into its block, which goes with them.
+    // The elements are read in place from the page's packed block, held while they are read (and
+    // while the nodes of a page kept for the next one point into it, which holds it with them); a
+    // page whose children are not packed is read from its children packed so, made over the room
+    // of the blocks read before. A packed page stays packed.
     std::vector<char> block;
     block.swap(FBlockRoom);
     std::vector<TvrPackedElement> elements;
@@ -961,7 +963,12 @@ TvrComponent* TvrPreviewPages::BuildPageFrom(TvrXMLItem* Item) {
         if (FElementsRoom.capacity() < elements.capacity()) FElementsRoom.swap(elements);
         if (FBlockRoom.capacity() < block.capacity()) FBlockRoom.swap(block);
     });
-    Item->ItemsAsPacked(block);
+    std::shared_ptr<const String> shared = Item->PackedBlock();
+    if (shared)
+        block.clear();
+    else
+        Item->ItemsAsPacked(block);
+    const std::string_view bytes = shared ? std::string_view(*shared) : std::string_view(block.data(), block.size());
     // The spare page is used up by this page whatever happens: what is left of it (and the objects
     // taken off a parent and not placed again) is freed at the end.
     TSparePage spare;
@@ -1010,7 +1017,7 @@ TvrComponent* TvrPreviewPages::BuildPageFrom(TvrXMLItem* Item) {
         // taken over so) it is read element by element.
         bool stampsKept = false;
         const bool inPlace = takeOver && rebuild.Built && rebuild.SameNames &&
-                             TakeOverInPlace(block, page.get(), spare.Nodes, serializer, stampsKept);
+                             TakeOverInPlace(bytes, page.get(), spare.Nodes, serializer, stampsKept);
         if (inPlace) {
 #if defined(ORV_CHECKING)
             vrPagesTakenOverInPlace.fetch_add(1, std::memory_order_relaxed);
@@ -1025,7 +1032,7 @@ TvrComponent* TvrPreviewPages::BuildPageFrom(TvrXMLItem* Item) {
             if (matching)
                 for (TBuiltNode& n : spare.Nodes)
                     if (n.Obj->ChangeStamp() != n.Stamp) n.Reusable = false;
-            vrReadPackedItems(block, elements);
+            vrReadPackedItems(bytes, elements);
             const int count = static_cast<int>(elements.size());
             // A node for each element at most (an element that reads no object has none).
             if (rebuild.Built && built.size() < elements.size()) built.resize(elements.size());
@@ -1074,6 +1081,7 @@ TvrComponent* TvrPreviewPages::BuildPageFrom(TvrXMLItem* Item) {
             FBuiltDictionaryStamp = FDictionary->Changes();
             FNodeRoom.swap(spare.Nodes);
             FBuiltBlock.swap(block);
+            FBuiltShared = std::move(shared);
             // The spare page's block is room for the next.
             if (block.capacity() < spare.Block.capacity()) block.swap(spare.Block);
         }
@@ -1082,7 +1090,7 @@ TvrComponent* TvrPreviewPages::BuildPageFrom(TvrXMLItem* Item) {
     TvrXMLSerializer serializer;
     serializer.LegacyFormat = FLegacyFormat;
     page.reset(serializer.ReadObjectText(nullptr, name + " " + Item->AttrText));
-    vrReadPackedItems(block, elements);
+    vrReadPackedItems(bytes, elements);
     if (page)
         ReadPageChildren(elements, 0, static_cast<int>(elements.size()), page.get(), serializer, nullptr, 0, 0, false);
     if (page) page->AlignChildren();
@@ -1132,6 +1140,7 @@ bool TvrPreviewPages::RecyclePage(TvrComponent* Page) {
         FSpare.Source = FBuiltSource;
         FSpare.Nodes.swap(FBuiltNodes);
         FSpare.Block.swap(FBuiltBlock);
+        FSpare.Shared = std::move(FBuiltShared);
         FSpare.ShellReusable = shellReusable;
         FSpare.ShellStamp = FBuiltShellStamp;
         FSpare.ShellBounds = FBuiltBounds;
@@ -1156,6 +1165,7 @@ void TvrPreviewPages::DropSparePage() {
     FSpare.Source = -1;
     FSpare.Nodes.clear();
     FSpare.Block.clear();
+    FSpare.Shared.reset();
     FSpare.ShellReusable = false;
     FBuiltPage = nullptr;
 }

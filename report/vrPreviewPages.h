@@ -279,7 +279,8 @@ private:
         std::unique_ptr<TvrComponent> Page;
         int Source = -1; // the index of its source page
         std::vector<TBuiltNode> Nodes;
-        std::vector<char> Block; // the packed elements the page was read from
+        std::vector<char> Block; // the packed elements the page was read from, when copied
+        std::shared_ptr<const String> Shared; // or the page's own packed block, read in place
         bool ShellReusable = false;
         UInt64 ShellStamp = 0;      // the source page's stamp when the page was read from it
         TvrBounds ShellBounds;      // the page's bounds as read from its shell
@@ -316,7 +317,7 @@ private:
     // when its node is, before anything of it is set; a node looked at holds its object's stamp
     // after. StampsKept tells whether each text was set on a text object straight (nothing but
     // that object changed), so that on success every node holds its object's stamp.
-    bool TakeOverInPlace(const std::vector<char>& Block, TvrComponent* Page, std::vector<TBuiltNode>& Nodes,
+    bool TakeOverInPlace(std::string_view Block, TvrComponent* Page, std::vector<TBuiltNode>& Nodes,
                          TvrXMLSerializer& Serializer, bool& StampsKept);
     // A page read from its element: BuildPageFrom, checked in a checking build against the same
     // page built anew where one was taken over (see vrShortcuts.h).
@@ -390,6 +391,7 @@ private:
     TvrBounds FBuiltBounds;
     std::vector<TBuiltNode> FBuiltNodes;
     std::vector<char> FBuiltBlock;
+    std::shared_ptr<const String> FBuiltShared;
     // Nodes of a page before, kept for their room.
     std::vector<TBuiltNode> FNodeRoom;
     // A block of packed elements and a list of elements read from one, kept for their room.

@@ -44,16 +44,20 @@ struct TvrPackedElement {
     std::string_view Name, AttrText;
     int End = 0;
 };
-// Reads the elements of a block given by TvrXMLItem::ItemsAsPacked into Out (replacing what it
-// held); the views stay valid as long as the block is neither changed nor freed.
-void vrReadPackedItems(const std::vector<char>& Block, std::vector<TvrPackedElement>& Out);
+// Reads the elements of a block given by TvrXMLItem::ItemsAsPacked or PackedBlock into Out
+// (replacing what it held); the views stay valid as long as the block is neither changed nor freed.
+void vrReadPackedItems(std::string_view Block, std::vector<TvrPackedElement>& Out);
+inline void vrReadPackedItems(const std::vector<char>& Block, std::vector<TvrPackedElement>& Out) {
+    vrReadPackedItems(std::string_view(Block.data(), Block.size()), Out);
+}
 // Reads the elements of such a block one by one, in the order vrReadPackedItems lists them, without
 // listing them: each element's name, attribute text (views into the block) and number of
 // children. Nothing is read beyond the block: a block that ends within an element reads no more.
 class TvrPackedReader {
 public:
+    explicit TvrPackedReader(std::string_view Block) : FAt(Block.data()), FEnd(Block.data() + Block.size()) {}
     explicit TvrPackedReader(const std::vector<char>& Block)
-        : FAt(Block.data()), FEnd(Block.data() + Block.size()) {}
+        : TvrPackedReader(std::string_view(Block.data(), Block.size())) {}
     // The number of elements at the top of the block; false when the block holds none.
     bool ReadCount(size_t& Count) { return ReadLength(Count); }
     // The next element; false when the block holds no whole element more.
@@ -188,6 +192,9 @@ public:
     // The children, packed or not, as the elements that ReadPackedItems reads from Out: Out is
     // replaced by a copy of the packed block, or by the children packed the same way.
     void ItemsAsPacked(std::vector<char>& Out) const;
+    // The packed block itself while the children are packed (else null): its bytes never change,
+    // and stay while the pointer is held, whatever becomes of this element.
+    std::shared_ptr<const String> PackedBlock() const { return FPacked; }
 
 private:
     friend class TvrXMLDocument;
@@ -202,7 +209,7 @@ private:
 
     TvrXMLItem* FParent = nullptr;
     mutable std::vector<TvrXMLItem*> FItems; // owned
-    mutable std::unique_ptr<String> FPacked; // the children while packed
+    mutable std::shared_ptr<const String> FPacked; // the children while packed
     bool FInSwapFile = false;        // StreamOffset refers to the swap file, not the kept input stream
 };
 

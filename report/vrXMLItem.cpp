@@ -253,7 +253,7 @@ void ReadPackedInto(const char*& p, size_t count, std::vector<TvrPackedElement>&
 
 } // namespace
 
-void vrReadPackedItems(const std::vector<char>& Block, std::vector<TvrPackedElement>& Out) {
+void vrReadPackedItems(std::string_view Block, std::vector<TvrPackedElement>& Out) {
     Out.clear();
     if (Block.empty()) return;
     const char* p = Block.data();
@@ -284,7 +284,7 @@ bool TvrXMLItem::PackItems() {
     PutLength(buffer, FItems.size());
     for (const TvrXMLItem* item : FItems)
         PackInto(buffer, *item);
-    auto packed = std::make_unique<String>(buffer);
+    auto packed = std::make_shared<const String>(buffer);
     FreeItems();
     FPacked = std::move(packed);
     return true;
@@ -303,7 +303,7 @@ void TvrXMLItem::CopyPackedItemsOver(TvrXMLItem& into) const {
 }
 
 void TvrXMLItem::Unpack() const {
-    std::unique_ptr<String> packed = std::move(FPacked);
+    std::shared_ptr<const String> packed = std::move(FPacked);
     try {
         const char* p = packed->data();
         UnpackInto(p, GetLength(p), const_cast<TvrXMLItem&>(*this));

@@ -1,9 +1,14 @@
 #include "PsqlSession.h"
 
+#include "rtl/ScopeGuards.h"
+
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -188,4 +193,24 @@ void TPsqlSession::Run(const String& sql) {
 
 String TPsqlSession::Value(const String& query) {
     return Exchange("SELECT coalesce((" + query + ")::text, '') AS value \\gset orv_\n");
+}
+
+String TPsqlSession::Output(const String& sql) {
+    // What the statements print goes to a file (\o), closed again (\o alone) before the marker,
+    // so that it is whole when the marker comes; read and removed then. A last statement without
+    // its ';' is run, as at the end of a psql file.
+    static std::atomic<unsigned> files{0};
+    const String file = (std::filesystem::temp_directory_path() /
+                         ("orv-psql-" + std::to_string(::getpid()) + "-" + std::to_string(++files) + ".out"))
+                            .string();
+    const TScopeExit remove([&file] {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+    });
+    const String text = TrimmedEnd(sql);
+    const size_t lastLine = text.rfind('\n') == String::npos ? 0 : text.rfind('\n') + 1;
+    const bool open = !text.empty() && text.back() != ';' && text[lastLine] != '\\';
+    Exchange("\\o '" + file + "'\n" + text + (open ? "\n;" : "") + "\n\\o\n");
+    std::ifstream in(file, std::ios::binary);
+    return String(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -34,6 +34,10 @@ public:
     // The text of the one column of a query's one row (given without a closing ';'), as psql
     // prints it; empty for Null.
     String Value(const String& query);
+    // Runs SQL text as Run does (a last statement may lack its ';') and returns what its
+    // statements printed, as a psql run of its own prints them: one row a line, the columns
+    // separated by '|'.
+    String Output(const String& sql);
     // Ends the psql of this process now; the next piece starts another.
     void Close() noexcept;
 

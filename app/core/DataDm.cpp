@@ -428,7 +428,10 @@ String TdmData::InsertNumbered(const std::function<String()>& first, int digits,
     // highest the statement sees and a free one.
     constexpr int kAttempts = 10000;
     EnsureConnected();
-    FADOcnn->BeginTrans(); // a write transaction: another instance waits here until this one commits
+    // A write transaction: another instance waits here until this one commits. Inside the caller's
+    // (a save's, which rolls back whole when the numbering fails) no level of its own is opened.
+    const bool own = !FADOcnn->InTransaction();
+    if (own) FADOcnn->BeginTrans();
     try {
         String code = first();
         for (int attempt = 1;; ++attempt) {
@@ -440,10 +443,10 @@ String TdmData::InsertNumbered(const std::function<String()>& first, int digits,
                 code = NextCodeAfter(code, digits);
             }
         }
-        FADOcnn->CommitTrans();
+        if (own) FADOcnn->CommitTrans();
         return code;
     } catch (...) {
-        FADOcnn->RollbackTrans();
+        if (own) FADOcnn->RollbackTrans();
         throw;
     }
 }

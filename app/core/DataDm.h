@@ -170,7 +170,8 @@ public:
     // Numbering a new row without handing out a code twice, also with several program instances
     // on one file: the read of the highest code and insert(code) run in one write transaction;
     // when the insert meets a unique index (the code is taken by a row the statement does not
-    // see), the following code is tried. Returns the code the row was written with.
+    // see), the following code is tried. Returns the code the row was written with. Called inside
+    // a transaction, they run in it and leave a failure to its rollback.
     using TCodeInsert = std::function<void(const String& code)>;
     String NewDatedCode(const String& sql, const String& prefix, int digits, const TCodeInsert& insert);
     String NextCode(const String& sql, int digits, const TCodeInsert& insert);

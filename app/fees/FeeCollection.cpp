@@ -232,7 +232,7 @@ bool CollectFees(TCustomADODataSet* rows, const TFeeReceipt& given, String& code
             }
             MarkTickedRows(rows, taken);
             try {
-                rows->UpdateBatch(arAll);
+                rows->UpdateBatchWithin(arAll);
             } catch (const EDatabaseRowChanged&) {
                 throw ESaveRefused(MsgFeeRowsChanged, 3, nullptr);
             }

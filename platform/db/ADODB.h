@@ -272,6 +272,12 @@ class TCustomADODataSet : public TDataSet {
     // The same, running check inside the batch's transaction before any row is written: what it
     // raises rolls the transaction back and leaves the batch pending, as a failing row does.
     void UpdateBatch(TAffectRecords AffectRecords, const std::function<void()>& check);
+    // The same inside the caller's transaction, which rolls back whole when the batch fails (a
+    // save's transaction): the batch opens no level of its own (a savepoint, and the copies of the
+    // pages it writes that a savepoint keeps), so the rows written before a failing one are undone
+    // by that rollback; the batch is left pending as above. With no transaction open it is
+    // UpdateBatch.
+    void UpdateBatchWithin(TAffectRecords AffectRecords);
     void CancelBatch(TAffectRecords AffectRecords = arAll);
     TUpdateStatus UpdateStatus() const;
     // Pending changes in the batch.
@@ -307,6 +313,8 @@ private:
     void WriteUpdate(TRecordData& Record);
     void WriteDelete(TRecordData& Record);
     void WriteRecord(TRecordData& Record);
+    // UpdateBatch; ownLevel: in a transaction level of its own (nested: a savepoint).
+    void WriteBatch(TAffectRecords AffectRecords, const std::function<void()>& check, bool ownLevel);
     // The columns a write compares with what the record read: those it changes, or, in a table
     // without a key, every column it read.
     std::vector<size_t> ComparedColumns(const std::vector<size_t>& changed) const;
@@ -338,6 +346,12 @@ private:
     String FInsertSql;
     bool FReadBack = false;
     std::vector<bool> FInsertColumns;
+    // The last UPDATE written, the columns it set, where its compared values were Null (compared
+    // by IS NULL, not bound) and the columns whose values it binds: the next row changing the same
+    // columns with Nulls in the same places reuses the text and the list.
+    String FUpdateSql;
+    std::vector<size_t> FUpdateChanged, FUpdateHeld;
+    std::vector<bool> FUpdateNulls;
 };
 
 class TADOQuery : public TCustomADODataSet {

@@ -407,6 +407,7 @@ void TCustomADODataSet::InternalOpen() {
     FUpdateTable.clear();
     FRowIdKey.clear();
     FInsertSql.clear();
+    FUpdateSql.clear();
     bool writable = false;
     std::vector<TFieldDef> defs;
     for (int c = 0; c < columns; ++c) {

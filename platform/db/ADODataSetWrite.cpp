@@ -444,35 +444,47 @@ void TCustomADODataSet::WriteUpdate(TRecordData& Record) {
     TDbEngine& db = Db();
     const TSqlDialect& dialect = db.Dialect();
     const std::vector<size_t> compared = ComparedColumns(changed);
-    // The markers in the order of the statement's text: the new values, the row, the old values.
-    int marker = 0;
-    String set;
-    for (size_t i : changed)
-        set += (set.empty() ? "" : ", ") + dialect.Name(FColumns[i]) + " = " + dialect.Param(++marker);
-    const int setMarkers = marker;
-    String where = RowIdMatch(dialect, FRowIdKey, dialect.Param(++marker));
-    std::vector<size_t> old;
-    const String holds = StillHolds(dialect, compared, orig, marker, old);
-    if (!holds.empty()) where += " AND " + holds;
+    std::vector<bool> nulls(compared.size());
+    for (size_t k = 0; k < compared.size(); ++k)
+        nulls[k] = VarIsNull(orig[compared[k]]) || VarIsEmpty(orig[compared[k]]);
     // A row found otherwise than by an identity key may move when it is written: it tells where to.
     const bool moves = dialect.ReturnsRowIds && FRowIdKey.empty();
-    const String update = "UPDATE " + dialect.Name(FUpdateTable) + " SET " + set + " WHERE ";
     const String returning = moves ? " RETURNING " + RowIdOf(dialect, FRowIdKey) : String();
-    auto st = db.Prepare(update + where + returning);
+    const auto updateOf = [&] {
+        String set;
+        int marker = 0;
+        for (size_t i : changed)
+            set += (set.empty() ? "" : ", ") + dialect.Name(FColumns[i]) + " = " + dialect.Param(++marker);
+        return "UPDATE " + dialect.Name(FUpdateTable) + " SET " + set + " WHERE ";
+    };
+    // The markers in the order of the statement's text: the new values, the row, the old values.
+    const int setMarkers = static_cast<int>(changed.size());
+    if (FUpdateSql.empty() || changed != FUpdateChanged || nulls != FUpdateNulls) {
+        int marker = setMarkers;
+        String where = RowIdMatch(dialect, FRowIdKey, dialect.Param(++marker));
+        std::vector<size_t> old;
+        const String holds = StillHolds(dialect, compared, orig, marker, old);
+        if (!holds.empty()) where += " AND " + holds;
+        FUpdateSql = updateOf() + where + returning;
+        FUpdateChanged = changed;
+        FUpdateNulls = nulls;
+        FUpdateHeld = std::move(old);
+    }
+    auto st = db.Prepare(FUpdateSql);
     int p = 1;
     for (size_t i : changed)
         BindWritten(*st, p++, Record.Values[i], IsBlobColumn(i));
     st->Bind(p++, Variant(Record.RowId));
-    BindHeld(*st, p, old, orig);
+    BindHeld(*st, p, FUpdateHeld, orig);
     bool returned = st->Step();
-    if (db.Changes() == 0 && moves && !holds.empty()) {
+    if (db.Changes() == 0 && moves && !compared.empty()) {
         // Another station's update moved the row: a row that still holds every value read is it.
-        marker = setMarkers;
+        int marker = setMarkers;
         std::vector<size_t> again;
         const String same = StillHolds(dialect, compared, orig, marker, again);
         const String found = "(SELECT " + RowIdOf(dialect, FRowIdKey) + " FROM " + dialect.Name(FUpdateTable) +
                              " WHERE " + same + " LIMIT 1)";
-        st = db.Prepare(update + RowIdMatch(dialect, FRowIdKey, found) + returning);
+        st = db.Prepare(updateOf() + RowIdMatch(dialect, FRowIdKey, found) + returning);
         p = 1;
         for (size_t i : changed)
             BindWritten(*st, p++, Record.Values[i], IsBlobColumn(i));
@@ -531,10 +543,19 @@ void TCustomADODataSet::WriteRecord(TRecordData& Record) {
 }
 
 void TCustomADODataSet::UpdateBatch(TAffectRecords AffectRecords) {
-    UpdateBatch(AffectRecords, {});
+    WriteBatch(AffectRecords, {}, true);
 }
 
 void TCustomADODataSet::UpdateBatch(TAffectRecords AffectRecords, const std::function<void()>& check) {
+    WriteBatch(AffectRecords, check, true);
+}
+
+void TCustomADODataSet::UpdateBatchWithin(TAffectRecords AffectRecords) {
+    CheckActive();
+    WriteBatch(AffectRecords, {}, Db().TransactionLevel() == 0);
+}
+
+void TCustomADODataSet::WriteBatch(TAffectRecords AffectRecords, const std::function<void()>& check, bool ownLevel) {
     CheckActive();
     if (State() == dsEdit || State() == dsInsert) Post();
     std::vector<TRecordData*> pending;
@@ -546,7 +567,8 @@ void TCustomADODataSet::UpdateBatch(TAffectRecords AffectRecords, const std::fun
             if (r->Status != usUnmodified) pending.push_back(r.get());
     if (pending.empty()) return;
     if (FUpdateTable.empty()) Error("Cannot update: the data does not come from one table");
-    // Written all or nothing: a conflict leaves the database and the batch as they were. Writing
+    // Written all or nothing (by its own level, or within the caller's by the caller's rollback): a
+    // conflict leaves the database and the batch as they were. Writing
     // changes a record only where an insert reads back the columns it gave no value (then Null
     // or Unassigned) and its row id, so only those are kept, not a copy of every value.
     struct TSaved {
@@ -565,7 +587,7 @@ void TCustomADODataSet::UpdateBatch(TAffectRecords AffectRecords, const std::fun
     }
     TDbEngine& db = Db();
     std::vector<TJetColumnKind> kinds; // how each column is read back after an insert
-    db.BeginTransaction();
+    if (ownLevel) db.BeginTransaction();
     try {
         if (check) check();
         for (size_t i = 0; i < pending.size();) {
@@ -589,9 +611,9 @@ void TCustomADODataSet::UpdateBatch(TAffectRecords AffectRecords, const std::fun
             for (; i < end; ++i)
                 WriteInsert(*pending[i]);
         }
-        db.CommitTransaction();
+        if (ownLevel) db.CommitTransaction();
     } catch (...) {
-        db.RollbackTransaction();
+        if (ownLevel) db.RollbackTransaction();
         for (size_t i = 0; i < pending.size(); ++i) {
             for (size_t k = saved[i].FirstCleared; k < saved[i].EndCleared; ++k)
                 pending[i]->Values[cleared[k].first] = cleared[k].second ? Variant() : Null();

@@ -237,6 +237,15 @@ TEST(vrXMLItem, PackedElementsReadOneByOneAreTheListedElements) {
         ASSERT_TRUE(page.PackItems());
         std::vector<char> block;
         page.ItemsAsPacked(block);
+        // The packed block itself (the page rebuild reads it in place) holds the copy's bytes, and
+        // keeps them while held, the element unpacked and cleared meanwhile.
+        const std::shared_ptr<const String> held = page.PackedBlock();
+        ASSERT_TRUE(held);
+        EXPECT_EQ(std::string_view(*held), std::string_view(block.data(), block.size()));
+        EXPECT_GT(page.ItemCount(), 0);
+        EXPECT_FALSE(page.PackedBlock());
+        page.Clear();
+        EXPECT_EQ(std::string_view(*held), std::string_view(block.data(), block.size()));
         std::vector<TvrPackedElement> listed;
         vrReadPackedItems(block, listed);
         std::vector<TRead> expected;

@@ -6,6 +6,7 @@
 
 #include "CollectionFixture.h"
 #include "PgRelay.h"
+#include "PsqlSession.h"
 
 #include "app/core/AppConfig.h"
 
@@ -33,6 +34,7 @@ protected:
     }
     void TearDown() override {
         TDbEngine::SetStatementObserver(nullptr);
+        Reader.reset();
         Collection::TearDown();
         Relay.reset();
     }
@@ -40,9 +42,8 @@ protected:
     // The station's session ends and the relay refuses new ones: the server cannot be reached.
     void CutOff() {
         Relay->SetRefusing(true);
-        TPgTestServer::Psql(ServerDatabase->ConnInfo(),
-                            "select pg_terminate_backend(pid, 10000) from pg_stat_activity where datname = "
-                            "current_database() and pid <> pg_backend_pid();");
+        Held("select pg_terminate_backend(pid, 10000) from pg_stat_activity where datname = current_database() "
+             "and pid <> pg_backend_pid()");
     }
     // Cuts the station off at the first statement it sends whose text holds the fragment (once).
     void CutOffAt(const String& fragment) {
@@ -54,8 +55,11 @@ protected:
     }
 
     // What the server holds, read past the station: the rows' values joined by "|", rows by "/".
+    // One psql reads it for the whole test: one started for each reading cost 0.14 processor
+    // seconds and the server's new session 0.05, and a test reads it up to 17 times.
     String Held(const String& sql) const {
-        String rows = TPgTestServer::Psql(ServerDatabase->ConnInfo(), sql + ";");
+        if (!Reader) Reader = std::make_unique<TPsqlSession>(ServerDatabase->ConnInfo());
+        String rows = Reader->Output(sql + ";");
         while (!rows.empty() && rows.back() == '\n')
             rows.pop_back();
         return ReplaceStr(rows, "\n", "/");
@@ -68,4 +72,5 @@ protected:
     }
 
     std::unique_ptr<TPgRelay> Relay;
+    mutable std::unique_ptr<TPsqlSession> Reader;
 };

@@ -196,6 +196,57 @@ TEST_P(QueryTest, UpdateBatchInsideATransactionRollsBackWithIt) {
     EXPECT_EQ(Rows("select F_paid from T_fy where F_ID = 1"), "False");
 }
 
+// Rows changing the same column, read with and without a value in it, are each found by what
+// they were read with: one row's statement does not serve for another's Null, nor its Null for
+// another's value; a change by another station to the middle one still stops the batch.
+TEST_P(QueryTest, BatchRowsReadWithAndWithoutAValueAreEachCompared) {
+    Run("update T_fy set F_memo1 = 'x' where F_ID = 2");
+    auto q = Query("select * from T_fy order by F_ID", ltBatchOptimistic);
+    const auto changeAll = [&] {
+        q->Close();
+        q->Open();
+        for (q->First(); !q->Eof(); q->Next()) {
+            q->Edit();
+            q->FieldByName("F_memo1")->SetAsString("paid " + q->FieldByName("F_ID")->AsString());
+            q->Post();
+        }
+    };
+    changeAll();
+    Second().Execute("update T_fy set F_memo1 = 'theirs' where F_ID = 2");
+    EXPECT_THROW(q->UpdateBatch(), EDatabaseRowChanged);
+    EXPECT_EQ(Rows("select F_memo1 from T_fy order by F_ID"), "null;theirs;null");
+    changeAll();
+    q->UpdateBatch();
+    EXPECT_EQ(Rows("select F_memo1 from T_fy order by F_ID"), "paid 1;paid 2;paid 3");
+}
+
+// Within the caller's transaction the batch opens no level of its own: a conflict leaves the rows
+// written before it to the caller's rollback, and the batch pending; with no transaction open it
+// is written all or nothing by itself.
+TEST_P(QueryTest, UpdateBatchWithinLeavesAConflictToTheCallersRollback) {
+    auto q = Query("select * from T_fy where F_mainID = 1 order by F_ID", ltBatchOptimistic);
+    q->Open();
+    q->Edit();
+    q->FieldByName("F_paid")->SetAsBoolean(true);
+    q->Post();
+    q->Next();
+    q->Edit();
+    q->FieldByName("F_memo1")->SetAsString("mine");
+    q->Post();
+    Second().Execute("update T_fy set F_memo1 = 'theirs' where F_ID = 2");
+    Cnn->BeginTrans();
+    EXPECT_THROW(q->UpdateBatchWithin(arAll), EDatabaseRowChanged);
+    EXPECT_EQ(Cnn->Database().TransactionLevel(), 1);
+    EXPECT_EQ(Rows("select F_paid, F_memo1 from T_fy where F_ID in (1, 2) order by F_ID"), "True,null;False,theirs");
+    Cnn->RollbackTrans();
+    EXPECT_EQ(Rows("select F_paid from T_fy where F_ID = 1"), "False");
+    EXPECT_TRUE(q->HasPendingChanges());
+    EXPECT_THROW(q->UpdateBatchWithin(arAll), EDatabaseRowChanged);
+    EXPECT_EQ(Cnn->Database().TransactionLevel(), 0);
+    EXPECT_EQ(Rows("select F_paid from T_fy where F_ID = 1"), "False");
+    EXPECT_TRUE(q->HasPendingChanges());
+}
+
 TEST_P(QueryTest, ACheckInsideTheBatchsTransactionSeesItAndItsRefusalWritesNothing) {
     auto q = Query("select * from T_fy order by F_ID", ltBatchOptimistic);
     q->Open();

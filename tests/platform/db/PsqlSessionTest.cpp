@@ -53,6 +53,38 @@ TEST(PsqlSession, RunsEachTextAsAPsqlRunOfItsOwn) {
     EXPECT_EQ(session.Value("select 1"), "1");
 }
 
+// Output gives what a psql run of its own prints: every statement's rows, a line each, the columns
+// separated by '|'; a last statement without its ';' runs; a failure throws with psql's words and
+// nothing of what came before it is left for the next text.
+TEST(PsqlSession, OutputIsWhatAPsqlRunOfItsOwnPrints) {
+    TPgTestServer& server = TPgTestServer::Shared();
+    TPgTestDatabase db = server.NewDatabase();
+    TPsqlSession session(db.ConnInfo());
+    session.Run("create table t (a int); insert into t values (1), (2);");
+    const struct {
+        const char* Sql;
+        const char* Printed;
+    } cases[] = {
+        {"select 6 * 7, '一号楼', null::int;", "42|一号楼|\n"},
+        {"select x from generate_series(1, 3) x order by x", "1\n2\n3\n"},
+        {"update t set a = a where a = 1; select count(*) from t;", "2\n"},
+        {"update t set a = a;", ""},
+        {"select a from t where a = 2;\nselect 'two statements';\n", "2\ntwo statements\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(session.Output(c.Sql), c.Printed) << c.Sql;
+        EXPECT_EQ(session.Output(c.Sql), TPgTestServer::Psql(db.ConnInfo(), c.Sql)) << c.Sql;
+    }
+    try {
+        session.Output("select 1; select no_such_function();");
+        ADD_FAILURE() << "a failing statement was not told";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(String(e.what()).find("psql failed (3)"), String::npos) << e.what();
+        EXPECT_NE(String(e.what()).find("no_such_function"), String::npos) << e.what();
+    }
+    EXPECT_EQ(session.Output("select 'next'"), "next\n");
+}
+
 TEST(PsqlSession, GoesOnAfterTheServerEndedItsSession) {
     TPgTestServer& server = TPgTestServer::Shared();
     TPsqlSession session(server.ConnInfoOf("postgres"));

@@ -12,6 +12,7 @@
 #include "EngineFixture.h"
 #include "OwnServer.h"
 #include "PgRelay.h"
+#include "PsqlSession.h"
 #include "StoppedProcess.h"
 
 #include "db/ADODB.h"
@@ -91,12 +92,18 @@ protected:
         cnn->Execute("create table T_rec (F_ID counter, F_code text(10))");
         cnn->Execute("insert into T_rec (F_code) values ('a')");
     }
-    String Held(const String& sql) const { return TPgTestServer::Psql(Database->ConnInfo(), sql + ";"); }
+    // What the server holds, read past the station by one psql kept for the test (one started for
+    // each reading cost 0.14 processor seconds and the server's new session 0.05).
+    String Held(const String& sql) const {
+        if (!Reader) Reader = std::make_unique<TPsqlSession>(Database->ConnInfo());
+        return Reader->Output(sql + ";");
+    }
     String Count(TADOConnection& station, const String& code) {
         return EngineValue(station, "select count(*) from T_rec where F_code = '" + code + "'");
     }
 
     std::unique_ptr<TPgTestDatabase> Database;
+    mutable std::unique_ptr<TPsqlSession> Reader; // ends before the database goes
 };
 
 // A server process stopped under a statement: the watcher sees the wait, counting, until the

@@ -13,6 +13,7 @@
 #include "EngineFixture.h"
 #include "OwnServer.h"
 #include "PgRelay.h"
+#include "PsqlSession.h"
 #include "StoppedProcess.h"
 
 #include "db/DbEngine.h"
@@ -108,6 +109,7 @@ protected:
     }
     void TearDown() override {
         Cnn.reset();
+        Reader.reset();
         Database.reset();
     }
     static std::unique_ptr<TADOConnection> Connect(const String& connInfo) { return OpenedOnServer(connInfo); }
@@ -120,8 +122,12 @@ protected:
         });
         return value;
     }
-    // What the server holds, read past the station.
-    String Held(const String& sql) const { return TPgTestServer::Psql(Database->ConnInfo(), sql + ";"); }
+    // What the server holds, read past the station by one psql kept for the test (one started for
+    // each reading cost 0.14 processor seconds and the server's new session 0.05).
+    String Held(const String& sql) const {
+        if (!Reader) Reader = std::make_unique<TPsqlSession>(Database->ConnInfo());
+        return Reader->Output(sql + ";");
+    }
     // Waits until the server takes connections again (after it started anew by itself).
     static void AwaitServer() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
@@ -168,6 +174,7 @@ protected:
     }
 
     std::unique_ptr<TPgTestDatabase> Database;
+    mutable std::unique_ptr<TPsqlSession> Reader;
     std::unique_ptr<TADOConnection> Cnn;
 };
 
