@@ -460,10 +460,11 @@ put('bandlayout', 'kept-header-moved-with-nothing-of-it-over-cells-with-a-sum.bi
 # Two layouts the same report prepared one after the other: the second's row of cells, moving on
 # at a page break that pasted nothing, took the paste left from the first run (or an earlier break)
 # for its own and stood above the page's top, over a text. Each prints alone as it did.
-put('bandlayout', 'cells-under-kept-headers-prepared-before-another.bin', bytes.fromhex(
+# Their names keep them in that order: the corpus replays in the order of its names.
+put('bandlayout', 'cells-under-kept-headers-1-prepared-first.bin', bytes.fromhex(
     '89f861f865967d6f587b22188001000060218bd6feeb5533fa98e531375476000000000000002873437573746f6d5661'
     '726937547672f865966f89617d587b22181639575707218bd6feebfeeb55336698e55d42616e4264'))
-put('bandlayout', 'cells-under-kept-headers-prepared-after-another.bin', bytes.fromhex(
+put('bandlayout', 'cells-under-kept-headers-2-prepared-after-the-first.bin', bytes.fromhex(
     '79fe9bafc1033137547673437573746f6d5661726961626c65fbffffffffffffff0823ffffffffffffffffffffffffff'
     'ffffffffffffff6f9d1f000000bafe9bafc125413ffb236f54a91a2a54fe2176d913bd047ea640999d1f22b4356aa87b'
     '3015500040d51c23a9546f1a2a54fe2172d913f12670bf9e6f'))

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,14 +28,18 @@ TEST(FuzzCorpus, EveryReaderTakesItsSeedsWithoutFault) {
     EXPECT_EQ(registered, readers);
     for (const auto& [name, body] : FuzzTargets()) {
         const std::filesystem::path folder = std::filesystem::path(ORV_SOURCE_DIR) / "tests/fuzz/corpus" / name;
-        int files = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            std::ifstream in(entry.path(), std::ios::binary);
+        // In the order of their names, the same every time: a seed found only after another one
+        // (a target that keeps state between runs) replays after it.
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const std::filesystem::path& file : files) {
+            std::ifstream in(file, std::ios::binary);
             const std::vector<Byte> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            SCOPED_TRACE(entry.path().string());
+            SCOPED_TRACE(file.string());
             RunFuzzBody(body, data.data(), data.size());
-            ++files;
         }
-        EXPECT_GT(files, 0) << name;
+        EXPECT_FALSE(files.empty()) << name;
     }
 }

@@ -790,4 +790,83 @@ TEST_F(EnginePageRoom, AKeptHeaderMovedWithNothingOfItPrintsAgain) {
     }
 }
 
+// A row of cells moving on at a page break takes the paste that break made, and no other: a kept
+// group header with nothing in it moves with the row, and the break pastes nothing. The store's
+// last paste was still the one an earlier break made (here the first layout's rows of cells with a
+// growing child band, moved on whole), of the run before (the store outlives a run) or of the same
+// run (a second page of the report); the row took it for its own and stood above the page's top,
+// over the text there. The rows are cut to the room above the column footer, each at a page's top.
+TEST_F(EnginePageRoom, ARowOfCellsMovedOnTakesNoLeftoverPaste) {
+    const String head = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TvrReport>\n";
+    const auto page = [](const String& name, int paperHeight, const String& bands) {
+        return "  <TvrReportPage Name=\"" + name + "\" PaperWidth=\"210\" PaperHeight=\"" +
+               IntToStr(paperHeight) +
+               "\" PaperSize=\"256\" LeftMargin=\"10\" RightMargin=\"10\" TopMargin=\"10\" "
+               "BottomMargin=\"10\">\n" +
+               bands + "  </TvrReportPage>\n";
+    };
+    String childLines = "child [Line#]";
+    for (int i = 1; i < 24; ++i)
+        childLines += "&#13;&#10;child [Line#] " + IntToStr(i);
+    // Rows of cells moved on whole with their child band, under a title.
+    const String cellsWithChild = page(
+        "Page1", 151,
+        BandXml("TvrReportTitle", "Title1", 0, 111, "") +
+            "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"200\" Width=\"718\" Height=\"0\" "
+            "RowCount=\"2\" "
+            "AllowSplit=\"False\" Columns=\"2\" Child=\"RowChild1\"/>\n"
+            "    <TvrChild Name=\"RowChild1\" Left=\"0\" Top=\"300\" Width=\"718\" Height=\"90\" "
+            "Stretched=\"True\">\n"
+            "      <TvrMemoView Name=\"RowChild1Memo\" Left=\"1\" Top=\"33\" Width=\"118\" Height=\"57\" "
+            "StretchMode=\"smActualHeight\" Text=\"" +
+            childLines + "\"/>\n    </TvrChild>\n");
+    // Rows of cells under a kept group header of no height, taller than the room the column
+    // footer leaves.
+    const String cellsUnderHeader =
+        page("Page2", 52,
+             "    <TvrGroupHeader Name=\"GroupHeader1\" Left=\"0\" Top=\"0\" Width=\"718\" Height=\"13\" "
+             "Stretched=\"True\" "
+             "Condition=\"Get('Line#') div 4\" ReprintOnNewPage=\"True\" KeepTogether=\"True\"/>\n"
+             "    <TvrMasterData Name=\"Rows2\" Left=\"0\" Top=\"100\" Width=\"718\" Height=\"67\" "
+             "Stretched=\"True\" "
+             "RowCount=\"10\" Columns=\"3\">\n"
+             "      <TvrMemoView Name=\"Rows2Memo\" Left=\"10\" Top=\"29\" Width=\"165\" Height=\"38\" "
+             "StretchMode=\"smActualHeight\" Text=\"row [Line#]&#13;&#10;row [Line#] 1\"/>\n    "
+             "</TvrMasterData>\n" +
+                 BandXml("TvrColumnFooter", "ColumnFooter1", 200, 64, ""));
+    const struct {
+        const char* Name;
+        std::vector<String> Runs;
+    } cases[] = {
+        {"the run before's",
+         {head + cellsWithChild + "</TvrReport>\n", head + cellsUnderHeader + "</TvrReport>\n"}},
+        {"an earlier page's of the same run", {head + cellsWithChild + cellsUnderHeader + "</TvrReport>\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const String& layout : c.Runs) {
+            LoadLayout(layout);
+            Prepare();
+        }
+        // The rows on seven pages, after the first layout's two where it is a page of the same run.
+        const int first = c.Runs.size() == 1 ? 2 : 0;
+        EXPECT_EQ(Pages()->GetPageCount(), first + 7);
+        EXPECT_EQ(Report->ErrorList()->Text(), "Rows2 高于页面的空间，超出的部分未打印\r\n");
+        // Every row once, in order, each at the top of its page (under the header of no height).
+        std::vector<String> rows;
+        for (int p = 0; p < Pages()->GetPageCount(); ++p)
+            for (const TPreparedBand& b : BandsOf(p)) {
+                EXPECT_GE(b.Top, 0) << "page " << p + 1 << ": " << b.Name << " above the page's top";
+                if (b.Name != "Rows2") continue;
+                rows.push_back(b.Text);
+                EXPECT_NEAR(b.Top, 0, 0.001) << b.Text;
+                EXPECT_NEAR(b.Height, 56.94, 0.01) << b.Text << " cut to the room above the column footer";
+            }
+        EXPECT_EQ(rows, (std::vector<String>{"row 1", "row 2", "row 3", "row 4", "row 5", "row 6", "row 7",
+                                             "row 8", "row 9", "row 10"}));
+        EXPECT_EQ(Texts(first, "Rows2"), (std::vector<String>{"row 1", "row 2", "row 3"}));
+        EXPECT_EQ(Texts(first + 4, "Rows2"), (std::vector<String>{"row 7", "row 8"}));
+    }
+}
+
 } // namespace
