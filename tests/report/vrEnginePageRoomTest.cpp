@@ -786,7 +786,9 @@ TEST_F(EnginePageRoom, AKeptHeaderMovedWithNothingOfItPrintsAgain) {
         const auto row = std::find_if(bands.begin(), bands.end(), [](const TPreparedBand& b) {
             return b.Name == "MasterData1" || b.Name == "RowChild1";
         });
-        if (row != bands.end()) EXPECT_LT(header, row) << row->Text << " under no group header";
+        if (row != bands.end()) {
+            EXPECT_LT(header, row) << row->Text << " under no group header";
+        }
     }
 }
 
