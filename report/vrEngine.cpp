@@ -670,6 +670,25 @@ void TvrEngine::PutBackWhereNoRoom(Integer Page, Extended BlockHeight, const std
     if (BlockHeight <= room || (BlockHeight < vrTolerance && dynamic_cast<TvrGroupHeader*>(FKeepBand))) return;
     const std::vector<TvrHeaderListItem> leftOut = FHeaders.LeftOutWhileKeeping(FKeepHeader);
     const Extended blockBottom = FKeepStartY + BlockHeight;
+    // A block kept within it (a kept group's header with its row) that fits where the whole block
+    // does not goes on alone, and what lies above it goes back: the headers here (a page header
+    // that the page before did not print, stretched) leave less room than the break judged, and
+    // the header put back with the rest stood alone at the page's foot. The headers entered above
+    // it print here first. (It begins above the block's tail, a row of cells it heads.)
+    if (FInnerKeep.Band && FInnerKeep.Position > FKeepPosition && blockBottom - FInnerKeep.StartY <= room &&
+        (Tail.Position <= FKeepPosition || FInnerKeep.Position <= Tail.Position)) {
+        const Integer innerFrom = FInnerKeep.Position - FKeepPosition;
+        NarrowKeep();
+        PasteBack(Page, innerFrom);
+        std::vector<TvrHeaderListItem> above;
+        const std::vector<TvrHeaderListItem> inBlock = FHeaders.LeftOutWhileKeeping(false);
+        for (const TvrHeaderListItem& entry : leftOut)
+            if (std::none_of(inBlock.begin(), inBlock.end(),
+                             [&entry](const TvrHeaderListItem& e) { return e.Band == entry.Band; }))
+                above.push_back(entry);
+        PlaceHeadersLeftOut(above, ColumnX, PageStart);
+        return;
+    }
     if (Tail.Position > FKeepPosition && blockBottom - Tail.Top <= room) {
         // The block's part from the tail on (a row of cells begun in it) goes on without what lies
         // above it: that goes back, and the headers left out for it print here first.

@@ -132,8 +132,9 @@ private:
     void PasteBack(Integer Page, Integer Keep = -1);
     // The block cut off the page (Page), BlockHeight high, goes back where it was where the next
     // page's or column's headers (printed, the place reached under them) leave it and the band
-    // that broke the page (RoomAfter) no room; its part from Tail on goes on where that fits. The
-    // headers the page or column left out for the block print there then.
+    // that broke the page (RoomAfter) no room; the block kept within it (a kept group's header
+    // with its row) or else its part from Tail on goes on where that fits. The headers the page or
+    // column left out for what goes back print there then.
     void PutBackWhereNoRoom(Integer Page, Extended BlockHeight, const std::optional<TRoomAfter>& RoomAfter,
                             const TKeepTail& Tail, Extended ColumnX, bool PageStart);
     // The height of the block kept together: down to the place reached, or to the block's lowest

@@ -468,3 +468,10 @@ put('bandlayout', 'cells-under-kept-headers-2-prepared-after-the-first.bin', byt
     '79fe9bafc1033137547673437573746f6d5661726961626c65fbffffffffffffff0823ffffffffffffffffffffffffff'
     'ffffffffffffff6f9d1f000000bafe9bafc125413ffb236f54a91a2a54fe2176d913bd047ea640999d1f22b4356aa87b'
     '3015500040d51c23a9546f1a2a54fe2172d913f12670bf9e6f'))
+# A kept group header within rows of cells kept together, under a stretched page header the first
+# page does not print: the break took the next page's top as high as the header printed last (not
+# at all), and the block with the header's row, fitting there, moved; under the header it did not,
+# and went back whole, the header alone at the page's foot. The header goes on with its row.
+put('bandlayout', 'kept-header-within-kept-cells-under-a-page-header-printed-later.bin', bytes.fromhex(
+    '2c2e6767676767676767676767ffff5265706fd3960000e0620000330093004b25361b486d92b7dc01264b7095badf44'
+    '294e7398bde2072c51769bc06767e5cf0a2f5479679efb23b46aa97b3015500040d51c3136547673436c61'))

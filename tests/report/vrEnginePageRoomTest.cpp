@@ -570,6 +570,21 @@ TEST_F(EnginePageRoom, AKeptGroupHeaderGoesOnWithItsFirstRow) {
                      "Condition=\"Get('Line#') div 1\" KeepTogether=\"True\"") +
              BandXml("TvrMasterData", "MasterData1", 610, 100, "第[Line#]行", "RowCount=\"3\" KeepTogether=\"True\""),
          3},
+        // The same with rows of cells under a stretched page header the first page does not print:
+        // the break took the next page's top as high as the header printed last (not at all), so
+        // the block with the third group's row fitted there, and it moved. Under the page header
+        // it did not, and went back whole, the third group's header with it, alone at the foot;
+        // the row went on alone. The third group goes on, the groups above it stay.
+        {"a kept header within rows of cells kept together under a page header printed later",
+         BandXml("TvrReportTitle", "Title1", 0, 100, "title") +
+             BandXml("TvrPageHeader", "PageHeader1", 120, 100, "head",
+                     "Stretched=\"True\" PrintOnFirstPage=\"False\"") +
+             BandXml("TvrGroupHeader", "GroupHeader1", 240, 160, "group [Line#]",
+                     "Condition=\"Get('Line#') div 1\" KeepTogether=\"True\"") +
+             BandXml("TvrMasterData", "MasterData1", 420, 160, "第[Line#]行",
+                     "RowCount=\"5\" Columns=\"2\" ColumnWidth=\"300\" KeepTogether=\"True\"") +
+             NumberedFooter,
+         5},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
