@@ -90,8 +90,9 @@ void TvrEngine::PlaceBand(TvrBand* Band) {
     const bool cell = FCellRow && !FOutputBand && !withVertical && !isNull && !isOverlay;
     auto* group = dynamic_cast<TvrGroupHeader*>(Band);
     // A page (a column) that holds nothing but what every page repeats is the new page already: it
-    // is not left holding only its headers.
-    if (!FFromPageStart && Band->Visible() && Band->StartNewPage && !FOutputBand && FContentOnPage &&
+    // is not left holding only its headers. Nor is one whose own bands are a block kept together
+    // with the band (ContentBeforeKeep): the block would go on with it and leave the page empty.
+    if (!FFromPageStart && Band->Visible() && Band->StartNewPage && !FOutputBand && ContentBeforeKeep(Band) &&
         !((data || group) && Band->RowNumber == 1)) {
         FForcingBand = Band;
         // The band breaking the page is the page's last band (not the band stretched last, a

@@ -475,3 +475,11 @@ put('bandlayout', 'cells-under-kept-headers-2-prepared-after-the-first.bin', byt
 put('bandlayout', 'kept-header-within-kept-cells-under-a-page-header-printed-later.bin', bytes.fromhex(
     '2c2e6767676767676767676767ffff5265706fd3960000e0620000330093004b25361b486d92b7dc01264b7095badf44'
     '294e7398bde2072c51769bc06767e5cf0a2f5479679efb23b46aa97b3015500040d51c3136547673436c61'))
+# A kept group's header of no height with its first row beginning a page under the headers every
+# page repeats, the second row starting a new page: the group, kept together, went on with it, and
+# the page held the repeated headers only, a group header printed again at its foot. The row prints
+# on that page, the new page already.
+put('bandlayout', 'row-starting-a-page-under-its-kept-group-alone-there.bin', bytes.fromhex(
+    '9d431d49ae1dce90b1e4a275690c27e46b53b8f8ffffffffffffffffffffffffffffffffffffff249d49ec2fff2fffff'
+    'ffffc067676710676700000000000000676767676767676767ffff4b25324d486d92b7dc01264b7095badf44294e7398'
+    'bde2052c51769ba26cfeeec403080a31375476a6a6a673437573746f415661726961626cdc01ffffff2c11'))

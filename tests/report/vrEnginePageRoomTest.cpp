@@ -886,4 +886,41 @@ TEST_F(EnginePageRoom, ARowOfCellsMovedOnTakesNoLeftoverPaste) {
     }
 }
 
+
+// A kept group's header of no height with its first row, beginning a page under the headers every
+// page repeats, its second row starting a new page: the block kept together (the group) went on
+// with it, and the page held nothing but the repeated headers, a group header printed again at its
+// foot. The page is the new page already: the second row prints there, in the next column.
+TEST_F(EnginePageRoom, ARowStartingAPageUnderItsKeptGroupStaysOnIt) {
+    LoadLayout("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TvrReport>\n"
+               "  <TvrReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"51\" PaperSize=\"256\" "
+               "LeftMargin=\"10\" RightMargin=\"10\" TopMargin=\"10\" BottomMargin=\"10\">\n" +
+               BandXml("TvrPageHeader", "PageHeader1", 0, 36, "head", "PrintOnFirstPage=\"False\"") +
+               BandXml("TvrColumnHeader", "ColumnHeader1", 100, 72, "columns") +
+               "    <TvrGroupHeader Name=\"GroupHeader1\" Left=\"0\" Top=\"200\" Width=\"718\" Height=\"0\" "
+               "Condition=\"Get('Line#') div 4\" ReprintOnNewPage=\"True\" KeepTogether=\"True\"/>\n"
+               "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"300\" Width=\"718\" Height=\"13\" "
+               "Stretched=\"True\" RowCount=\"8\" KeepTogether=\"True\" StartNewPage=\"True\" Columns=\"3\" "
+               "ColumnWidth=\"193\" ColumnGap=\"5\">\n"
+               "      <TvrMemoView Name=\"MasterData1Memo\" Left=\"0\" Top=\"0\" Width=\"100\" Height=\"0\" "
+               "Text=\"第[Line#]行\"/>\n    </TvrMasterData>\n" +
+               BandXml("TvrGroupFooter", "GroupFooter1", 400, 103, "group end") + "  </TvrReportPage>\n</TvrReport>\n");
+    Prepare();
+    int rows = 0;
+    for (int p = 0; p < Pages()->GetPageCount(); ++p) {
+        SCOPED_TRACE("page " + IntToStr(p + 1));
+        bool row = false;
+        for (const TPreparedBand& b : BandsOf(p))
+            if (b.Name == "MasterData1") {
+                row = true;
+                ++rows;
+            }
+        // (The last page holds the group's footer, cut to the room there.)
+        if (p + 1 < Pages()->GetPageCount()) {
+            EXPECT_TRUE(row) << "a page of repeated headers only";
+        }
+    }
+    EXPECT_EQ(rows, 8);
+}
+
 } // namespace
