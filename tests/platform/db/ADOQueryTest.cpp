@@ -35,6 +35,18 @@ protected:
     std::unique_ptr<TADOConnection> FSecond;
 };
 
+// A batch of two pending changes, as a cashier makes them: the first row paid, a note on the second.
+void PayFirstAndNoteSecond(TCustomADODataSet& q) {
+    q.Open();
+    q.Edit();
+    q.FieldByName("F_paid")->SetAsBoolean(true);
+    q.Post();
+    q.Next();
+    q.Edit();
+    q.FieldByName("F_memo1")->SetAsString("mine");
+    q.Post();
+}
+
 TEST_P(QueryTest, PostsAndDeletesAreWrittenAtOnce) {
     auto q = Query("select * from T_fy order by F_ID");
     q->Open();
@@ -140,14 +152,7 @@ TEST_P(QueryTest, CancelBatchAndCloseDropTheChanges) {
 
 TEST_P(QueryTest, AConflictingChangeByAnotherConnectionIsReportedNotOverwritten) {
     auto q = Query("select * from T_fy where F_mainID = 1 order by F_ID", ltBatchOptimistic);
-    q->Open();
-    q->Edit();
-    q->FieldByName("F_paid")->SetAsBoolean(true);
-    q->Post();
-    q->Next();
-    q->Edit();
-    q->FieldByName("F_memo1")->SetAsString("mine");
-    q->Post();
+    PayFirstAndNoteSecond(*q);
     // Another workstation marks the first row paid meanwhile.
     Second().Execute("update T_fy set F_paid = True, F_memo1 = 'theirs' where F_ID = 1");
     try {
@@ -225,14 +230,7 @@ TEST_P(QueryTest, BatchRowsReadWithAndWithoutAValueAreEachCompared) {
 // is written all or nothing by itself.
 TEST_P(QueryTest, UpdateBatchWithinLeavesAConflictToTheCallersRollback) {
     auto q = Query("select * from T_fy where F_mainID = 1 order by F_ID", ltBatchOptimistic);
-    q->Open();
-    q->Edit();
-    q->FieldByName("F_paid")->SetAsBoolean(true);
-    q->Post();
-    q->Next();
-    q->Edit();
-    q->FieldByName("F_memo1")->SetAsString("mine");
-    q->Post();
+    PayFirstAndNoteSecond(*q);
     Second().Execute("update T_fy set F_memo1 = 'theirs' where F_ID = 2");
     Cnn->BeginTrans();
     EXPECT_THROW(q->UpdateBatchWithin(arAll), EDatabaseRowChanged);
