@@ -664,10 +664,9 @@ void TvrEngine::PutBackKeptBlock(Integer Page) {
 
 void TvrEngine::PutBackWhereNoRoom(Integer Page, Extended BlockHeight, const std::optional<TRoomAfter>& RoomAfter,
                                    const TKeepTail& Tail, Extended ColumnX, bool PageStart) {
-    const Extended room = RoomEnd() + vrTolerance - CurY - RoomAfterKeep(RoomAfter);
-    // (A block of no height, a kept header that printed nothing, takes no room here: put back, it
-    // would stand alone at the page's foot, and the band after it is cut here as there.)
-    if (BlockHeight <= room || (BlockHeight < vrTolerance && dynamic_cast<TvrGroupHeader*>(FKeepBand))) return;
+    const Extended free = RoomEnd() + vrTolerance - CurY;
+    const Extended room = free - RoomAfterKeep(RoomAfter, free);
+    if (BlockHeight <= room) return;
     const std::vector<TvrHeaderListItem> leftOut = FHeaders.LeftOutWhileKeeping(FKeepHeader);
     const Extended blockBottom = FKeepStartY + BlockHeight;
     // A block kept within it (a kept group's header with its row) that fits where the whole block
@@ -733,10 +732,16 @@ void TvrEngine::PlaceHeadersLeftOut(const std::vector<TvrHeaderListItem>& Header
     CurX = x;
 }
 
-Extended TvrEngine::RoomAfterKeep(const std::optional<TRoomAfter>& Room) const {
+Extended TvrEngine::RoomAfterKeep(const std::optional<TRoomAfter>& Room, Extended Free) const {
     if (!Room) return 0;
-    // (Under a kept group's header a band that splits begins with what of it finds room.)
-    return Room->MaySplit && dynamic_cast<TvrGroupHeader*>(FKeepBand) ? 0 : Room->Height;
+    // A kept group's header goes on with its first row. Under one that begins the block, a band
+    // that splits begins with what of it finds room. A block that ends with one (its first row is
+    // the band breaking the page) needs no room for a row that finds none there even without the
+    // block: the row is cut or split there all the same, under the header; put back, or left
+    // where it is, the block would leave the header alone at the page's foot.
+    if (Room->MaySplit && dynamic_cast<TvrGroupHeader*>(FKeepBand)) return 0;
+    if (FHeaderAwaitingRow && Room->Height > Free + vrTolerance) return 0;
+    return Room->Height;
 }
 
 bool TvrEngine::NarrowKeep() {
@@ -790,8 +795,10 @@ void TvrEngine::NewPage() {
     // Whether the kept block fits on no page with the band that breaks this one (as far as the
     // band tells; else with a band as high as the one the block is kept with).
     const Extended keptWith = FKeepBand ? FKeepBand->Height() : 0;
+    // The room the next page leaves its own bands, as far as can be told before it opens.
+    const Extended nextRoom = RoomEnd() - RepeatedTop();
     const auto fitsNowhere = [&] {
-        return roomAfter ? FKeeping && KeptBlockHeight() + RoomAfterKeep(roomAfter) > RoomEnd() + vrTolerance
+        return roomAfter ? FKeeping && KeptBlockHeight() + RoomAfterKeep(roomAfter, nextRoom) > RoomEnd() + vrTolerance
                          : FKeepBand && (CurY - FKeepStartY) + keptWith > RoomEnd();
     };
     // A block that fits on a page but not under the next page's headers with that band goes back
@@ -799,7 +806,7 @@ void TvrEngine::NewPage() {
     // its row) goes on alone instead, and what lies above it stays, so that the header is not left
     // alone at the page's foot.
     if (FKeeping && roomAfter &&
-        KeptBlockHeight() + RoomAfterKeep(roomAfter) > RoomEnd() - RepeatedTop() + vrTolerance)
+        KeptBlockHeight() + RoomAfterKeep(roomAfter, nextRoom) > nextRoom + vrTolerance)
         NarrowKeep();
     if (fitsNowhere() && !(NarrowKeep() && !fitsNowhere())) {
         // The kept block cannot fit on any page: it stays where it is, and the headers entered in
@@ -877,7 +884,8 @@ void TvrEngine::NewColumn() {
     TScopeExit restoreRow([this, row] { FCellRow = row; });
     const std::optional<TRoomAfter> roomAfter = std::exchange(FKeepRoomAfter, std::nullopt);
     const TKeepTail tail = std::exchange(FKeepTail, TKeepTail{});
-    if (FKeeping && roomAfter && KeptBlockHeight() + RoomAfterKeep(roomAfter) > RoomEnd() + vrTolerance)
+    if (FKeeping && roomAfter &&
+        KeptBlockHeight() + RoomAfterKeep(roomAfter, RoomEnd() - FFirstColumnY) > RoomEnd() + vrTolerance)
         NarrowKeep();
     const Extended blockHeight = KeptBlockHeight();
     const Extended reached = CurY;

@@ -147,8 +147,10 @@ private:
     // The keep ends at a column's or page's break (the block moved, or stays), but for a block kept
     // within the block that moved (from KeptFrom on the page before), which goes on kept.
     void EndKeepAfterBreak(Integer KeptFrom);
-    // The room the band breaking the page needs under the kept block (FKeepRoomAfter).
-    Extended RoomAfterKeep(const std::optional<TRoomAfter>& Room) const;
+    // The room the band breaking the page needs under the kept block (FKeepRoomAfter), where the
+    // page or column it goes to leaves Free for the block and the band. The one rule of a kept
+    // group's header at a break: it goes on with its first row.
+    Extended RoomAfterKeep(const std::optional<TRoomAfter>& Room, Extended Free) const;
     // After a kept block was put back: the headers the page or column left out, as they moved with
     // the block, print at the place reached (the block stays behind).
     void PlaceHeadersLeftOut(const std::vector<TvrHeaderListItem>& Headers, Extended ColumnX, bool PageStart);

@@ -469,7 +469,9 @@ bool TvrEngine::MoveCellRow(TvrBand* Band) {
         const Extended shift = Store()->LastPaste.DY;
         row.Mark = Store()->LastPaste.Position;
         D->LowestBottom = (D->LowestBottom >= row.Top ? D->LowestBottom : row.Top) + shift;
-        row.Top += shift;
+        // (The row lies in the block, not above where its first band landed: the page holds
+        // places rounded, and the shift taken from them may leave the row a hair above.)
+        row.Top = std::max(row.Top + shift, Store()->LastPaste.Top);
         row.Fresh = true;
         CurY = row.Top + within;
         return true;

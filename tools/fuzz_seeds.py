@@ -483,3 +483,9 @@ put('bandlayout', 'row-starting-a-page-under-its-kept-group-alone-there.bin', by
     '9d431d49ae1dce90b1e4a275690c27e46b53b8f8ffffffffffffffffffffffffffffffffffffff249d49ec2fff2fffff'
     'ffffc067676710676700000000000000676767676767676767ffff4b25324d486d92b7dc01264b7095badf44294e7398'
     'bde2052c51769ba26cfeeec403080a31375476a6a6a673437573746f415661726961626cdc01ffffff2c11'))
+# A kept group's header of no height within rows kept together, under a header printed again that
+# leaves the row less room than it takes on every page: the block, the header alone, went back
+# where it was, and stood alone at the page's foot, the row cut on the next page as under it. It
+# goes on with its row.
+put('bandlayout', 'kept-header-of-no-height-over-a-row-cut-on-every-page.bin', bytes.fromhex(
+    '9db74bc69094ad49e62d500040650367079c874c5b2d422188e32118235bdd35a6440fe1fe2602becae2f1bdab'))

@@ -516,6 +516,7 @@ TEST_F(EnginePageRoom, AKeptGroupHeaderGoesOnWithItsFirstRow) {
         int Rows;
         String OtherPages = String();
         std::vector<String> Footers = {}; // each page's footer, where the case tells them
+        String Told = String();           // the error list (rows cut to their room)
     };
     const TCase cases[] = {
         // Rows of cells kept together with the groups in them: the groups' rows fit on no page,
@@ -585,6 +586,18 @@ TEST_F(EnginePageRoom, AKeptGroupHeaderGoesOnWithItsFirstRow) {
                      "RowCount=\"5\" Columns=\"2\" ColumnWidth=\"300\" KeepTogether=\"True\"") +
              NumberedFooter,
          5},
+        // A kept group's header of no height within rows kept together, under a header printed
+        // again that leaves a row less room than it takes on every page: the block (the group's
+        // header alone) went back where it was, as the row fits under no header, and stood alone
+        // at the page's foot, the row cut on the next page as it would have been under it. It
+        // goes on with its row.
+        {"a kept header of no height over a row cut on every page",
+         BandXml("TvrHeader", "Header1", 0, 1000, "header", "ReprintOnNewPage=\"True\"") +
+             "    <TvrGroupHeader Name=\"GroupHeader1\" Left=\"0\" Top=\"1020\" Width=\"718\" Height=\"0\" "
+             "Condition=\"1\" KeepTogether=\"True\"/>\n" +
+             BandXml("TvrMasterData", "MasterData1", 1040, 60, "第[Line#]行",
+                     "RowCount=\"2\" AllowSplit=\"False\" KeepTogether=\"True\""),
+         2, String(), {}, "MasterData1 高于页面的空间，超出的部分未打印\r\n"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -592,23 +605,27 @@ TEST_F(EnginePageRoom, AKeptGroupHeaderGoesOnWithItsFirstRow) {
         String layout = LayoutText(c.Content);
         layout.insert(layout.find("</TvrReport>"), c.OtherPages);
         LoadLayout(layout);
-        ASSERT_TRUE(Prepare()) << Report->ErrorList()->Text();
+        ASSERT_EQ(Prepare(), c.Told.empty()) << Report->ErrorList()->Text();
+        EXPECT_EQ(Report->ErrorList()->Text(), c.Told);
         std::map<String, int> printed;
         std::vector<String> footers;
         for (int p = 0; p < Pages()->GetPageCount(); ++p) {
             SCOPED_TRACE("page " + IntToStr(p + 1));
-            const TPlacedText* lowest = nullptr;
-            const std::vector<TPlacedText> texts = PlacedTexts(p);
-            for (const TPlacedText& t : texts) {
+            for (const TPlacedText& t : PlacedTexts(p)) {
                 if (t.Band == "MasterData1") ++printed[t.Text];
                 if (t.Band == "PageFooter1") footers.push_back(t.Text);
-                if (t.Band != "PageFooter1" && (!lowest || t.Bottom > lowest->Bottom)) lowest = &t;
             }
             // The last page's lowest band may be a group's header whose rows printed on no page
-            // after; no other page ends with one.
+            // after; no other page ends with one. (The bands, not their texts: a header of no
+            // height holds none. Of two ending together, the later.)
+            const std::vector<TPreparedBand> bands = BandsOf(p);
+            const TPreparedBand* lowest = nullptr;
+            for (const TPreparedBand& b : bands)
+                if (b.Name != "PageFooter1" && (!lowest || b.Top + b.Height >= lowest->Top + lowest->Height - 0.001))
+                    lowest = &b;
             if (p + 1 < Pages()->GetPageCount()) {
                 ASSERT_NE(lowest, nullptr);
-                EXPECT_NE(lowest->Band, "GroupHeader1") << lowest->Text << " alone at the page's foot";
+                EXPECT_NE(lowest->Name, "GroupHeader1") << lowest->Text << " alone at the page's foot";
             }
         }
         std::map<String, int> expected;
