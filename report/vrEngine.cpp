@@ -111,20 +111,42 @@ Extended TvrEngine::TopBandsHeight() {
 
 Extended TvrEngine::RepeatedTop() {
     // (A stretched band is taken as high as it printed last: as the layout has it, it may be far
-    // higher or lower.)
-    const auto height = [](const TvrBand* b) { return b->Stretched ? b->GrownHeight : b->Height(); };
+    // higher or lower. A page header the first page leaves out has not printed yet: as the layout
+    // has it, with its child bands; taken as none high, it left the next page room it did not.)
+    const auto height = [](const TvrBand* b, bool printed) {
+        return b->Stretched && printed ? b->GrownHeight : b->Height();
+    };
     Extended h = 0;
-    for (const meta::TClassInfo* cls : {&TvrColumnHeader::StaticClassInfo(), &TvrPageHeader::StaticClassInfo()})
+    for (const meta::TClassInfo* cls : {&TvrColumnHeader::StaticClassInfo(), &TvrPageHeader::StaticClassInfo()}) {
+        auto* ph = dynamic_cast<TvrPageHeader*>(FPage->FindBand(*cls));
+        const bool printed = !(ph && FFirstPage && !ph->PrintOnFirstPage);
         for (TvrBand* b = FPage->FindBand(*cls); b; b = b->Child())
-            h += height(b);
+            h += height(b, printed);
+    }
+    const Extended end = RoomEnd();
     for (int i = 0; i < FHeaders.Count() && !FSuppressHeaders; ++i) {
         const TvrHeaderListItem& entry = FHeaders.Items(i);
         const bool isHeader = dynamic_cast<TvrHeader*>(entry.Band) != nullptr;
         if ((isHeader || dynamic_cast<TvrGroupHeader*>(entry.Band)) && !entry.EnteredWhileKeeping &&
             !(isHeader && FKeepHeader))
-            h += height(entry.Band);
+            h += RoomTakenPrintedAgain(entry.Band, height(entry.Band, true), end - h);
     }
     return h;
+}
+
+Extended TvrEngine::RoomTakenPrintedAgain(const TvrBand* Band, Extended Height, Extended Room) {
+    if (Height <= Room + vrTolerance) return Height;
+    // Cut to the room (PlaceBand): it takes what of it printed, its objects that begin within the
+    // room; one with no object takes the room whole.
+    const Extended room = std::max<Extended>(Room, 0);
+    Extended taken = 0;
+    bool any = false;
+    for (const TvrComponent* c : Band->Children()) {
+        if (dynamic_cast<const TvrSubreport*>(c)) continue;
+        any = true;
+        if (c->Visible() && c->Top() < room - vrTolerance) taken = std::max(taken, std::min(c->Top() + c->Height(), room));
+    }
+    return any ? taken : room;
 }
 
 Extended TvrEngine::ColumnFooterHeight() {

@@ -489,3 +489,10 @@ put('bandlayout', 'row-starting-a-page-under-its-kept-group-alone-there.bin', by
 # goes on with its row.
 put('bandlayout', 'kept-header-of-no-height-over-a-row-cut-on-every-page.bin', bytes.fromhex(
     '9db74bc69094ad49e62d500040650367079c874c5b2d422188e32118235bdd35a6440fe1fe2602becae2f1bdab'))
+# Rows of cells under a kept group's header that fills the first page's room: the next page was
+# judged from a page header the first page leaves out as none high, and the header printed again
+# whole, which left the rows no room there either; they were cut to nothing under the header,
+# though a later row printed. The header printed again takes what of it prints there.
+put('bandlayout', 'cells-under-a-kept-header-filling-the-page-a-page-header-printed-later.bin', bytes.fromhex(
+    '9d431d49ae1dce90b1e4a275690c27e43131313131311b4ab11bfaf92f03080ab08dcf7fd9767b65582e4ab11bfaf92f'
+    'cff37721defe'))

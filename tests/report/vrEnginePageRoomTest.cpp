@@ -446,6 +446,21 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
              BandXml("TvrGroupHeader", "GroupHeader1", 40, 40, "group", "Condition=\"1\"") +
              BandXml("TvrMasterData", "MasterData1", 60, 40, "第[Line#]行", "RowCount=\"2\""),
          2, {"Header1"}, 2},
+        // Rows of cells under a kept group's header that fills the first page's room, its rows no
+        // room under it: the next page was judged from the page header as high as it printed last
+        // (it had not, the first page leaves it out) and the group's header printed again whole,
+        // which leaves the rows no room there either, and the rows were cut to nothing under it.
+        // The header printed again there takes what of it prints (none of its text finds room
+        // under the page header), and the rows print there.
+        {"rows of cells under a kept header filling the page, a page header printed later",
+         BandXml("TvrPageHeader", "PageHeader1", 0, 300, "head", "Stretched=\"True\" PrintOnFirstPage=\"False\"") +
+             BandXml("TvrColumnHeader", "ColumnHeader1", 10, 600, "columns") +
+             "    <TvrGroupHeader Name=\"GroupHeader1\" Left=\"0\" Top=\"40\" Width=\"718\" Height=\"446\" "
+             "Condition=\"1\" ReprintOnNewPage=\"True\" KeepTogether=\"True\">\n"
+             "      <TvrMemoView Name=\"GroupHeader1Memo\" Left=\"0\" Top=\"200\" Width=\"300\" Height=\"246\" "
+             "Text=\"group\"/>\n    </TvrGroupHeader>\n" +
+             CellRows(3, 20, "Columns=\"2\" ColumnWidth=\"300\"", 280),
+         3, {"GroupHeader1"}, 2},
     };
     for (const TRoomCase& c : cases) {
         SCOPED_TRACE(c.Name);
