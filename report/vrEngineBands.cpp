@@ -766,13 +766,16 @@ bool TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
     // whose block does not move from under them.)
     const bool keptAlong = FKeeping && !cutting && Band->Parent() == FPage;
     if (FKeeping && !cutting && !keptAlong) ResetKeeping();
-    TScopeExit endKeep([this, keptAlong] {
-        if (keptAlong && FKeeping) ResetKeeping();
+    bool keptOn = false;
+    TScopeExit endKeep([this, keptAlong, &keptOn] {
+        if (keptAlong && FKeeping && !keptOn) ResetKeeping();
     });
     Extended space = cutting ? *Room : FreeSpace();
     const Extended wholeHeight = Band->Height();
     bool printedAny = false, freshPage = false, blockAlong = false;
     Extended lastTop = CurY;
+    Integer lastMark = 0;
+    bool contentBeforeLast = false;
     Integer lastPage = Store()->CurPage, lastColumn = CurColumn;
     const Extended pageRoom = RoomEnd();
     while (!parts.Pending.empty() && !Terminated()) {
@@ -796,6 +799,8 @@ bool TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
         const Extended partHeight = parts.Close();
         // A part that holds no object writes nothing.
         if (!parts.Part.empty()) {
+            lastMark = Store()->CurrentPosition();
+            contentBeforeLast = FContentOnPage && !FLoneKeptHeader;
             WritePart(Band, parts, partHeight);
             lastTop = CurY;
             lastPage = Store()->CurPage;
@@ -831,6 +836,18 @@ bool TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
     // Where the last part lies in a column before (the rest found no room in this one and was
     // left out), what goes beside the band goes on here, below what the column holds.
     FPartTop = printedAny && lastPage == Store()->CurPage && lastColumn == CurColumn ? lastTop : CurY;
+    // A kept group's header printed in parts (taller than any page's room) goes on with its first
+    // row from its last part: the group is kept together from there, as from a header that fits.
+    auto* group = dynamic_cast<TvrGroupHeader*>(Band);
+    if (keptAlong && group && group->KeepTogether && FPartTop == lastTop && printedAny) {
+        if (FKeeping) ResetKeeping();
+        BeginKeep(Band, lastMark);
+        if (FKeeping) {
+            FKeepStartY = lastTop;
+            FKeepContentBefore = contentBeforeLast;
+            keptOn = true;
+        }
+    }
     return true;
 }
 

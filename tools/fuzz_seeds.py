@@ -496,3 +496,8 @@ put('bandlayout', 'kept-header-of-no-height-over-a-row-cut-on-every-page.bin', b
 put('bandlayout', 'cells-under-a-kept-header-filling-the-page-a-page-header-printed-later.bin', bytes.fromhex(
     '9d431d49ae1dce90b1e4a275690c27e43131313131311b4ab11bfaf92f03080ab08dcf7fd9767b65582e4ab11bfaf92f'
     'cff37721defe'))
+# A kept group's header taller than any page's room, its text less so, printed in parts: its block
+# ended with its first part, and its first row of cells, finding no room under it, went on alone,
+# though header and row fit on the next page. The group is kept together from the header's last part.
+put('bandlayout', 'kept-header-printed-in-parts-over-a-row-of-cells.bin', bytes.fromhex(
+    '55ad5bbf49ffffff00fe279d69632d5735264bfffd5f7000760872466f6f746572eb1de5036d95'))

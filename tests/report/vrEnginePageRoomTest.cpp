@@ -613,6 +613,17 @@ TEST_F(EnginePageRoom, AKeptGroupHeaderGoesOnWithItsFirstRow) {
              BandXml("TvrMasterData", "MasterData1", 1040, 60, "第[Line#]行",
                      "RowCount=\"2\" AllowSplit=\"False\" KeepTogether=\"True\""),
          2, String(), {}, "MasterData1 高于页面的空间，超出的部分未打印\r\n"},
+        // A kept group's header taller than any page's room, its text less so, printed in parts:
+        // its block ended with its first part, and its first row of cells, finding no room under
+        // it, went on alone, though header and row fit on the next page. The group is kept
+        // together from the header's last part.
+        {"a kept header printed in parts over rows of cells",
+         BandXml("TvrReportTitle", "Title1", 0, 100, "title") +
+             "    <TvrGroupHeader Name=\"GroupHeader1\" Left=\"0\" Top=\"40\" Width=\"718\" Height=\"1100\" "
+             "Condition=\"1\" KeepTogether=\"True\">\n      <TvrMemoView Name=\"GroupHeader1Memo\" Left=\"0\" "
+             "Top=\"0\" Width=\"300\" Height=\"700\" Text=\"group\"/>\n    </TvrGroupHeader>\n" +
+             CellRows(2, 300, "Columns=\"2\" ColumnWidth=\"300\"", 280),
+         2},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
