@@ -751,7 +751,8 @@ void TvrEngine::WriteRoomTaken(TvrBand* Band, Extended Left, Extended Top, Exten
 // leaves (one part in Room where given, the rest left out), breaking columns and pages between
 // them. It guarantees that no part lies below its room, that what finds no room on a page holding
 // nothing else is left out and told (TellCut, NoteRowLeftOut), and that a block kept together
-// ends where the first part lands. It returns false, the band untouched, where none of it printed
+// ends where the first part lands (a kept group's header begins its group's again at its last
+// part). It returns false, the band untouched, where none of it printed
 // and it fits whole where the next column begins. It raises what the band's objects raise.
 bool TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
     FSplitBands.push_back(Band);
