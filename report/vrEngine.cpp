@@ -111,10 +111,15 @@ Extended TvrEngine::TopBandsHeight() {
 
 Extended TvrEngine::RepeatedTop() {
     // (A stretched band is taken as high as it printed last: as the layout has it, it may be far
-    // higher or lower. A page header the first page leaves out has not printed yet: as the layout
-    // has it, with its child bands; taken as none high, it left the next page room it did not.)
+    // higher or lower. A page header the first page leaves out has not printed yet: stretched, it
+    // is taken down to its lowest object as the layout has it, with its child bands; taken as
+    // none high, it left the next page room it did not.)
     const auto height = [](const TvrBand* b, bool printed) {
-        return b->Stretched && printed ? b->GrownHeight : b->Height();
+        if (!b->Stretched) return b->Height();
+        if (printed) return b->GrownHeight;
+        Extended bottom = 0;
+        for (const TvrComponent* c : b->Children()) bottom = std::max(bottom, c->Top() + c->Height());
+        return bottom;
     };
     Extended h = 0;
     for (const meta::TClassInfo* cls : {&TvrColumnHeader::StaticClassInfo(), &TvrPageHeader::StaticClassInfo()}) {

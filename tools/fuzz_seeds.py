@@ -501,3 +501,10 @@ put('bandlayout', 'cells-under-a-kept-header-filling-the-page-a-page-header-prin
 # though header and row fit on the next page. The group is kept together from the header's last part.
 put('bandlayout', 'kept-header-printed-in-parts-over-a-row-of-cells.bin', bytes.fromhex(
     '55ad5bbf49ffffff00fe279d69632d5735264bfffd5f7000760872466f6f746572eb1de5036d95'))
+# A kept group's header over rows of cells under a stretched page header with no object that the
+# first page leaves out: the next page's room was judged with the page header as high as the layout
+# has it, header and row did not fit there, and the row went on alone. It prints none high there.
+put('bandlayout', 'kept-header-over-cells-under-a-stretched-empty-page-header-printed-later.bin', bytes.fromhex(
+    '2bfe9bafc13f1f229d356ffba9236ab44d696e674d656469756d7b309d353f22c11f6ffb23b444464d696e6763706f70'
+    '0040d51cf19370bf9e420b91846943513a15503132547672436f6d706f6e656e7447513a17fe9bafc13f1f229d356ffb'
+    '23b46a774d696e67421f2ba06f'))

@@ -624,6 +624,17 @@ TEST_F(EnginePageRoom, AKeptGroupHeaderGoesOnWithItsFirstRow) {
              "Top=\"0\" Width=\"300\" Height=\"700\" Text=\"group\"/>\n    </TvrGroupHeader>\n" +
              CellRows(2, 300, "Columns=\"2\" ColumnWidth=\"300\"", 280),
          2},
+        // The same over a stretched page header with no object that the first page leaves out:
+        // the next page's room was judged with the header as high as the layout has it, which
+        // left header and row no room together there, and the row went on alone. Stretched, it
+        // prints none high there.
+        {"a kept header over rows of cells under a stretched page header printed later",
+         BandXml("TvrReportTitle", "Title1", 0, 400, "title") +
+             "    <TvrPageHeader Name=\"PageHeader1\" Left=\"0\" Top=\"20\" Width=\"718\" Height=\"500\" "
+             "Stretched=\"True\" PrintOnFirstPage=\"False\"/>\n" +
+             BandXml("TvrGroupHeader", "GroupHeader1", 40, 300, "group", "Condition=\"1\" KeepTogether=\"True\"") +
+             CellRows(2, 500, "Columns=\"2\" ColumnWidth=\"300\"", 280),
+         2},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
