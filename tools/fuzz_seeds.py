@@ -508,3 +508,9 @@ put('bandlayout', 'kept-header-over-cells-under-a-stretched-empty-page-header-pr
     '2bfe9bafc13f1f229d356ffba9236ab44d696e674d656469756d7b309d353f22c11f6ffb23b444464d696e6763706f70'
     '0040d51cf19370bf9e420b91846943513a15503132547672436f6d706f6e656e7447513a17fe9bafc13f1f229d356ffb'
     '23b46a774d696e67421f2ba06f'))
+# The same rows of cells under a kept header filling the first page's room, the page header the first
+# page leaves out stretched over its text: taken as high as the layout has it, it left the rows no
+# room on the next page, and they were cut to nothing under the header. It is taken down to its text.
+put('bandlayout', 'cells-under-a-kept-header-filling-the-page-a-stretched-page-header-printed-later.bin', bytes.fromhex(
+    '9d431d49ae13ce90b1e4a275690c27e43131313131891b4ab11bfaf92f03080ab08dcf7fd9767b65582e4ab11bfaf92f'
+    'cff37721defe'))
