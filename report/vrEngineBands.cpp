@@ -434,11 +434,13 @@ bool TvrEngine::MoveCellRow(TvrBand* Band) {
     // and column header); else it stays where it is and the row goes on on its own (a band taller
     // than that is cut, and more of it prints in a column of its own).
     const Extended nextTop = CurColumn < FPage->Columns() ? FFirstColumnY : RepeatedTop();
-    // (A block that ends with a kept header goes along with a row that is cut there as here, by
-    // the one rule of the room a band needs under a kept block: RoomAfterKeep.)
+    // (A block of no height, a kept header that printed nothing, takes no room there: it goes along
+    // with a row that is cut there as here, else it stands alone at the page's foot.)
     const auto fits = [&] {
-        const Extended block = row.Top - FKeepStartY, free = RoomEnd() - nextTop;
-        return block + RoomAfterKeep(TRoomAfter{within + Band->Height(), false}, free) <= free + vrTolerance;
+        const Extended block = row.Top - FKeepStartY;
+        return block + within + Band->Height() <= RoomEnd() - nextTop + vrTolerance ||
+               (block < vrTolerance && dynamic_cast<TvrGroupHeader*>(FKeepBand) &&
+                Store()->LowestBottomFrom(FKeepPosition) <= row.Top + vrTolerance);
     };
     // (Where the block kept fits with no row, a group's header kept within it may: it goes alone.)
     if (FKeeping && FKeepPosition <= row.Mark && !fits() && FInnerKeep.Band && FInnerKeep.Position <= row.Mark)
