@@ -514,3 +514,15 @@ put('bandlayout', 'kept-header-over-cells-under-a-stretched-empty-page-header-pr
 put('bandlayout', 'cells-under-a-kept-header-filling-the-page-a-stretched-page-header-printed-later.bin', bytes.fromhex(
     '9d431d49ae13ce90b1e4a275690c27e43131313131891b4ab11bfaf92f03080ab08dcf7fd9767b65582e4ab11bfaf92f'
     'cff37721defe'))
+# Two layouts of rows of cells with a child band under a kept group's header: taking the kept block
+# along with a row by the room rule of the page breaks moved blocks the rows then found no room
+# under, and rows printed on no page before a later one. Each row prints.
+put('bandlayout', 'rows-of-cells-with-a-child-under-a-kept-header-each-row-once.bin', bytes.fromhex(
+    '9dbe769bb7911108f8047ebb643ab5a57647d1a21af06db86c26b140431d49ae1dce90b1e4a275690c27e46b53b8f824'
+    '9d49eca26cfeeec403080a911108f8047ebb643ab5a57647d1a21af06db86c26b1400da2a2b4613c352fe12a7dc5c206'
+    '64f9f98f94ce11202d85c1e5708435f775adbf297509c1a19bf581dc3f0f4dbe769bb7911108f8047ebb643ab5a57647'
+    'd1a21af06db86c26b1400da2a2b4613c352fe12ab6'))
+put('bandlayout', 'rows-of-cells-under-a-kept-header-moved-along-each-row-once.bin', bytes.fromhex(
+    '63fec2874a0db501597b6b5de7e721db5417e7a3d1386deecfbd76931eeb1241318eaea15c78a364143e2eaf95f724b8'
+    '2d8987766a0745e42140ffa5fadbc775a8e08c7bec166c5dd18a61315532345d05000000000000000ba448054aeb5380'
+    '3fb1d7dbdc'))
