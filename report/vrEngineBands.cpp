@@ -733,7 +733,8 @@ void TvrEngine::WritePart(TvrBand* Band, TvrBandParts& Parts, Extended Height) {
     Store()->AddBandToPage(Band);
     for (TvrComponent* c : Parts.All)
         c->SetVisible(Parts.Visible[c]);
-    if (!FRepeating) NoteContent(Band);
+    // (A footer cut to its room is no band of the column's own: it ends every page.)
+    if (!FRepeating && RoomKindOf(Band) == rkBand) NoteContent(Band);
 }
 
 void TvrEngine::WriteRoomTaken(TvrBand* Band, Extended Left, Extended Top, Extended Height) {

@@ -526,3 +526,11 @@ put('bandlayout', 'rows-of-cells-under-a-kept-header-moved-along-each-row-once.b
     '63fec2874a0db501597b6b5de7e721db5417e7a3d1386deecfbd76931eeb1241318eaea15c78a364143e2eaf95f724b8'
     '2d8987766a0745e42140ffa5fadbc775a8e08c7bec166c5dd18a61315532345d05000000000000000ba448054aeb5380'
     '3fb1d7dbdc'))
+# A page footer taller than the room the page leaves it, cut to that room, was taken for a band of
+# the page's own: a kept group's header of no height no longer seemed to await its row of cells when
+# the block moved on, and went back to stand alone at the page's foot.
+put('bandlayout', 'footer-cut-to-its-room-kept-header-of-no-height-over-cells.bin', bytes.fromhex(
+    '552c5bbf49897f136df195e79b01370b000000000000000bfd058949bfe31791618773b5ffffffffffffffffffffffff'
+    'ffffffffffff73b5ffffffffffffffffffffffffffffffffffffffffffffff4dba5fdd25c3000bfd058949bfe3179161'
+    '8773b5ffffffffffffffffffffffffffffffffffff73b5ffffffffffffffffffffffffffffffffffffffffffffff4dba'
+    '5fdd25c337f101e713956d9b7f894929639711e107f3'))

@@ -977,4 +977,57 @@ TEST_F(EnginePageRoom, ARowStartingAPageUnderItsKeptGroupStaysOnIt) {
     EXPECT_EQ(rows, 8);
 }
 
+
+// A page footer taller than the room the page leaves it, cut to that room as every page ends, was
+// taken for a band of the page's own: the kept group's header of no height before a row of cells
+// no longer seemed to await its row when the block moved on, and the block went back, the header
+// alone at the page's foot. The footer is no band of the page's own.
+TEST_F(EnginePageRoom, AFooterCutToItsRoomLeavesAKeptHeaderWithItsRow) {
+    const auto band = [](const String& cls, const String& name, int top, int height, const String& attrs,
+                         const String& memo) {
+        return "    <" + cls + " Name=\"" + name + "\" Left=\"0\" Top=\"" + IntToStr(top) + "\" Width=\"718\" Height=\"" +
+               IntToStr(height) + "\" " + attrs + ">\n" + memo + "    </" + cls + ">\n";
+    };
+    const auto text = [](const String& name, int left, int top, int width, int height, const String& text,
+                         const String& stretch) {
+        return "      <TvrMemoView Name=\"" + name + "\" Left=\"" + IntToStr(left) + "\" Top=\"" + IntToStr(top) +
+               "\" Width=\"" + IntToStr(width) + "\" Height=\"" + IntToStr(height) + "\" StretchMode=\"" + stretch +
+               "\" Text=\"" + text + "\"/>\n";
+    };
+    LoadLayout("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TvrReport>\n"
+               "  <TvrReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"51\" PaperSize=\"256\" "
+               "LeftMargin=\"10\" RightMargin=\"10\" TopMargin=\"10\" BottomMargin=\"10\">\n" +
+               band("TvrReportTitle", "Title1", 200, 66, "Stretched=\"True\"",
+                    text("Title1T", 0, 36, 590, 30, "title&#13;&#10;title 1", "smActualHeight")) +
+               band("TvrColumnHeader", "ColumnHeader1", 600, 73, "Stretched=\"True\"",
+                    text("ColumnHeader1T", 2, 22, 590, 24, "column head&#13;&#10;column head 1", "smActualHeight")) +
+               band("TvrGroupHeader", "GroupHeader1", 800, 13, "Stretched=\"True\" Condition=\"Get('Line#') div 2\" "
+                    "ReprintOnNewPage=\"True\" KeepTogether=\"True\"", "") +
+               band("TvrHeader", "Header1", 1000, 13, "Stretched=\"True\" ReprintOnNewPage=\"True\"", "") +
+               band("TvrMasterData", "MasterData1", 1200, 25, "Stretched=\"True\" RowCount=\"4\" KeepChild=\"True\" "
+                    "KeepTogether=\"True\" StartNewPage=\"True\" Columns=\"2\" ColumnWidth=\"0\" ColumnGap=\"0\"",
+                    text("MasterData1T", 2, 9, 290, 16, "第[Line#]行", "smActualHeight")) +
+               band("TvrDetailData", "DetailData1", 1300, 31, "Stretched=\"True\" RowCount=\"4\"",
+                    text("DetailData1T", 5, 15, 290, 16, "detail [Line#]&#13;&#10;detail [Line#] 1", "smActualHeight")) +
+               band("TvrGroupFooter", "GroupFooter1", 1600, 13, "Stretched=\"True\"", "") +
+               band("TvrPageFooter", "PageFooter1", 2000, 74, "",
+                    text("PageFooter1T", 5, 11, 590, 14, "— [Page#] —&#13;&#10;— [Page#] — 1", "smDontStretch")) +
+               "  </TvrReportPage>\n</TvrReport>\n");
+    Prepare();
+    ASSERT_GT(Pages()->GetPageCount(), 2);
+    for (int p = 0; p + 1 < Pages()->GetPageCount(); ++p) {
+        SCOPED_TRACE("page " + IntToStr(p + 1));
+        // The page's last band down it but its footer (of two ending together, the later).
+        const std::vector<TPreparedBand> bands = BandsOf(p);
+        const TPreparedBand* last = nullptr;
+        for (const TPreparedBand& b : bands)
+            if (b.Name != "PageFooter1" && (!last || b.Top + b.Height >= last->Top + last->Height - 0.001)) last = &b;
+        ASSERT_NE(last, nullptr);
+        // (One at the end of the room the page footer leaves, 73 units down, leaves its row none.)
+        if (last->Top + last->Height < 73 - 0.01) {
+            EXPECT_NE(last->Name, "GroupHeader1") << "alone at the page's foot";
+        }
+    }
+}
+
 } // namespace
