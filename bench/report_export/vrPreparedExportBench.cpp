@@ -10,7 +10,9 @@
 // row's three texts: the line number, the fee item, the amount), in the same encoding, and report
 // their file's size beside the filter's ("bytes"). The dBASE, HTML, CSV, plain text and text grid
 // writers write the export's file byte for byte (the two text writers check it after their runs:
-// "same_bytes"); the RTF and XML writers' files are within 3 % of the export's size.
+// "same_bytes"); the RTF and XML writers' files are within 3 % of the export's size. Each writer
+// writes its file as safely as an export does (TPlainFile: a temporary file renamed over the
+// target), which any correct export must do too.
 // ORV_KEEP_EXPORTS=<folder> keeps the files there (the clock stands still, so that the files of
 // two builds can be compared byte for byte).
 // Every row here holds the same fee item and every page the same texts in the same places, which
@@ -188,13 +190,18 @@ TRowTexts Row(int row) {
     return {IntToStr(row), FeeItem, IntToStr(row) + ".00"};
 }
 
-// A file written in blocks of about a megabyte.
+// A file written in blocks of about a megabyte, as safely as an export writes its own: under a
+// name of its own in the target's folder (made anew, "x"), then renamed over the target once all
+// of it is written and closed, so that a failed write leaves the old file as it was.
 class TPlainFile {
 public:
-    explicit TPlainFile(const String& name) : FFile(std::fopen(name.c_str(), "wb")) {}
+    explicit TPlainFile(const String& name)
+        : FName(name), FTemporary(name + ".writing"), FFile(std::fopen(FTemporary.c_str(), "wbx")) {
+        if (!FFile) std::abort();
+    }
     ~TPlainFile() {
         Flush();
-        std::fclose(FFile);
+        if (std::fclose(FFile) != 0 || std::rename(FTemporary.c_str(), FName.c_str()) != 0) std::abort();
     }
     std::string Out;
     void Block() {
@@ -203,9 +210,10 @@ public:
 
 private:
     void Flush() {
-        std::fwrite(Out.data(), 1, Out.size(), FFile);
+        if (std::fwrite(Out.data(), 1, Out.size(), FFile) != Out.size()) std::abort();
         Out.clear();
     }
+    String FName, FTemporary;
     std::FILE* FFile;
 };
 

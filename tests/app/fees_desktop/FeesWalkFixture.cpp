@@ -26,7 +26,9 @@ void WalkShot(const String& name) {
 }
 
 void FeesWalk::StartSeeded(TStepPlace where) {
-    ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
+    // A copy of the default database this process made once: every walk starts on one, and making
+    // it from its statements took a fifth of a walk's start.
+    ASSERT_TRUE(CopyDefaultDatabase(Prog() + "data/"));
     // The program's layouts beside it, as the build puts them.
     ForceDirectories(Prog() + "Qr");
     for (const auto& entry : std::filesystem::directory_iterator(String(ORV_SOURCE_DIR) + "/app/Qr"))
