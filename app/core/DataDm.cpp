@@ -413,7 +413,10 @@ void TdmData::WriteLog(const String& operType) {
 
 String TdmData::HighestCode(const String& sql) {
     // Read straight off the statement: the shared query's text set, its fields made and taken down
-    // again cost more than the read, which a numbering makes inside its save.
+    // again cost more than the read, which a numbering makes inside its save. The shared query is
+    // still closed first, as by every operation that serves on it, so that no result is kept open
+    // in it across a numbering.
+    FQryTemp->Close();
     EnsureConnected();
     String highest;
     bool first = true;

@@ -213,9 +213,9 @@ TEST_F(Operations, FillComboSkipsBlankValuesAndKeepsTheOthersAsRead) {
 TEST_F(Operations, EachOperationRunsOnItsOwnSharedQuery) {
     Connect();
     TStringList items;
-    // The shared query an operation runs on; a numbering reads its highest code off the statement
-    // and leaves both as they were.
-    enum class Runs { OnPub, OnTemp, OnNeither };
+    // The shared query an operation runs on; a numbering closes QryTemp and reads its highest code
+    // off the statement.
+    enum class Runs { OnPub, OnTemp, ClosingTemp };
     struct Case {
         const char* name;
         std::function<void()> run;
@@ -230,8 +230,8 @@ TEST_F(Operations, EachOperationRunsOnItsOwnSharedQuery) {
         {"GetInteger", [&] { Dm->GetInteger("select 2 as a"); }, Runs::OnTemp, "select 2"},
         {"FillCombo", [&] { Dm->FillCombo("select F_Name from OperList", items); }, Runs::OnTemp, "from OperList"},
         {"WriteLog", [&] { Dm->WriteLog("x"); }, Runs::OnTemp, "insert into LogRec"},
-        {"NextCode", [&] { Dm->NextCode("select max(F_code) from T_XQinfo", 3); }, Runs::OnNeither, nullptr},
-        {"NewDatedCode", [&] { Dm->NewDatedCode("select max(F_code) from T_wyFKrec", "", 3); }, Runs::OnNeither,
+        {"NextCode", [&] { Dm->NextCode("select max(F_code) from T_XQinfo", 3); }, Runs::ClosingTemp, nullptr},
+        {"NewDatedCode", [&] { Dm->NewDatedCode("select max(F_code) from T_wyFKrec", "", 3); }, Runs::ClosingTemp,
          nullptr},
     };
     for (const Case& c : cases) {
@@ -246,6 +246,10 @@ TEST_F(Operations, EachOperationRunsOnItsOwnSharedQuery) {
                               (c.on == Runs::OnTemp && query == Dm->QryTemp());
             if (used) {
                 EXPECT_NE(query->SQL()->Text().find(c.statement), String::npos) << c.name;
+                continue;
+            }
+            if (c.on == Runs::ClosingTemp && query == Dm->QryTemp()) {
+                EXPECT_FALSE(query->Active()) << c.name;
                 continue;
             }
             EXPECT_NE(query->SQL()->Text().find("select * from OperList"), String::npos) << c.name;
