@@ -11,7 +11,8 @@
 # (platform/db/JetTranslationCache.cpp), and a difference stops the statement; the lists of words
 # the translation looks up at once are looked through word by word beside it (JetSqlWords.cpp);
 # the statement that reads a table's rowid too is its tokens joined again beside the text it is
-# made of (platform/db/JetSql.cpp).
+# made of (platform/db/JetSql.cpp); a batch's values found the same as read by kind and value are
+# compared the plain way beside it (platform/db/ADODataSetSame.cpp).
 # The checked copies take the place of the database library's files, which the library batches only
 # among themselves (orv_unity_set_apart), so that no other file comes along with them.
 # It runs the database tests that open queries on the server: the server's instances of the tests
@@ -21,7 +22,8 @@ set(checked_db_sources ${CMAKE_SOURCE_DIR}/platform/db/PgStatement.cpp ${CMAKE_S
                        ${CMAKE_SOURCE_DIR}/platform/db/JetSqlArithmetic.cpp
                        ${CMAKE_SOURCE_DIR}/platform/db/JetSqlMoney.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlServerRuns.cpp
                        ${CMAKE_SOURCE_DIR}/platform/db/JetFunctionsArithmetic.cpp
-                       ${CMAKE_SOURCE_DIR}/platform/db/JetTranslationCache.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlWords.cpp)
+                       ${CMAKE_SOURCE_DIR}/platform/db/JetTranslationCache.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlWords.cpp
+                       ${CMAKE_SOURCE_DIR}/platform/db/ADODataSetSame.cpp)
 orv_unity_set_apart(test_db_checking ${checked_db_sources})
 # The library file is compiled as the library compiles it (its private include folders, the
 # build type's optimisation), and with AddressSanitizer and UndefinedBehaviorSanitizer, as it
