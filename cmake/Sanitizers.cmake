@@ -29,6 +29,8 @@ set(ORV_SANITIZE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=all 
 set(ORV_SANITIZER_ENVIRONMENT
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16:allocator_release_to_os_interval_ms=-1:no_huge_pages_for_shadow=0
     UBSAN_OPTIONS=print_stacktrace=1)
+# Linked into every sanitized test program: its large heap blocks in huge pages (the file says why).
+set(ORV_SANITIZED_PROCESS_SOURCES ${CMAKE_SOURCE_DIR}/tests/SanitizedHeap.cpp)
 
 # orv_sanitized_test(<target> SOURCES <library files>... TESTS <test files>... [HARNESS <files>...]
 #                    LINK <libraries>... [SKIP <test name patterns>...])
@@ -55,7 +57,8 @@ function(orv_sanitized_test target)
   orv_unity_set_apart(${target} ${ARG_SOURCES})
   set(sanitized ${target}_sanitized)
   add_library(${sanitized} OBJECT ${ARG_SOURCES} ${ARG_HARNESS})
-  add_executable(${target} $<TARGET_OBJECTS:${sanitized}> ${ARG_TESTS} ${ORV_TEST_PROGRAM_SOURCES})
+  add_executable(${target} $<TARGET_OBJECTS:${sanitized}> ${ARG_TESTS} ${ORV_TEST_PROGRAM_SOURCES}
+                 ${ORV_SANITIZED_PROCESS_SOURCES})
   foreach(part ${sanitized} ${target})
     target_include_directories(${part} PRIVATE ${ORV_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${part} PRIVATE ORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
