@@ -48,6 +48,16 @@ std::vector<String> ServerKeepalives(PGconn* conn) {
     return settings;
 }
 
+// The whole look at the locale of a database the glance left in doubt (PgLocale.cpp): refused,
+// saying why and how to mend it, or taken.
+void LookAtLocale(PGconn* conn) {
+    PGresult* r = PgExec(conn, kPgLocaleQuery);
+    const TScopeExit clear([r] { ORV_PQ(PQclear)(r); });
+    if (!r || ORV_PQ(PQresultStatus)(r) != PGRES_TUPLES_OK) RaisePgFailure(conn, r, "SELECT");
+    const bool value = ORV_PQ(PQntuples)(r) > 0 && !ORV_PQ(PQgetisnull)(r, 0, 0);
+    RefuseForeignLocale(value ? ORV_PQ(PQgetvalue)(r, 0, 0) : "", ORV_PQ(PQdb)(conn), ORV_PQ(PQserverVersion)(conn));
+}
+
 } // namespace
 
 TPgConnection::TPgConnection() : FBusyTimeout(kServerLockTimeoutMs) {}
@@ -103,18 +113,18 @@ void TPgConnection::Connect() {
             round.Prepare(statement.Name, statement.Sql, {0});
         for (const TPgNamedStatement& statement : PgProtections())
             round.Prepare(statement.Name, statement.Sql, {});
-        // A role that may write none of the program's tables reads only, as a file it may not write.
+        // A role that may write none of the program's tables reads only, as a file it may not write:
+        // there is one and the role may insert into none (the tables looked at once).
         const size_t readOnly = round.Simple(
             "SELECT current_setting('transaction_read_only') = 'on' OR pg_is_in_recovery() OR "
-            "(EXISTS (SELECT 1 FROM pg_class c WHERE c.relkind = 'r' AND c.relnamespace = "
-            "current_schema()::regnamespace AND c.relname NOT LIKE 'orv\\_%') AND NOT EXISTS (SELECT 1 "
-            "FROM pg_class c WHERE c.relkind = 'r' AND c.relnamespace = current_schema()::regnamespace "
-            "AND c.relname NOT LIKE 'orv\\_%' AND has_table_privilege(c.oid, 'INSERT')))");
-        // The locale the database was made with, which decides how the server compares text.
-        const size_t locale = round.Simple(kPgLocaleQuery);
+            "coalesce((SELECT bool_and(NOT has_table_privilege(c.oid, 'INSERT')) FROM pg_class c WHERE c.relkind = "
+            "'r' AND c.relnamespace = current_schema()::regnamespace AND c.relname NOT LIKE 'orv\\_%'), false)");
+        // The locale the database was made with, which decides how the server compares text: a
+        // glance, and the whole look only where the glance leaves a doubt.
+        const size_t locale = round.Simple(kPgLocaleGlanceQuery);
         const size_t objects = round.Simple(kPgServerObjectsVersionQuery);
         if (!round.Run()) RaisePgFailure(conn, round.Failure(), "SET");
-        RefuseForeignLocale(round.Value(locale).value_or(""), ORV_PQ(PQdb)(conn), ORV_PQ(PQserverVersion)(conn));
+        if (!PgLocaleSurelyRight(round.Value(locale).value_or(""))) LookAtLocale(conn);
         // A database an earlier program made: its functions brought up to date, or the station
         // refused where its role may not.
         const std::optional<String> version = round.Value(objects);

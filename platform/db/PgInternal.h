@@ -54,6 +54,12 @@ String PgDeclTypeOf(const String& typeName, const String& formatted);
 // columns of another collation: EDatabaseServerLocale saying so, with the commands that mend it.
 extern const char* const kPgLocaleQuery;
 void RefuseForeignLocale(const String& answer, const String& database, int serverVersion);
+// A first look at the database's locale that every connection takes instead (the whole query
+// costs the server a new session's tens of milliseconds of planning), and whether it shows a
+// database RefuseForeignLocale would take without a word: only where it does not is the whole
+// query run.
+extern const char* const kPgLocaleGlanceQuery;
+bool PgLocaleSurelyRight(const String& glance);
 
 // The version of the program's functions a database holds, as one text, read in a connection's
 // first round trip (PgServerObjectsUpdate.cpp): Null where it holds none of them, "" where an

@@ -108,15 +108,54 @@ const char* const kPgLocaleQuery =
     "AND lower(coalesce(to_jsonb(co) ->> 'collcollate', '')) IN ('c', 'posix', 'c.utf-8', 'c.utf8')))) "
     "FROM pg_database d WHERE d.datname = current_database()";
 
+// The glance at the database (kPgLocaleGlanceQuery): its first six fields as kPgLocaleQuery's, then
+// whether some column of the schema's tables has a collation other than the database's own, C or
+// POSIX (100, 950 and 951, the catalog's fixed numbers of these three; 0 for a type without one).
+// Nothing in it is read from the tables of the program's schema but that one column's number, so
+// that a connection plans and runs a small query where the database is right, which it almost
+// always is; only a doubt runs the whole query.
+const char* const kPgLocaleGlanceQuery =
+    "SELECT concat_ws(chr(31), pg_encoding_to_char(d.encoding), coalesce(to_jsonb(d) ->> 'datlocprovider', 'c'), "
+    "coalesce(to_jsonb(d) ->> 'daticulocale', to_jsonb(d) ->> 'datlocale', ''), d.datcollate, d.datctype, "
+    "(SELECT array_agg(x ORDER BY x) = array_agg(x ORDER BY x COLLATE \"C\") FROM unnest(ARRAY['a', 'B', "
+    "'_', '-', '1', 'Z', ' ', 'a b', 'ab', 'A', 'b', '~'] ) AS s(x)), "
+    "EXISTS (SELECT 1 FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid WHERE c.relkind IN ('r', 'p') AND "
+    "c.relnamespace = current_schema()::regnamespace AND a.attnum > 0 AND NOT a.attisdropped AND "
+    "a.attcollation NOT IN (0, 100, 950, 951))) "
+    "FROM pg_database d WHERE d.datname = current_database()";
+
+namespace {
+
+// The database's own locale and encoding, as the first six fields of either query give them.
+struct TDatabaseLocale {
+    bool IcuProvider = false;
+    bool LocaleRight = false;
+    bool EncodingRight = false;
+};
+
+TDatabaseLocale DatabaseLocale(const std::vector<String>& parts) {
+    TDatabaseLocale locale;
+    const String &encoding = parts[0], &provider = parts[1], &collate = parts[3], &ctype = parts[4];
+    locale.IcuProvider = provider == "i";
+    locale.LocaleRight = !locale.IcuProvider && IsCLocale(ctype) && OrdersByCode(collate) && parts[5] == "t";
+    locale.EncodingRight = encoding == "UTF8";
+    return locale;
+}
+
+} // namespace
+
+bool PgLocaleSurelyRight(const String& glance) {
+    const std::vector<String> parts = Parts(glance, '\x1f');
+    if (parts.size() != 7) return false;
+    const TDatabaseLocale locale = DatabaseLocale(parts);
+    return locale.LocaleRight && locale.EncodingRight && parts[6] == "f";
+}
+
 void RefuseForeignLocale(const String& answer, const String& database, int serverVersion) {
     const std::vector<String> parts = Parts(answer, '\x1f');
     if (parts.size() < 9) return;
-    const String &encoding = parts[0], &provider = parts[1], &icu = parts[2], &collate = parts[3],
-                 &ctype = parts[4];
-    const bool byCode = parts[5] == "t";
-    const bool icuProvider = provider == "i";
-    const bool localeRight = !icuProvider && IsCLocale(ctype) && OrdersByCode(collate) && byCode;
-    const bool encodingRight = encoding == "UTF8";
+    const String &encoding = parts[0], &icu = parts[2], &collate = parts[3], &ctype = parts[4];
+    const auto [icuProvider, localeRight, encodingRight] = DatabaseLocale(parts);
     // concat_ws leaves out a Null: the columns' part is there only where some column is.
     std::vector<std::vector<String>> columns;
     if (parts.size() > 9)

@@ -226,6 +226,21 @@ TEST_F(ServerLocaleCommands, AColumnOfAnotherCollationIsRefusedNamingItAndMended
     EXPECT_EQ(names, "b;张;阿;") << "by character code, not by pinyin";
 }
 
+// Columns of collations of their own that order by character code as the database's does (C,
+// ucs_basic) do not keep a station out: each one looked at, the database is taken.
+TEST(ServerLocaleColumns, ColumnsOrderedByCharacterCodeAreTaken) {
+    const TPgTestDatabase db = EngineTestServer().NewDatabase();
+    TPgTestServer::Psql(db.ConnInfo(), "create table t_house (f_id serial primary key, f_code citext collate \"C\", "
+                                       "f_name citext collate ucs_basic); "
+                                       "insert into t_house (f_code, f_name) values ('1', '张'), ('2', 'b');");
+    std::unique_ptr<TADOConnection> station;
+    ASSERT_NO_THROW(station = OpenedOnServer(db.ConnInfo()));
+    String names;
+    station->ForEachRow("select F_name from T_house order by F_name", {},
+                        [&names](const TDbStatement& row) { names += VarToStr(row.ColumnValue(0)) + ";"; });
+    EXPECT_EQ(names, "b;张;");
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, ServerLocaleTest, ::testing::ValuesIn(kServerLocales),
                          [](const ::testing::TestParamInfo<TServerLocale>& info) { return String(info.param.Name); });
 
