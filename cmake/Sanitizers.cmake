@@ -23,7 +23,7 @@ set(ORV_SANITIZE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=all 
 # - no_huge_pages_for_shadow=0: the shadow (a byte for every eight of the program's, read at every
 #   checked access) is asked for in huge pages (madvise), as the C library's heap is
 #   (scripts/setup.sh): fewer faults and fewer TLB misses. The sanitizer's own heap takes no huge
-#   pages whatever its options.
+#   pages whatever its options; its blocks of 2 MB or more are given them by tests/SanitizedHeap.cpp.
 # The four entries' eight processes, before and after: 166 -> 113 CPU s, 3.7 -> 2.1 million page
 # faults, their peak resident memory summed 5.2 -> 4.3 GB (docs/BUILD.md).
 set(ORV_SANITIZER_ENVIRONMENT

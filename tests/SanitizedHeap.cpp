@@ -10,11 +10,14 @@
 // sanitizer keeps its red zones, poisoning and quarantine in its shadow, which does not depend on
 // the size of the pages behind the block; the block is still mapped afresh, zeroed by the system,
 // and unmapped when freed.
-#include <sanitizer/allocator_interface.h>
 #include <sys/mman.h>
 
 #include <cstddef>
 #include <cstdint>
+
+// The sanitizer runtime's own (GCC's and clang's alike; GCC ships no header for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                                         void (*free_hook)(const volatile void*));
 
 namespace {
 
