@@ -23,12 +23,14 @@ set(ORV_SANITIZE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=all 
 # - no_huge_pages_for_shadow=0: the shadow (a byte for every eight of the program's, read at every
 #   checked access) is asked for in huge pages (madvise), as the C library's heap is
 #   (scripts/setup.sh): fewer faults and fewer TLB misses. The sanitizer's own heap takes no huge
-#   pages whatever its options.
+#   pages whatever its options; its blocks of 2 MB or more are given them by tests/SanitizedHeap.cpp.
 # The four entries' eight processes, before and after: 166 -> 113 CPU s, 3.7 -> 2.1 million page
 # faults, their peak resident memory summed 5.2 -> 4.3 GB (docs/BUILD.md).
 set(ORV_SANITIZER_ENVIRONMENT
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16:allocator_release_to_os_interval_ms=-1:no_huge_pages_for_shadow=0
     UBSAN_OPTIONS=print_stacktrace=1)
+# Linked into every sanitized test program: its large heap blocks in huge pages (the file says why).
+set(ORV_SANITIZED_PROCESS_SOURCES ${CMAKE_SOURCE_DIR}/tests/SanitizedHeap.cpp)
 
 # orv_sanitized_test(<target> SOURCES <library files>... TESTS <test files>... [HARNESS <files>...]
 #                    LINK <libraries>... [SKIP <test name patterns>...])
@@ -55,7 +57,8 @@ function(orv_sanitized_test target)
   orv_unity_set_apart(${target} ${ARG_SOURCES})
   set(sanitized ${target}_sanitized)
   add_library(${sanitized} OBJECT ${ARG_SOURCES} ${ARG_HARNESS})
-  add_executable(${target} $<TARGET_OBJECTS:${sanitized}> ${ARG_TESTS} ${ORV_TEST_PROGRAM_SOURCES})
+  add_executable(${target} $<TARGET_OBJECTS:${sanitized}> ${ARG_TESTS} ${ORV_TEST_PROGRAM_SOURCES}
+                 ${ORV_SANITIZED_PROCESS_SOURCES})
   foreach(part ${sanitized} ${target})
     target_include_directories(${part} PRIVATE ${ORV_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${part} PRIVATE ORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -11,7 +11,8 @@
 # (platform/db/JetTranslationCache.cpp), and a difference stops the statement; the lists of words
 # the translation looks up at once are looked through word by word beside it (JetSqlWords.cpp);
 # the statement that reads a table's rowid too is its tokens joined again beside the text it is
-# made of (platform/db/JetSql.cpp).
+# made of (platform/db/JetSql.cpp); a batch's values found the same as read by kind and value are
+# compared the plain way beside it (platform/db/ADODataSetSame.cpp).
 # The checked copies take the place of the database library's files, which the library batches only
 # among themselves (orv_unity_set_apart), so that no other file comes along with them.
 # It runs the database tests that open queries on the server: the server's instances of the tests
@@ -21,7 +22,8 @@ set(checked_db_sources ${CMAKE_SOURCE_DIR}/platform/db/PgStatement.cpp ${CMAKE_S
                        ${CMAKE_SOURCE_DIR}/platform/db/JetSqlArithmetic.cpp
                        ${CMAKE_SOURCE_DIR}/platform/db/JetSqlMoney.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlServerRuns.cpp
                        ${CMAKE_SOURCE_DIR}/platform/db/JetFunctionsArithmetic.cpp
-                       ${CMAKE_SOURCE_DIR}/platform/db/JetTranslationCache.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlWords.cpp)
+                       ${CMAKE_SOURCE_DIR}/platform/db/JetTranslationCache.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlWords.cpp
+                       ${CMAKE_SOURCE_DIR}/platform/db/ADODataSetSame.cpp)
 orv_unity_set_apart(test_db_checking ${checked_db_sources})
 # The library file is compiled as the library compiles it (its private include folders, the
 # build type's optimisation), and with AddressSanitizer and UndefinedBehaviorSanitizer, as it
@@ -33,7 +35,8 @@ target_link_libraries(test_db_checking_statements PRIVATE orv_db)
 target_compile_definitions(test_db_checking_statements PRIVATE ORV_CHECKING)
 target_compile_options(test_db_checking_statements PRIVATE ${ORV_SANITIZE_OPTIONS})
 orv_unity(test_db_checking_statements)
-add_executable(test_db_checking $<TARGET_OBJECTS:test_db_checking_statements> ${ORV_TEST_PROGRAM_SOURCES})
+add_executable(test_db_checking $<TARGET_OBJECTS:test_db_checking_statements> ${ORV_TEST_PROGRAM_SOURCES}
+               ${ORV_SANITIZED_PROCESS_SOURCES})
 target_include_directories(test_db_checking PRIVATE ${ORV_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}/tests)
 orv_test_definitions(test_db_checking)
 target_link_libraries(test_db_checking PRIVATE orv_test_db_engine_cases orv_test_pg orv_db GTest::gtest)

@@ -39,7 +39,8 @@ find_package(Qt6 REQUIRED COMPONENTS Core Gui)
 # its compile time and checks only the tests' own code). Both are compiled as a checking build.
 include(${CMAKE_SOURCE_DIR}/cmake/Sanitizers.cmake)
 add_library(test_export_checking_sanitized OBJECT ${checked_report_sources} ${checked_export_sources})
-add_executable(test_export_checking $<TARGET_OBJECTS:test_export_checking_sanitized> ${checked_tests})
+add_executable(test_export_checking $<TARGET_OBJECTS:test_export_checking_sanitized> ${checked_tests}
+               ${ORV_SANITIZED_PROCESS_SOURCES})
 foreach(part test_export_checking_sanitized test_export_checking)
   target_include_directories(${part} PRIVATE ${ORV_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/report)
   target_compile_definitions(${part} PRIVATE ORV_CHECKING ORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -412,7 +412,19 @@ void TdmData::WriteLog(const String& operType) {
 }
 
 String TdmData::HighestCode(const String& sql) {
-    return OpenTemp(sql) ? FQryTemp->Fields()[0]->AsString() : String();
+    // Read straight off the statement: the shared query's text set, its fields made and taken down
+    // again cost more than the read, which a numbering makes inside its save. The shared query is
+    // still closed first, as by every operation that serves on it, so that no result is kept open
+    // in it across a numbering.
+    FQryTemp->Close();
+    EnsureConnected();
+    String highest;
+    bool first = true;
+    FADOcnn->ForEachRow(sql, {}, [&](const TDbStatement& row) {
+        if (first && row.ColumnType(0) != TDbStatement::stNull) highest = VarToStr(row.ColumnValue(0));
+        first = false;
+    });
+    return highest;
 }
 
 String TdmData::NewDatedCode(const String& sql, const String& prefix, int digits) {

@@ -5,7 +5,8 @@
 // FillCombo) catch every error, show their message (AppErrors.h: TellFailure, which tells the
 // database server's going away once an action of the user) and return false, empty text or 0;
 // NextCode and NewDatedCode let errors reach the caller; WriteLog ignores its own errors. Each
-// operation closes its shared query first. When compaction or restore closed the connection, the
+// operation closes its shared query first; NextCode and NewDatedCode close QryTemp and read the
+// highest code off the connection. When compaction or restore closed the connection, the
 // next operation opens it again with the same connection string; a connection the database server
 // ended (a restart, a stop) the engine opens again by itself at the next statement.
 #pragma once

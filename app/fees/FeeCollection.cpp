@@ -13,6 +13,7 @@
 
 #include "db/ADODB.h"
 #include "db/DB.h"
+#include "db/DbEngine.h"
 #include "rtl/DateUtils.h"
 #include "rtl/Format.h"
 #include "rtl/ScopeGuards.h"
@@ -34,15 +35,15 @@ String DayText(TDateTime day) {
 }
 
 // The house's balance on the connection (inside the caller's transaction, where there is one);
-// errors reach the caller.
+// errors reach the caller. Read straight off the statement: a data set's fields and rows would be
+// made for one number.
 Currency BalanceInside(int houseId) {
-    TADOQuery query;
-    query.SetConnection(dmData->ADOcnn());
-    query.SQL()->SetText("select sum(F_price * F_operFlag) as F_price from T_YSKrec where F_mainID = :id ");
-    query.Parameters()->ParamByName("id")->SetValue(houseId);
-    query.Open();
-    if (query.IsEmpty() || query.Fields()[0]->IsNull()) return Currency();
-    return query.Fields()[0]->AsCurrency();
+    Currency balance;
+    dmData->ADOcnn()->ForEachRow("select sum(F_price * F_operFlag) as F_price from T_YSKrec where F_mainID = :id ",
+                                 {{"id", Variant(houseId)}}, [&](const TDbStatement& row) {
+                                     if (!row.ColumnMoney(0, balance)) balance = Currency();
+                                 });
+    return balance;
 }
 
 void InsertReceipt(const TFeeReceipt& receipt, Currency balance, const String& code) {
@@ -118,16 +119,14 @@ void MarkTickedRows(TCustomADODataSet* rows, const String& code) {
 // The rows stored under the number must be exactly the receipt's: as many, the same total, each
 // row counted by the amount it shows (at the money places), as the window summed them.
 void CheckSettledRows(const TFeeReceipt& receipt, const String& code) {
-    TADOQuery settled;
-    settled.SetConnection(dmData->ADOcnn());
-    settled.SQL()->SetText("select F_totalPrice from T_wyFYrec where F_JFcode = :code and F_JFflag = true");
-    settled.Parameters()->ParamByName("code")->SetValue(code);
-    settled.Open();
     int count = 0;
     Currency total;
-    TField* amount = settled.Fields()[0];
-    for (settled.First(); !settled.Eof(); settled.Next(), ++count)
-        if (!amount->IsNull()) total += RoundMoney(amount->AsCurrency());
+    dmData->ADOcnn()->ForEachRow("select F_totalPrice from T_wyFYrec where F_JFcode = :code and F_JFflag = true",
+                                 {{"code", Variant(code)}}, [&](const TDbStatement& row) {
+                                     ++count;
+                                     Currency amount;
+                                     if (row.ColumnMoney(0, amount)) total += RoundMoney(amount);
+                                 });
     if (count != receipt.XDnum || total != receipt.FKprice) throw ESaveRefused(MsgFeeRowsChanged, 3, nullptr);
 }
 

@@ -58,10 +58,5 @@ int ExecStatement(TADOQuery* query, const TSqlStatement& statement) {
 }
 
 int ExecStatement(TADOConnection* connection, const TSqlStatement& statement) {
-    TADOCommand command;
-    command.SetConnection(connection);
-    command.SetCommandText(statement.Text);
-    for (const auto& [name, value] : statement.Params)
-        command.Parameters()->ParamByName(name)->SetValue(value);
-    return command.Execute();
+    return connection->Execute(statement.Text, statement.Params);
 }

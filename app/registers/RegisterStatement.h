@@ -40,6 +40,6 @@ inline const String MsgListUnread = "未能读取";
 String RowCountText(const String& label, const TADOQuery& query);
 // Runs a statement inside a save; errors reach the caller. Returns the rows it changed.
 int ExecStatement(TADOQuery* query, const TSqlStatement& statement);
-// The same as a command on the connection: no data set is set up and taken down around it (a
+// The same on the connection itself: no data set or command is set up and taken down around it (a
 // shared query's text set and cleared again costs about as much as a small write).
 int ExecStatement(TADOConnection* connection, const TSqlStatement& statement);

@@ -14,6 +14,7 @@
 #include "rtl/StringList.h"
 
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <map>
 #include <system_error>
@@ -115,8 +116,11 @@ void BindParams(TDbStatement& st, const TJetStatement& jet, const TParameters* p
     }
 }
 
+// Binds a statement's values: its parameters' or the values given for its markers.
+using TBindValues = std::function<void(TDbStatement& st)>;
+
 // SELECT ... INTO t: t is made with the source columns' types, then filled; all or nothing.
-int RunSelectInto(TDbEngine& db, const TJetStatement& jet, const TParameters* params) {
+int RunSelectInto(TDbEngine& db, const TJetStatement& jet, const TBindValues& bind) {
     db.BeginTransaction();
     try {
         {
@@ -125,7 +129,7 @@ int RunSelectInto(TDbEngine& db, const TJetStatement& jet, const TParameters* pa
         }
         db.InstallColumnRules(jet.IntoTable);
         auto insert = db.Prepare("INSERT INTO " + db.Dialect().Name(jet.IntoTable) + " " + jet.Sql);
-        BindParams(*insert, jet, params);
+        bind(*insert);
         while (insert->Step()) {
         }
         const int rows = db.Changes();
@@ -138,15 +142,15 @@ int RunSelectInto(TDbEngine& db, const TJetStatement& jet, const TParameters* pa
     }
 }
 
-// Runs one translated statement with the parameters bound; returns the rows it changed.
-int RunStatement(TDbEngine& db, const TJetStatement& jet, const TParameters* params) {
-    if (!jet.IntoTable.empty()) return RunSelectInto(db, jet, params);
+// Runs one translated statement with its values bound; returns the rows it changed.
+int RunStatement(TDbEngine& db, const TJetStatement& jet, const TBindValues& bind) {
+    if (!jet.IntoTable.empty()) return RunSelectInto(db, jet, bind);
     // The rules name the table's columns: they are taken away while an ALTER TABLE changes them.
     if (jet.AltersTable) db.RemoveColumnRules(jet.DefinedTable);
     int rows = 0;
     try {
         auto st = db.Prepare(jet.Sql);
-        BindParams(*st, jet, params);
+        bind(*st);
         const Int64 before = db.TotalChanges();
         while (st->Step()) {
         }
@@ -162,6 +166,64 @@ int RunStatement(TDbEngine& db, const TJetStatement& jet, const TParameters* par
     }
     if (jet.ChangesSchema) db.ForgetSchema();
     return rows;
+}
+
+int RunStatement(TDbEngine& db, const TJetStatement& jet, const TParameters* params) {
+    return RunStatement(db, jet, [&](TDbStatement& st) { BindParams(st, jet, params); });
+}
+
+using TGivenParams = std::vector<std::pair<String, Variant>>;
+
+// The value given for each of the statement's markers: by its name without regard to case, an
+// unnamed one by its place; EDatabaseError "Parameter 'x' not found" for a marker given none and,
+// where every given one must be used, for a name no marker has. A text that cannot be stored
+// (db/TextStorage.h) is refused naming its parameter.
+std::vector<const Variant*> GivenValues(const TJetStatement& jet, const TGivenParams& params, bool allUsed) {
+    std::vector<const Variant*> values;
+    values.reserve(jet.ParamNames.size());
+    // While each name given so far stood at its marker's place, the one at this place is taken
+    // without a search (as BindParams does).
+    bool inOrder = true;
+    for (size_t i = 0; i < jet.ParamNames.size(); ++i) {
+        const String& name = jet.ParamNames[i];
+        const Variant* value = nullptr;
+        if (!name.empty()) {
+            inOrder = inOrder && i < params.size() && SameText(params[i].first, name);
+            if (inOrder)
+                value = &params[i].second;
+            else
+                for (const auto& [given, v] : params)
+                    if (SameText(given, name)) {
+                        value = &v;
+                        break;
+                    }
+        } else {
+            inOrder = false;
+            if (i < params.size()) value = &params[i].second;
+        }
+        if (!value) throw EDatabaseError("Parameter '" + name + "' not found");
+        CheckTextStorable(*value, TTextPlace{TTextHolder::Parameter, name, {}, static_cast<int>(i) + 1, {}, {}});
+        values.push_back(value);
+    }
+    if (allUsed && !(inOrder && params.size() == jet.ParamNames.size()))
+        for (const auto& given : params)
+            if (std::none_of(jet.ParamNames.begin(), jet.ParamNames.end(),
+                             [&](const String& name) { return SameText(name, given.first); }))
+                throw EDatabaseError("Parameter '" + given.first + "' not found");
+    return values;
+}
+
+// The statement translated for its values: amounts take part as money.
+std::shared_ptr<const TJetStatement> TranslatedForValues(TDbEngine& db, const String& commandText,
+                                                         std::shared_ptr<const TJetStatement> jet,
+                                                         const std::vector<const Variant*>& values) {
+    std::vector<bool> money(values.size(), false);
+    bool any = false;
+    for (size_t i = 0; i < values.size(); ++i) {
+        money[i] = VarType(*values[i]) == varCurrency;
+        any = any || money[i];
+    }
+    return any ? db.Translate(commandText, money) : jet;
 }
 
 } // namespace
@@ -361,30 +423,25 @@ void TADOConnection::ForEachRow(const String& CommandText, const std::vector<std
     TDbEngine& db = Database();
     auto jet = db.Translate(CommandText);
     if (!jet->IsSelect) throw EDatabaseError("CommandText does not return a result set");
-    std::vector<const Variant*> values;
-    std::vector<bool> money;
-    for (size_t i = 0; i < jet->ParamNames.size(); ++i) {
-        const Variant* value = nullptr;
-        if (!jet->ParamNames[i].empty()) {
-            for (const auto& [name, given] : Params)
-                if (SameText(name, jet->ParamNames[i])) {
-                    value = &given;
-                    break;
-                }
-        } else if (i < Params.size())
-            value = &Params[i].second;
-        if (!value) throw EDatabaseError("Parameter '" + jet->ParamNames[i] + "' not found");
-        CheckTextStorable(*value, TTextPlace{TTextHolder::Parameter, jet->ParamNames[i], {}, static_cast<int>(i) + 1, {}, {}});
-        values.push_back(value);
-        money.push_back(VarType(*value) == varCurrency);
-    }
-    // Amounts take part as money.
-    if (std::find(money.begin(), money.end(), true) != money.end()) jet = db.Translate(CommandText, money);
+    const std::vector<const Variant*> values = GivenValues(*jet, Params, false);
+    jet = TranslatedForValues(db, CommandText, std::move(jet), values);
     const auto st = db.Prepare(jet->Sql);
     for (size_t i = 0; i < values.size(); ++i)
         st->Bind(static_cast<int>(i) + 1, *values[i]);
     while (st->Step())
         row(*st);
+}
+
+int TADOConnection::Execute(const String& CommandText, const std::vector<std::pair<String, Variant>>& Params) {
+    TDbEngine& db = Database();
+    auto jet = db.Translate(CommandText);
+    const std::vector<const Variant*> values = GivenValues(*jet, Params, true);
+    jet = TranslatedForValues(db, CommandText, std::move(jet), values);
+    // The values stay as they are while the statement runs: their texts need no copy.
+    return RunStatement(db, *jet, [&](TDbStatement& st) {
+        for (size_t i = 0; i < values.size(); ++i)
+            st.BindInPlace(static_cast<int>(i) + 1, *values[i]);
+    });
 }
 
 void TADOConnection::CreateDatabase(const String& FileName, const String& Password) {

@@ -112,6 +112,11 @@ class TADOConnection : public TComponent {
     // query on the statement would.
     void ForEachRow(const String& CommandText, const std::vector<std::pair<String, Variant>>& Params,
                     const std::function<void(const TDbStatement& Row)>& row);
+    // Runs one statement in the Jet dialect with its parameters, given as ForEachRow takes them
+    // (each given name must be one of the statement's, else EDatabaseError "Parameter 'x' not
+    // found"); returns the rows it inserted, changed or deleted. No command and no parameter objects
+    // are made for it: for code that writes with the values at hand.
+    int Execute(const String& CommandText, const std::vector<std::pair<String, Variant>>& Params);
     // A temporary table of this connection from a Jet CREATE TABLE (opening the connection when
     // closed): it shadows a file's table of that name for this connection until it closes
     // (TSqliteDatabase::CreateTemporaryTable). True when it was made now.

@@ -9,7 +9,6 @@
 #include "db/JetSql.h"
 #include "db/SqlDialect.h"
 #include "db/TextStorage.h"
-#include "db/ValueCompare.h"
 #include "rtl/Format.h"
 #include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
@@ -22,12 +21,6 @@
 #include <set>
 
 namespace adodataset {
-
-bool SameStored(const Variant& a, const Variant& b) {
-    const bool an = VarIsNull(a) || VarIsEmpty(a), bn = VarIsNull(b) || VarIsEmpty(b);
-    if (an || bn) return an == bn;
-    return CompareFieldValues(a, b, false) == 0;
-}
 
 Variant ReadValue(const TDbStatement& st, int col, TJetColumnKind kind) {
     using enum TDbStatement::TStorage;

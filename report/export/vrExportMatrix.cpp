@@ -566,8 +566,8 @@ void TvrIEMWork::AddObject(TvrReportComponent* view) {
     // (As AbsPosition adds them.)
     absLeft = again.ParentAdds ? view->Left() + parentLeft : view->Left();
     absTop = again.ParentAdds ? view->Top() + parentTop : view->Top();
-    again.Left = TvrExtendedBits(absLeft);
-    again.Top = TvrExtendedBits(absTop);
+    vrCopyExtended(again.Left, absLeft);
+    vrCopyExtended(again.Top, absTop);
     again.OwnLeft = TvrExtendedBits(view->LeftRef());
     again.OwnTop = TvrExtendedBits(view->TopRef());
     if (again.ParentAdds) {
@@ -725,11 +725,8 @@ bool TvrIEMWork::TextsAgain(const std::vector<TvrReportComponent*>& views) {
         const TWideStrings* lines = memo->Memo();
         if (again.Wrapped) {
             // The place AbsPosition gives: the one of the page before, made of the same parts
-            // (compared above; the checking build adds them again), its bytes copied.
-            Extended absLeft, absTop;
-            again.Left.CopyTo(absLeft);
-            again.Top.CopyTo(absTop);
-            lines = &memo->WrappedTextAt(FWrappedLines, absLeft, absTop);
+            // (compared above; the checking build adds them again), as it was kept.
+            lines = &memo->WrappedTextAt(FWrappedLines, again.Left, again.Top);
         }
         TStore::TRec& r = FStore.Recs[static_cast<size_t>(again.Record)];
         // (Its place on the page is its store index: no page was ended.) A line new at its place

@@ -45,7 +45,11 @@ public:
     struct TPlacedAgain {
         const TvrReportComponent* View = nullptr;
         UInt64 Stamp = 0;
-        TvrExtendedBits Left, Top, Width, Height; // AbsPosition, Width() and Height() then
+        // AbsPosition then, kept as values: TextsAgain hands them to the text's layout as they
+        // lie here (a value put together from its bytes just before was read back before its
+        // parts had reached memory: most of OneLineFitHolds' samples).
+        Extended Left = 0, Top = 0;
+        TvrExtendedBits Width, Height; // Width() and Height() then
         // What AbsPosition summed: the object's own Left and Top and its parent's ChildOrigin
         // (ParentAdds false: none added). Compared instead of the sums: the same parts make the
         // same sums, and the parent's part is read once for the objects of its band.

@@ -324,12 +324,24 @@ void TvrTXTExport::AddText(TvrCustomMemoView* memo, const TPlaceKey* key) {
         const WideString& line = lines.StringRef(i);
         source.append(line).append(u"\r\n");
         if (!ascii) continue;
+        // The line's bytes written in room taken at once (a byte appended at a time was a third
+        // of the export's instructions in this routine), a 0x01 written over by the next.
+        const size_t at = bytes.size();
+        bytes.resize(at + line.size() + 2);
+        char* out = bytes.data() + at;
+        unsigned units = 0;
+        bool cr = false;
         for (const char16_t c : line) {
-            ascii = ascii && c < 0x80;
-            crInLine = crInLine || c == u'\r';
-            if (c != 1) bytes += static_cast<char>(c);
+            units |= c;
+            cr |= c == u'\r';
+            *out = static_cast<char>(c);
+            out += c != 1;
         }
-        bytes += "\r\n";
+        *out++ = '\r';
+        *out++ = '\n';
+        bytes.resize(static_cast<size_t>(out - bytes.data()));
+        ascii = units < 0x80;
+        crInLine = crInLine || cr;
     }
     if (ascii) {
         bytes.resize(bytes.size() >= 2 ? bytes.size() - 2 : 0);

@@ -45,7 +45,8 @@
 // - The grid is kept from page to page, blanked where the page before wrote. Plain road: made afresh.
 // - A page whose objects are those of the page before, each with the same look stamp, position
 //   and size, keeps the matrix the page before was laid out in, its texts taken again
-//   (TvrIEMatrix::TextsAgain). Plain road: the matrix cleared and the objects placed and prepared.
+//   (TvrIEMatrix::TextsAgain), and draws its objects in the order found from the cells then.
+//   Plain road: the matrix cleared, the objects placed and prepared, the order found from the cells.
 #include "report/export/vrExportText.h"
 
 #include "classes/MetaBuilder.h"
@@ -116,6 +117,14 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     TvrIEMatrix& m = *FMatrix;
     const bool shortcuts = vrShortcutsOn();
     const bool again = LayOut(m, shortcuts);
+    // A matrix taken again names its objects in the cells the page before's did.
+    if (!again) {
+        DrawingOrder(m, FDrawOrder);
+    } else if constexpr (vrChecking) {
+        std::vector<Integer> order;
+        DrawingOrder(m, order);
+        vrCheck(order == FDrawOrder, "the drawing order of a matrix taken again");
+    }
     if (!FBytes || FBytesOem != OEMCodepage) {
         FBytes = std::make_unique<TvrLineBytes>(OEMCodepage, false);
         FBytesOem = OEMCodepage;
@@ -130,16 +139,21 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         FCharsHeight = charHeight;
         for (TPlaced& placed : FPlaced) placed.CharsKnown = false;
     }
+    for (const Integer index : FDrawOrder) DrawObject(FPlaced[static_cast<size_t>(index)]);
+    WritePage();
+}
+
+void TvrSimpleTextExport::DrawingOrder(const TvrIEMatrix& m, std::vector<Integer>& order) const {
     // Each object once for every run of cells naming it (drawing it again at once changes nothing).
+    order.clear();
     Integer drawn = -1;
     for (Integer r = 0; r < m.RowCount - 1; ++r)
         for (Integer c = 0; c < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
-            if (index < 0 || index == drawn || static_cast<size_t>(index) >= FPlaced.size()) continue;
-            DrawObject(FPlaced[static_cast<size_t>(index)]);
+            if (index < 0 || index == drawn || index >= m.ObjectCount()) continue;
+            order.push_back(index);
             drawn = index;
         }
-    WritePage();
 }
 
 bool TvrSimpleTextExport::LayOut(TvrIEMatrix& m, bool shortcuts) {
@@ -216,7 +230,7 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts, bool again
             if (!known) SetStyle(placed, m.StyleByIndex(cell.StyleNo));
             placed.Lines = 1;
             if (cell.Narrow)
-                FLines.push_back({chars, n, n});
+                AddLine(chars, n, n);
             else
                 MakeLine(chars, cell.Length, true);
             longest = FLines.back().Length;
@@ -314,7 +328,7 @@ void TvrSimpleTextExport::MakeLine(const void* units, size_t n, bool shortcuts) 
         const Integer length = FBytes->Convert(kept.Source, made);
         vrCheck(made == kept.Bytes && length == kept.Length, "a line kept at its place from the page before");
     }
-    FLines.push_back({nullptr, 0, kept.Length});
+    AddLine(nullptr, 0, kept.Length);
 }
 
 void TvrSimpleTextExport::DrawObject(TPlaced& obj) {

@@ -125,6 +125,18 @@ private:
     // The page's next line made of n UTF-16 units at `units`, not aligned (or kept at its place from
     // the page before, compared as bytes).
     void MakeLine(const void* units, size_t n, bool shortcuts);
+    // FLines' next line, its fields stored one by one: a line put together on the stack and copied
+    // whole was read back before its parts had reached memory (a fifth of ReadObjects' samples).
+    void AddLine(const char* bytes, Integer size, Integer length) {
+        TLine& line = FLines.emplace_back();
+        line.Bytes = bytes;
+        line.Size = size;
+        line.Length = length;
+    }
+    // The objects in the order they are drawn: in the order the matrix's cells name them (row by
+    // row), each once for every run of cells naming it.
+    void DrawingOrder(const TvrIEMatrix& m, std::vector<Integer>& order) const;
+    std::vector<Integer> FDrawOrder;
     // An object's lines and frame on the grid.
     void DrawObject(TPlaced& obj);
     // The grid squeezed into the file's lines.

@@ -213,23 +213,26 @@ TEST_F(Operations, FillComboSkipsBlankValuesAndKeepsTheOthersAsRead) {
 TEST_F(Operations, EachOperationRunsOnItsOwnSharedQuery) {
     Connect();
     TStringList items;
+    // The shared query an operation runs on; a numbering closes QryTemp and reads its highest code
+    // off the statement.
+    enum class Runs { OnPub, OnTemp, ClosingTemp };
     struct Case {
         const char* name;
         std::function<void()> run;
-        bool onPub; // QryPub, else QryTemp
+        Runs on;
         const char* statement;
     };
     const Case cases[] = {
-        {"RunSQL", [&] { Dm->RunSQL("update t_code set F_type = F_type"); }, true, "update t_code"},
-        {"DeleteByID", [&] { Dm->DeleteByID("t_code", 7); }, true, "delete from t_code where F_ID = 7"},
-        {"GetString", [&] { Dm->GetString("select 's' as a"); }, false, "select 's'"},
-        {"GetFloat", [&] { Dm->GetFloat("select 1.5 as a"); }, false, "select 1.5"},
-        {"GetInteger", [&] { Dm->GetInteger("select 2 as a"); }, false, "select 2"},
-        {"FillCombo", [&] { Dm->FillCombo("select F_Name from OperList", items); }, false, "from OperList"},
-        {"WriteLog", [&] { Dm->WriteLog("x"); }, false, "insert into LogRec"},
-        {"NextCode", [&] { Dm->NextCode("select max(F_code) from T_XQinfo", 3); }, false, "from T_XQinfo"},
-        {"NewDatedCode", [&] { Dm->NewDatedCode("select max(F_code) from T_wyFKrec", "", 3); }, false,
-         "from T_wyFKrec"},
+        {"RunSQL", [&] { Dm->RunSQL("update t_code set F_type = F_type"); }, Runs::OnPub, "update t_code"},
+        {"DeleteByID", [&] { Dm->DeleteByID("t_code", 7); }, Runs::OnPub, "delete from t_code where F_ID = 7"},
+        {"GetString", [&] { Dm->GetString("select 's' as a"); }, Runs::OnTemp, "select 's'"},
+        {"GetFloat", [&] { Dm->GetFloat("select 1.5 as a"); }, Runs::OnTemp, "select 1.5"},
+        {"GetInteger", [&] { Dm->GetInteger("select 2 as a"); }, Runs::OnTemp, "select 2"},
+        {"FillCombo", [&] { Dm->FillCombo("select F_Name from OperList", items); }, Runs::OnTemp, "from OperList"},
+        {"WriteLog", [&] { Dm->WriteLog("x"); }, Runs::OnTemp, "insert into LogRec"},
+        {"NextCode", [&] { Dm->NextCode("select max(F_code) from T_XQinfo", 3); }, Runs::ClosingTemp, nullptr},
+        {"NewDatedCode", [&] { Dm->NewDatedCode("select max(F_code) from T_wyFKrec", "", 3); }, Runs::ClosingTemp,
+         nullptr},
     };
     for (const Case& c : cases) {
         // A result left open in either shared query is closed by the next operation on it.
@@ -238,11 +241,20 @@ TEST_F(Operations, EachOperationRunsOnItsOwnSharedQuery) {
         Dm->QryTemp()->SQL()->SetText("select * from OperList");
         Dm->QryTemp()->Open();
         c.run();
-        TADOQuery* used = c.onPub ? Dm->QryPub() : Dm->QryTemp();
-        TADOQuery* other = c.onPub ? Dm->QryTemp() : Dm->QryPub();
-        EXPECT_NE(used->SQL()->Text().find(c.statement), String::npos) << c.name;
-        EXPECT_NE(other->SQL()->Text().find("select * from OperList"), String::npos) << c.name;
-        EXPECT_TRUE(other->Active()) << c.name;
+        for (TADOQuery* query : {Dm->QryPub(), Dm->QryTemp()}) {
+            const bool used = (c.on == Runs::OnPub && query == Dm->QryPub()) ||
+                              (c.on == Runs::OnTemp && query == Dm->QryTemp());
+            if (used) {
+                EXPECT_NE(query->SQL()->Text().find(c.statement), String::npos) << c.name;
+                continue;
+            }
+            if (c.on == Runs::ClosingTemp && query == Dm->QryTemp()) {
+                EXPECT_FALSE(query->Active()) << c.name;
+                continue;
+            }
+            EXPECT_NE(query->SQL()->Text().find("select * from OperList"), String::npos) << c.name;
+            EXPECT_TRUE(query->Active()) << c.name;
+        }
     }
     EXPECT_TRUE(Messages.empty());
 }

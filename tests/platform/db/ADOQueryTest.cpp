@@ -433,6 +433,41 @@ TEST_P(QueryTest, RowsAreHandedOutAsTheStatementReadsThem) {
     EXPECT_EQ(Rows("select count(*) from T_fy where F_total = 1"), "0");
 }
 
+// A statement run with the values at hand: its parameters by name without regard to case and in
+// any order, amounts taking part as money, the rows it changed counted; a marker given no value, a
+// name no marker has and a text the database cannot keep are refused with nothing written.
+TEST_P(QueryTest, StatementRunsWithTheValuesGiven) {
+    EXPECT_EQ(Cnn->Execute("update T_fy set F_total = :total where F_mainID = :Main and F_price > :least",
+                           {{"LEAST", Variant(5)}, {"main", Variant(1)}, {"Total", Variant(7)}}),
+              2);
+    EXPECT_EQ(Rows("select F_name from T_fy where F_total = 7 order by F_ID"), "Water;Power");
+    // 0.005 three times is 0.015 exactly, which rounds up; as a double it is just under.
+    EXPECT_EQ(Cnn->Execute("update T_fy set F_memo1 = Format(:p + :p + :p, '0.00') where F_ID = :id",
+                           {{"id", Variant(3)}, {"p", Variant(Currency::FromRaw(50))}}),
+              1);
+    EXPECT_EQ(Rows("select F_memo1 from T_fy where F_ID = 3"), "0.02");
+    const String update = "update T_fy set F_name = :name where F_ID = :id";
+    const struct {
+        const char* Case;
+        std::vector<std::pair<String, Variant>> Params;
+        const char* Named; // in the message
+    } refused[] = {
+        {"a marker given no value", {{"name", Variant("x")}}, "id"},
+        {"a name no marker has", {{"name", Variant("x")}, {"id", Variant(1)}, {"idd", Variant(2)}}, "idd"},
+        {"a text holding the character 0", {{"name", Variant(String("a\0b", 3))}, {"id", Variant(1)}}, "name"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.Case);
+        try {
+            Cnn->Execute(update, c.Params);
+            ADD_FAILURE() << "not refused";
+        } catch (const EDatabaseError& e) {
+            EXPECT_NE(e.Message().find(c.Named), String::npos) << e.Message();
+        }
+    }
+    EXPECT_EQ(Rows("select F_name from T_fy order by F_ID"), "Water;Power;Gas");
+}
+
 TEST_P(QueryTest, ClientSortOrdersTheLoadedRows) {
     auto q = Query("select F_name, F_price, F_date from T_fy order by F_ID");
     q->Open();
