@@ -111,20 +111,47 @@ Extended TvrEngine::TopBandsHeight() {
 
 Extended TvrEngine::RepeatedTop() {
     // (A stretched band is taken as high as it printed last: as the layout has it, it may be far
-    // higher or lower.)
-    const auto height = [](const TvrBand* b) { return b->Stretched ? b->GrownHeight : b->Height(); };
+    // higher or lower. A page header the first page leaves out has not printed yet: stretched, it
+    // is taken down to its lowest object as the layout has it, with its child bands; taken as
+    // none high, it left the next page room it did not.)
+    const auto height = [](const TvrBand* b, bool printed) {
+        if (!b->Stretched) return b->Height();
+        if (printed) return b->GrownHeight;
+        Extended bottom = 0;
+        for (const TvrComponent* c : b->Children()) bottom = std::max(bottom, c->Top() + c->Height());
+        return bottom;
+    };
     Extended h = 0;
-    for (const meta::TClassInfo* cls : {&TvrColumnHeader::StaticClassInfo(), &TvrPageHeader::StaticClassInfo()})
+    for (const meta::TClassInfo* cls : {&TvrColumnHeader::StaticClassInfo(), &TvrPageHeader::StaticClassInfo()}) {
+        auto* ph = dynamic_cast<TvrPageHeader*>(FPage->FindBand(*cls));
+        const bool printed = !(ph && FFirstPage && !ph->PrintOnFirstPage);
         for (TvrBand* b = FPage->FindBand(*cls); b; b = b->Child())
-            h += height(b);
+            h += height(b, printed);
+    }
+    const Extended end = RoomEnd();
     for (int i = 0; i < FHeaders.Count() && !FSuppressHeaders; ++i) {
         const TvrHeaderListItem& entry = FHeaders.Items(i);
         const bool isHeader = dynamic_cast<TvrHeader*>(entry.Band) != nullptr;
         if ((isHeader || dynamic_cast<TvrGroupHeader*>(entry.Band)) && !entry.EnteredWhileKeeping &&
             !(isHeader && FKeepHeader))
-            h += height(entry.Band);
+            h += RoomTakenPrintedAgain(entry.Band, height(entry.Band, true), end - h);
     }
     return h;
+}
+
+Extended TvrEngine::RoomTakenPrintedAgain(const TvrBand* Band, Extended Height, Extended Room) {
+    if (Height <= Room + vrTolerance) return Height;
+    // Cut to the room (PlaceBand): it takes what of it printed, its objects that begin within the
+    // room; one with no object takes the room whole.
+    const Extended room = std::max<Extended>(Room, 0);
+    Extended taken = 0;
+    bool any = false;
+    for (const TvrComponent* c : Band->Children()) {
+        if (dynamic_cast<const TvrSubreport*>(c)) continue;
+        any = true;
+        if (c->Visible() && c->Top() < room - vrTolerance) taken = std::max(taken, std::min(c->Top() + c->Height(), room));
+    }
+    return any ? taken : room;
 }
 
 Extended TvrEngine::ColumnFooterHeight() {
@@ -664,10 +691,9 @@ void TvrEngine::PutBackKeptBlock(Integer Page) {
 
 void TvrEngine::PutBackWhereNoRoom(Integer Page, Extended BlockHeight, const std::optional<TRoomAfter>& RoomAfter,
                                    const TKeepTail& Tail, Extended ColumnX, bool PageStart) {
-    const Extended room = RoomEnd() + vrTolerance - CurY - RoomAfterKeep(RoomAfter);
-    // (A block of no height, a kept header that printed nothing, takes no room here: put back, it
-    // would stand alone at the page's foot, and the band after it is cut here as there.)
-    if (BlockHeight <= room || (BlockHeight < vrTolerance && dynamic_cast<TvrGroupHeader*>(FKeepBand))) return;
+    const Extended free = RoomEnd() + vrTolerance - CurY;
+    const Extended room = free - RoomAfterKeep(RoomAfter, free);
+    if (BlockHeight <= room) return;
     const std::vector<TvrHeaderListItem> leftOut = FHeaders.LeftOutWhileKeeping(FKeepHeader);
     const Extended blockBottom = FKeepStartY + BlockHeight;
     // A block kept within it (a kept group's header with its row) that fits where the whole block
@@ -733,10 +759,16 @@ void TvrEngine::PlaceHeadersLeftOut(const std::vector<TvrHeaderListItem>& Header
     CurX = x;
 }
 
-Extended TvrEngine::RoomAfterKeep(const std::optional<TRoomAfter>& Room) const {
+Extended TvrEngine::RoomAfterKeep(const std::optional<TRoomAfter>& Room, Extended Free) const {
     if (!Room) return 0;
-    // (Under a kept group's header a band that splits begins with what of it finds room.)
-    return Room->MaySplit && dynamic_cast<TvrGroupHeader*>(FKeepBand) ? 0 : Room->Height;
+    // A kept group's header goes on with its first row. Under one that begins the block, a band
+    // that splits begins with what of it finds room. A block that ends with one (its first row is
+    // the band breaking the page) needs no room for a row that finds none there even without the
+    // block: the row is cut or split there all the same, under the header; put back, or left
+    // where it is, the block would leave the header alone at the page's foot.
+    if (Room->MaySplit && dynamic_cast<TvrGroupHeader*>(FKeepBand)) return 0;
+    if (FHeaderAwaitingRow && Room->Height > Free + vrTolerance) return 0;
+    return Room->Height;
 }
 
 bool TvrEngine::NarrowKeep() {
@@ -790,8 +822,10 @@ void TvrEngine::NewPage() {
     // Whether the kept block fits on no page with the band that breaks this one (as far as the
     // band tells; else with a band as high as the one the block is kept with).
     const Extended keptWith = FKeepBand ? FKeepBand->Height() : 0;
+    // The room the next page leaves its own bands, as far as can be told before it opens.
+    const Extended nextRoom = RoomEnd() - RepeatedTop();
     const auto fitsNowhere = [&] {
-        return roomAfter ? FKeeping && KeptBlockHeight() + RoomAfterKeep(roomAfter) > RoomEnd() + vrTolerance
+        return roomAfter ? FKeeping && KeptBlockHeight() + RoomAfterKeep(roomAfter, nextRoom) > RoomEnd() + vrTolerance
                          : FKeepBand && (CurY - FKeepStartY) + keptWith > RoomEnd();
     };
     // A block that fits on a page but not under the next page's headers with that band goes back
@@ -799,7 +833,7 @@ void TvrEngine::NewPage() {
     // its row) goes on alone instead, and what lies above it stays, so that the header is not left
     // alone at the page's foot.
     if (FKeeping && roomAfter &&
-        KeptBlockHeight() + RoomAfterKeep(roomAfter) > RoomEnd() - RepeatedTop() + vrTolerance)
+        KeptBlockHeight() + RoomAfterKeep(roomAfter, nextRoom) > nextRoom + vrTolerance)
         NarrowKeep();
     if (fitsNowhere() && !(NarrowKeep() && !fitsNowhere())) {
         // The kept block cannot fit on any page: it stays where it is, and the headers entered in
@@ -877,7 +911,8 @@ void TvrEngine::NewColumn() {
     TScopeExit restoreRow([this, row] { FCellRow = row; });
     const std::optional<TRoomAfter> roomAfter = std::exchange(FKeepRoomAfter, std::nullopt);
     const TKeepTail tail = std::exchange(FKeepTail, TKeepTail{});
-    if (FKeeping && roomAfter && KeptBlockHeight() + RoomAfterKeep(roomAfter) > RoomEnd() + vrTolerance)
+    if (FKeeping && roomAfter &&
+        KeptBlockHeight() + RoomAfterKeep(roomAfter, RoomEnd() - FFirstColumnY) > RoomEnd() + vrTolerance)
         NarrowKeep();
     const Extended blockHeight = KeptBlockHeight();
     const Extended reached = CurY;

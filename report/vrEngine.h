@@ -147,8 +147,10 @@ private:
     // The keep ends at a column's or page's break (the block moved, or stays), but for a block kept
     // within the block that moved (from KeptFrom on the page before), which goes on kept.
     void EndKeepAfterBreak(Integer KeptFrom);
-    // The room the band breaking the page needs under the kept block (FKeepRoomAfter).
-    Extended RoomAfterKeep(const std::optional<TRoomAfter>& Room) const;
+    // The room the band breaking the page needs under the kept block (FKeepRoomAfter), where the
+    // page or column it goes to leaves Free for the block and the band. The one rule of a kept
+    // group's header at a break: it goes on with its first row.
+    Extended RoomAfterKeep(const std::optional<TRoomAfter>& Room, Extended Free) const;
     // After a kept block was put back: the headers the page or column left out, as they moved with
     // the block, print at the place reached (the block stays behind).
     void PlaceHeadersLeftOut(const std::vector<TvrHeaderListItem>& Headers, Extended ColumnX, bool PageStart);
@@ -219,8 +221,12 @@ private:
     // block and band fit there, unless it begins at the top of one already. True when it moved.
     bool MoveCellRow(TvrBand* Band);
     // Where a next page's own bands begin, as far as can be told before it opens: under its page
-    // header, column header and the headers printed again (each as high as it printed last).
+    // header, column header and the headers printed again (each as high as it printed last, a page
+    // header not printed yet as the layout has it, a header printed again as much as prints there).
     Extended RepeatedTop();
+    // The room a header printed again at a page's or column's top takes there, Height high where
+    // the room left is Room: its height where it fits, else what of it prints cut to the room.
+    static Extended RoomTakenPrintedAgain(const TvrBand* Band, Extended Height, Extended Room);
     // The room the page footer takes at the page's bottom: its height, or the room the page leaves
     // below its header and column header when it is taller (it is cut to it).
     Extended PageFooterRoom();

@@ -469,7 +469,9 @@ bool TvrEngine::MoveCellRow(TvrBand* Band) {
         const Extended shift = Store()->LastPaste.DY;
         row.Mark = Store()->LastPaste.Position;
         D->LowestBottom = (D->LowestBottom >= row.Top ? D->LowestBottom : row.Top) + shift;
-        row.Top += shift;
+        // (The row lies in the block, not above where its first band landed: the page holds
+        // places rounded, and the shift taken from them may leave the row a hair above.)
+        row.Top = std::max(row.Top + shift, Store()->LastPaste.Top);
         row.Fresh = true;
         CurY = row.Top + within;
         return true;
@@ -731,7 +733,8 @@ void TvrEngine::WritePart(TvrBand* Band, TvrBandParts& Parts, Extended Height) {
     Store()->AddBandToPage(Band);
     for (TvrComponent* c : Parts.All)
         c->SetVisible(Parts.Visible[c]);
-    if (!FRepeating) NoteContent(Band);
+    // (A footer cut to its room is no band of the column's own: it ends every page.)
+    if (!FRepeating && RoomKindOf(Band) == rkBand) NoteContent(Band);
 }
 
 void TvrEngine::WriteRoomTaken(TvrBand* Band, Extended Left, Extended Top, Extended Height) {
@@ -749,7 +752,8 @@ void TvrEngine::WriteRoomTaken(TvrBand* Band, Extended Left, Extended Top, Exten
 // leaves (one part in Room where given, the rest left out), breaking columns and pages between
 // them. It guarantees that no part lies below its room, that what finds no room on a page holding
 // nothing else is left out and told (TellCut, NoteRowLeftOut), and that a block kept together
-// ends where the first part lands. It returns false, the band untouched, where none of it printed
+// ends where the first part lands (a kept group's header begins its group's again at its last
+// part). It returns false, the band untouched, where none of it printed
 // and it fits whole where the next column begins. It raises what the band's objects raise.
 bool TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
     FSplitBands.push_back(Band);
@@ -764,13 +768,16 @@ bool TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
     // whose block does not move from under them.)
     const bool keptAlong = FKeeping && !cutting && Band->Parent() == FPage;
     if (FKeeping && !cutting && !keptAlong) ResetKeeping();
-    TScopeExit endKeep([this, keptAlong] {
-        if (keptAlong && FKeeping) ResetKeeping();
+    bool keptOn = false;
+    TScopeExit endKeep([this, keptAlong, &keptOn] {
+        if (keptAlong && FKeeping && !keptOn) ResetKeeping();
     });
     Extended space = cutting ? *Room : FreeSpace();
     const Extended wholeHeight = Band->Height();
     bool printedAny = false, freshPage = false, blockAlong = false;
     Extended lastTop = CurY;
+    Integer lastMark = 0;
+    bool contentBeforeLast = false;
     Integer lastPage = Store()->CurPage, lastColumn = CurColumn;
     const Extended pageRoom = RoomEnd();
     while (!parts.Pending.empty() && !Terminated()) {
@@ -794,6 +801,8 @@ bool TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
         const Extended partHeight = parts.Close();
         // A part that holds no object writes nothing.
         if (!parts.Part.empty()) {
+            lastMark = Store()->CurrentPosition();
+            contentBeforeLast = FContentOnPage && !FLoneKeptHeader;
             WritePart(Band, parts, partHeight);
             lastTop = CurY;
             lastPage = Store()->CurPage;
@@ -829,6 +838,18 @@ bool TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
     // Where the last part lies in a column before (the rest found no room in this one and was
     // left out), what goes beside the band goes on here, below what the column holds.
     FPartTop = printedAny && lastPage == Store()->CurPage && lastColumn == CurColumn ? lastTop : CurY;
+    // A kept group's header printed in parts (taller than any page's room) goes on with its first
+    // row from its last part: the group is kept together from there, as from a header that fits.
+    auto* group = dynamic_cast<TvrGroupHeader*>(Band);
+    if (keptAlong && group && group->KeepTogether && FPartTop == lastTop && printedAny) {
+        if (FKeeping) ResetKeeping();
+        BeginKeep(Band, lastMark);
+        if (FKeeping) {
+            FKeepStartY = lastTop;
+            FKeepContentBefore = contentBeforeLast;
+            keptOn = true;
+        }
+    }
     return true;
 }
 

@@ -352,7 +352,7 @@ void TvrPreviewPages::PasteCutObjectsBy(Extended dx, Extended dy) {
     std::unique_ptr<TvrXMLItem> cut(root->GetItem(i));
     if (cut->ItemCount() && CurPage >= 0 && CurPage < GetPageCount()) {
         TvrXMLItem* page = PageItem(CurPage);
-        LastPaste = {page->ItemCount(), cut->ItemCount(), dx, dy};
+        LastPaste = {page->ItemCount(), cut->ItemCount(), dx, dy, ItemValue(cut->GetItem(0), "t", 0) + dy};
         while (cut->ItemCount()) {
             TvrXMLItem* item = cut->GetItem(0);
             item->SetProp("l", FloatToStr(ItemValue(item, "l", 0) + dx));

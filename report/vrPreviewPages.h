@@ -158,10 +158,11 @@ public:
     void PasteCutObjects(Extended X, Extended Y);
     // The cut objects back onto the current page, each moved by (dx, dy).
     void PasteCutObjectsBy(Extended dx, Extended dy);
-    // The last paste: where on its page the pasted objects begin, how many, and how far they moved.
+    // The last paste: where on its page the pasted objects begin, how many, how far they moved and
+    // the top the first of them landed at (as the page holds it).
     struct TPaste {
         Integer Position = 0, Count = 0;
-        Extended DX = 0, DY = 0;
+        Extended DX = 0, DY = 0, Top = 0;
     };
     TPaste LastPaste;
     void ShiftAnchorTops(Integer From, Integer NewTop);

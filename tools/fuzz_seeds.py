@@ -483,3 +483,54 @@ put('bandlayout', 'row-starting-a-page-under-its-kept-group-alone-there.bin', by
     '9d431d49ae1dce90b1e4a275690c27e46b53b8f8ffffffffffffffffffffffffffffffffffffff249d49ec2fff2fffff'
     'ffffc067676710676700000000000000676767676767676767ffff4b25324d486d92b7dc01264b7095badf44294e7398'
     'bde2052c51769ba26cfeeec403080a31375476a6a6a673437573746f415661726961626cdc01ffffff2c11'))
+# A kept group's header of no height within rows kept together, under a header printed again that
+# leaves the row less room than it takes on every page: the block, the header alone, went back
+# where it was, and stood alone at the page's foot, the row cut on the next page as under it. It
+# goes on with its row.
+put('bandlayout', 'kept-header-of-no-height-over-a-row-cut-on-every-page.bin', bytes.fromhex(
+    '9db74bc69094ad49e62d500040650367079c874c5b2d422188e32118235bdd35a6440fe1fe2602becae2f1bdab'))
+# Rows of cells under a kept group's header that fills the first page's room: the next page was
+# judged from a page header the first page leaves out as none high, and the header printed again
+# whole, which left the rows no room there either; they were cut to nothing under the header,
+# though a later row printed. The header printed again takes what of it prints there.
+put('bandlayout', 'cells-under-a-kept-header-filling-the-page-a-page-header-printed-later.bin', bytes.fromhex(
+    '9d431d49ae1dce90b1e4a275690c27e43131313131311b4ab11bfaf92f03080ab08dcf7fd9767b65582e4ab11bfaf92f'
+    'cff37721defe'))
+# A kept group's header taller than any page's room, its text less so, printed in parts: its block
+# ended with its first part, and its first row of cells, finding no room under it, went on alone,
+# though header and row fit on the next page. The group is kept together from the header's last part.
+put('bandlayout', 'kept-header-printed-in-parts-over-a-row-of-cells.bin', bytes.fromhex(
+    '55ad5bbf49ffffff00fe279d69632d5735264bfffd5f7000760872466f6f746572eb1de5036d95'))
+# A kept group's header over rows of cells under a stretched page header with no object that the
+# first page leaves out: the next page's room was judged with the page header as high as the layout
+# has it, header and row did not fit there, and the row went on alone. It prints none high there.
+put('bandlayout', 'kept-header-over-cells-under-a-stretched-empty-page-header-printed-later.bin', bytes.fromhex(
+    '2bfe9bafc13f1f229d356ffba9236ab44d696e674d656469756d7b309d353f22c11f6ffb23b444464d696e6763706f70'
+    '0040d51cf19370bf9e420b91846943513a15503132547672436f6d706f6e656e7447513a17fe9bafc13f1f229d356ffb'
+    '23b46a774d696e67421f2ba06f'))
+# The same rows of cells under a kept header filling the first page's room, the page header the first
+# page leaves out stretched over its text: taken as high as the layout has it, it left the rows no
+# room on the next page, and they were cut to nothing under the header. It is taken down to its text.
+put('bandlayout', 'cells-under-a-kept-header-filling-the-page-a-stretched-page-header-printed-later.bin', bytes.fromhex(
+    '9d431d49ae13ce90b1e4a275690c27e43131313131891b4ab11bfaf92f03080ab08dcf7fd9767b65582e4ab11bfaf92f'
+    'cff37721defe'))
+# Two layouts of rows of cells with a child band under a kept group's header: taking the kept block
+# along with a row by the room rule of the page breaks moved blocks the rows then found no room
+# under, and rows printed on no page before a later one. Each row prints.
+put('bandlayout', 'rows-of-cells-with-a-child-under-a-kept-header-each-row-once.bin', bytes.fromhex(
+    '9dbe769bb7911108f8047ebb643ab5a57647d1a21af06db86c26b140431d49ae1dce90b1e4a275690c27e46b53b8f824'
+    '9d49eca26cfeeec403080a911108f8047ebb643ab5a57647d1a21af06db86c26b1400da2a2b4613c352fe12a7dc5c206'
+    '64f9f98f94ce11202d85c1e5708435f775adbf297509c1a19bf581dc3f0f4dbe769bb7911108f8047ebb643ab5a57647'
+    'd1a21af06db86c26b1400da2a2b4613c352fe12ab6'))
+put('bandlayout', 'rows-of-cells-under-a-kept-header-moved-along-each-row-once.bin', bytes.fromhex(
+    '63fec2874a0db501597b6b5de7e721db5417e7a3d1386deecfbd76931eeb1241318eaea15c78a364143e2eaf95f724b8'
+    '2d8987766a0745e42140ffa5fadbc775a8e08c7bec166c5dd18a61315532345d05000000000000000ba448054aeb5380'
+    '3fb1d7dbdc'))
+# A page footer taller than the room the page leaves it, cut to that room, was taken for a band of
+# the page's own: a kept group's header of no height no longer seemed to await its row of cells when
+# the block moved on, and went back to stand alone at the page's foot.
+put('bandlayout', 'footer-cut-to-its-room-kept-header-of-no-height-over-cells.bin', bytes.fromhex(
+    '552c5bbf49897f136df195e79b01370b000000000000000bfd058949bfe31791618773b5ffffffffffffffffffffffff'
+    'ffffffffffff73b5ffffffffffffffffffffffffffffffffffffffffffffff4dba5fdd25c3000bfd058949bfe3179161'
+    '8773b5ffffffffffffffffffffffffffffffffffff73b5ffffffffffffffffffffffffffffffffffffffffffffff4dba'
+    '5fdd25c337f101e713956d9b7f894929639711e107f3'))

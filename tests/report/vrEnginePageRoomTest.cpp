@@ -446,6 +446,21 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
              BandXml("TvrGroupHeader", "GroupHeader1", 40, 40, "group", "Condition=\"1\"") +
              BandXml("TvrMasterData", "MasterData1", 60, 40, "第[Line#]行", "RowCount=\"2\""),
          2, {"Header1"}, 2},
+        // Rows of cells under a kept group's header that fills the first page's room, its rows no
+        // room under it: the next page was judged from the page header as high as it printed last
+        // (it had not, the first page leaves it out) and the group's header printed again whole,
+        // which leaves the rows no room there either, and the rows were cut to nothing under it.
+        // The header printed again there takes what of it prints (none of its text finds room
+        // under the page header), and the rows print there.
+        {"rows of cells under a kept header filling the page, a page header printed later",
+         BandXml("TvrPageHeader", "PageHeader1", 0, 300, "head", "Stretched=\"True\" PrintOnFirstPage=\"False\"") +
+             BandXml("TvrColumnHeader", "ColumnHeader1", 10, 600, "columns") +
+             "    <TvrGroupHeader Name=\"GroupHeader1\" Left=\"0\" Top=\"40\" Width=\"718\" Height=\"446\" "
+             "Condition=\"1\" ReprintOnNewPage=\"True\" KeepTogether=\"True\">\n"
+             "      <TvrMemoView Name=\"GroupHeader1Memo\" Left=\"0\" Top=\"200\" Width=\"300\" Height=\"246\" "
+             "Text=\"group\"/>\n    </TvrGroupHeader>\n" +
+             CellRows(3, 20, "Columns=\"2\" ColumnWidth=\"300\"", 280),
+         3, {"GroupHeader1"}, 2},
     };
     for (const TRoomCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -516,6 +531,7 @@ TEST_F(EnginePageRoom, AKeptGroupHeaderGoesOnWithItsFirstRow) {
         int Rows;
         String OtherPages = String();
         std::vector<String> Footers = {}; // each page's footer, where the case tells them
+        String Told = String();           // the error list (rows cut to their room)
     };
     const TCase cases[] = {
         // Rows of cells kept together with the groups in them: the groups' rows fit on no page,
@@ -585,6 +601,40 @@ TEST_F(EnginePageRoom, AKeptGroupHeaderGoesOnWithItsFirstRow) {
                      "RowCount=\"5\" Columns=\"2\" ColumnWidth=\"300\" KeepTogether=\"True\"") +
              NumberedFooter,
          5},
+        // A kept group's header of no height within rows kept together, under a header printed
+        // again that leaves a row less room than it takes on every page: the block (the group's
+        // header alone) went back where it was, as the row fits under no header, and stood alone
+        // at the page's foot, the row cut on the next page as it would have been under it. It
+        // goes on with its row.
+        {"a kept header of no height over a row cut on every page",
+         BandXml("TvrHeader", "Header1", 0, 1000, "header", "ReprintOnNewPage=\"True\"") +
+             "    <TvrGroupHeader Name=\"GroupHeader1\" Left=\"0\" Top=\"1020\" Width=\"718\" Height=\"0\" "
+             "Condition=\"1\" KeepTogether=\"True\"/>\n" +
+             BandXml("TvrMasterData", "MasterData1", 1040, 60, "第[Line#]行",
+                     "RowCount=\"2\" AllowSplit=\"False\" KeepTogether=\"True\""),
+         2, String(), {}, "MasterData1 高于页面的空间，超出的部分未打印\r\n"},
+        // A kept group's header taller than any page's room, its text less so, printed in parts:
+        // its block ended with its first part, and its first row of cells, finding no room under
+        // it, went on alone, though header and row fit on the next page. The group is kept
+        // together from the header's last part.
+        {"a kept header printed in parts over rows of cells",
+         BandXml("TvrReportTitle", "Title1", 0, 100, "title") +
+             "    <TvrGroupHeader Name=\"GroupHeader1\" Left=\"0\" Top=\"40\" Width=\"718\" Height=\"1100\" "
+             "Condition=\"1\" KeepTogether=\"True\">\n      <TvrMemoView Name=\"GroupHeader1Memo\" Left=\"0\" "
+             "Top=\"0\" Width=\"300\" Height=\"700\" Text=\"group\"/>\n    </TvrGroupHeader>\n" +
+             CellRows(2, 300, "Columns=\"2\" ColumnWidth=\"300\"", 280),
+         2},
+        // The same over a stretched page header with no object that the first page leaves out:
+        // the next page's room was judged with the header as high as the layout has it, which
+        // left header and row no room together there, and the row went on alone. Stretched, it
+        // prints none high there.
+        {"a kept header over rows of cells under a stretched page header printed later",
+         BandXml("TvrReportTitle", "Title1", 0, 400, "title") +
+             "    <TvrPageHeader Name=\"PageHeader1\" Left=\"0\" Top=\"20\" Width=\"718\" Height=\"500\" "
+             "Stretched=\"True\" PrintOnFirstPage=\"False\"/>\n" +
+             BandXml("TvrGroupHeader", "GroupHeader1", 40, 300, "group", "Condition=\"1\" KeepTogether=\"True\"") +
+             CellRows(2, 500, "Columns=\"2\" ColumnWidth=\"300\"", 280),
+         2},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -592,23 +642,27 @@ TEST_F(EnginePageRoom, AKeptGroupHeaderGoesOnWithItsFirstRow) {
         String layout = LayoutText(c.Content);
         layout.insert(layout.find("</TvrReport>"), c.OtherPages);
         LoadLayout(layout);
-        ASSERT_TRUE(Prepare()) << Report->ErrorList()->Text();
+        ASSERT_EQ(Prepare(), c.Told.empty()) << Report->ErrorList()->Text();
+        EXPECT_EQ(Report->ErrorList()->Text(), c.Told);
         std::map<String, int> printed;
         std::vector<String> footers;
         for (int p = 0; p < Pages()->GetPageCount(); ++p) {
             SCOPED_TRACE("page " + IntToStr(p + 1));
-            const TPlacedText* lowest = nullptr;
-            const std::vector<TPlacedText> texts = PlacedTexts(p);
-            for (const TPlacedText& t : texts) {
+            for (const TPlacedText& t : PlacedTexts(p)) {
                 if (t.Band == "MasterData1") ++printed[t.Text];
                 if (t.Band == "PageFooter1") footers.push_back(t.Text);
-                if (t.Band != "PageFooter1" && (!lowest || t.Bottom > lowest->Bottom)) lowest = &t;
             }
             // The last page's lowest band may be a group's header whose rows printed on no page
-            // after; no other page ends with one.
+            // after; no other page ends with one. (The bands, not their texts: a header of no
+            // height holds none. Of two ending together, the later.)
+            const std::vector<TPreparedBand> bands = BandsOf(p);
+            const TPreparedBand* lowest = nullptr;
+            for (const TPreparedBand& b : bands)
+                if (b.Name != "PageFooter1" && (!lowest || b.Top + b.Height >= lowest->Top + lowest->Height - 0.001))
+                    lowest = &b;
             if (p + 1 < Pages()->GetPageCount()) {
                 ASSERT_NE(lowest, nullptr);
-                EXPECT_NE(lowest->Band, "GroupHeader1") << lowest->Text << " alone at the page's foot";
+                EXPECT_NE(lowest->Name, "GroupHeader1") << lowest->Text << " alone at the page's foot";
             }
         }
         std::map<String, int> expected;
@@ -921,6 +975,59 @@ TEST_F(EnginePageRoom, ARowStartingAPageUnderItsKeptGroupStaysOnIt) {
         }
     }
     EXPECT_EQ(rows, 8);
+}
+
+
+// A page footer taller than the room the page leaves it, cut to that room as every page ends, was
+// taken for a band of the page's own: the kept group's header of no height before a row of cells
+// no longer seemed to await its row when the block moved on, and the block went back, the header
+// alone at the page's foot. The footer is no band of the page's own.
+TEST_F(EnginePageRoom, AFooterCutToItsRoomLeavesAKeptHeaderWithItsRow) {
+    const auto band = [](const String& cls, const String& name, int top, int height, const String& attrs,
+                         const String& memo) {
+        return "    <" + cls + " Name=\"" + name + "\" Left=\"0\" Top=\"" + IntToStr(top) + "\" Width=\"718\" Height=\"" +
+               IntToStr(height) + "\" " + attrs + ">\n" + memo + "    </" + cls + ">\n";
+    };
+    const auto text = [](const String& name, int left, int top, int width, int height, const String& text,
+                         const String& stretch) {
+        return "      <TvrMemoView Name=\"" + name + "\" Left=\"" + IntToStr(left) + "\" Top=\"" + IntToStr(top) +
+               "\" Width=\"" + IntToStr(width) + "\" Height=\"" + IntToStr(height) + "\" StretchMode=\"" + stretch +
+               "\" Text=\"" + text + "\"/>\n";
+    };
+    LoadLayout("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TvrReport>\n"
+               "  <TvrReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"51\" PaperSize=\"256\" "
+               "LeftMargin=\"10\" RightMargin=\"10\" TopMargin=\"10\" BottomMargin=\"10\">\n" +
+               band("TvrReportTitle", "Title1", 200, 66, "Stretched=\"True\"",
+                    text("Title1T", 0, 36, 590, 30, "title&#13;&#10;title 1", "smActualHeight")) +
+               band("TvrColumnHeader", "ColumnHeader1", 600, 73, "Stretched=\"True\"",
+                    text("ColumnHeader1T", 2, 22, 590, 24, "column head&#13;&#10;column head 1", "smActualHeight")) +
+               band("TvrGroupHeader", "GroupHeader1", 800, 13, "Stretched=\"True\" Condition=\"Get('Line#') div 2\" "
+                    "ReprintOnNewPage=\"True\" KeepTogether=\"True\"", "") +
+               band("TvrHeader", "Header1", 1000, 13, "Stretched=\"True\" ReprintOnNewPage=\"True\"", "") +
+               band("TvrMasterData", "MasterData1", 1200, 25, "Stretched=\"True\" RowCount=\"4\" KeepChild=\"True\" "
+                    "KeepTogether=\"True\" StartNewPage=\"True\" Columns=\"2\" ColumnWidth=\"0\" ColumnGap=\"0\"",
+                    text("MasterData1T", 2, 9, 290, 16, "第[Line#]行", "smActualHeight")) +
+               band("TvrDetailData", "DetailData1", 1300, 31, "Stretched=\"True\" RowCount=\"4\"",
+                    text("DetailData1T", 5, 15, 290, 16, "detail [Line#]&#13;&#10;detail [Line#] 1", "smActualHeight")) +
+               band("TvrGroupFooter", "GroupFooter1", 1600, 13, "Stretched=\"True\"", "") +
+               band("TvrPageFooter", "PageFooter1", 2000, 74, "",
+                    text("PageFooter1T", 5, 11, 590, 14, "— [Page#] —&#13;&#10;— [Page#] — 1", "smDontStretch")) +
+               "  </TvrReportPage>\n</TvrReport>\n");
+    Prepare();
+    ASSERT_GT(Pages()->GetPageCount(), 2);
+    for (int p = 0; p + 1 < Pages()->GetPageCount(); ++p) {
+        SCOPED_TRACE("page " + IntToStr(p + 1));
+        // The page's last band down it but its footer (of two ending together, the later).
+        const std::vector<TPreparedBand> bands = BandsOf(p);
+        const TPreparedBand* last = nullptr;
+        for (const TPreparedBand& b : bands)
+            if (b.Name != "PageFooter1" && (!last || b.Top + b.Height >= last->Top + last->Height - 0.001)) last = &b;
+        ASSERT_NE(last, nullptr);
+        // (One at the end of the room the page footer leaves, 73 units down, leaves its row none.)
+        if (last->Top + last->Height < 73 - 0.01) {
+            EXPECT_NE(last->Name, "GroupHeader1") << "alone at the page's foot";
+        }
+    }
 }
 
 } // namespace
