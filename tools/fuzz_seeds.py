@@ -534,3 +534,14 @@ put('bandlayout', 'footer-cut-to-its-room-kept-header-of-no-height-over-cells.bi
     'ffffffffffff73b5ffffffffffffffffffffffffffffffffffffffffffffff4dba5fdd25c3000bfd058949bfe3179161'
     '8773b5ffffffffffffffffffffffffffffffffffff73b5ffffffffffffffffffffffffffffffffffffffffffffff4dba'
     '5fdd25c337f101e713956d9b7f894929639711e107f3'))
+# A group header printed again at the top of every page, whose text's first line finds no room
+# there: it prints nothing, but the next page's room was judged with it cut to the room, which left
+# the row of cells under the kept header none; the first row was left out, the others printed.
+put('bandlayout', 'header-printed-again-whose-first-line-finds-no-room-over-cells.bin', bytes.fromhex(
+    '9d431d49ae13ce90b1e4a275690c27e43131313131891b4ab11bfaf92f03080ab07fd9767b65582e4a44464b61692d53'
+    '42217721defe'))
+# The same with a header printed again under a page header the first page leaves out: a kept group's
+# header of no height stood alone at the first page's foot, its row of cells on the next.
+put('bandlayout', 'header-printed-again-whose-first-line-finds-no-room-kept-header-alone.bin', bytes.fromhex(
+    '79fe9b00002f00220100c3ecb29d32573902005f9fffff9004ca5476734463706f5c27677346756e6bd36374696f4b1f'
+    '2ba06f'))
