@@ -545,3 +545,11 @@ put('bandlayout', 'header-printed-again-whose-first-line-finds-no-room-over-cell
 put('bandlayout', 'header-printed-again-whose-first-line-finds-no-room-kept-header-alone.bin', bytes.fromhex(
     '79fe9b00002f00220100c3ecb29d32573902005f9fffff9004ca5476734463706f5c27677346756e6bd36374696f4b1f'
     '2ba06f'))
+# Rows of cells kept together, their block beginning with a kept group's header of no height at a
+# page's foot, each row cut on every page: the block was the rows', and stayed where it was when the
+# row went on, the header alone at the page's foot.
+put('bandlayout', 'kept-rows-beginning-with-a-kept-header-of-no-height-over-cells.bin', bytes.fromhex(
+    '55ad5bbf7f49136de78995f19b01350b000000000000000bfd058949bfe31791618773b5ffffffffffffffffffffffff'
+    'ffffffffffff73b5ffffffffffffffffffffffffffffffffffffffffffffff4dba5fdd25c334f101e713956d9b7f8949'
+    'bf5bad5553a741b17783659d6bef19f90fcb3dc523dbd121c733f50dfb1fe9629f7b8d75b347d52ddb3fc909ff1b4d69'
+    '6e6728666f722049534f313036343629639711e107f3'))

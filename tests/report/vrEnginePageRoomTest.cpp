@@ -663,6 +663,16 @@ TEST_F(EnginePageRoom, AKeptGroupHeaderGoesOnWithItsFirstRow) {
              "    </TvrHeader>\n" +
              CellRows(3, 46, "Columns=\"3\" ColumnWidth=\"120\" StartNewPage=\"True\" KeepTogether=\"True\"", 110),
          3, String(), {}, "Header1 高于页面的空间，超出的部分未打印\r\n"},
+        // Rows of cells kept together, cut on every page, whose block begins with a kept group's
+        // header of no height at the page's foot: the block was the rows', not the header's, and
+        // stayed where it was when the row went on, the header alone at the page's foot.
+        {"rows of cells kept together beginning with a kept header of no height",
+         BandXml("TvrReportTitle", "Title1", 0, 46.1, "title") +
+             BandXml("TvrColumnHeader", "ColumnHeader1", 20, 1000, "columns") +
+             "    <TvrGroupHeader Name=\"GroupHeader1\" Left=\"0\" Top=\"40\" Width=\"718\" Height=\"0\" "
+             "Condition=\"1\" KeepTogether=\"True\"/>\n" +
+             CellRows(2, 60, "Columns=\"2\" ColumnWidth=\"300\" KeepTogether=\"True\"", 280),
+         2, String(), {}, "MasterData1 高于页面的空间，超出的部分未打印\r\n"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
