@@ -4,6 +4,7 @@
 
 #include "db/DB.h"
 #include "db/ValueCompare.h"
+#include "rtl/Variant.h"
 
 #include <cmath>
 
@@ -24,14 +25,8 @@ bool SameStoredPlain(const Variant& a, const Variant& b) {
 // the plain road.
 bool SameValueOfKind(const Variant& a, const Variant& b) {
     if (a.VType() != b.VType()) return false;
+    if (VarTypeIsInteger(a.VType())) return a.IntegerPayload() == b.IntegerPayload();
     switch (a.VType()) {
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64:
     case varCurrency:
     case varBoolean:
         return a.IntegerPayload() == b.IntegerPayload();
