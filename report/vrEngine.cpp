@@ -139,17 +139,43 @@ Extended TvrEngine::RepeatedTop() {
     return h;
 }
 
+namespace {
+
+// Whether an object that begins within Room prints any of itself cut to it, as PlaceParts lays it
+// out: a text none of whose lines finds room under its top prints nothing there (its box neither).
+// The text is laid out in the room and left as it was.
+bool PrintsCutTo(TvrComponent* Object, Extended Room) {
+    auto* m = dynamic_cast<TvrCustomMemoView*>(Object);
+    if (!m || Object->Top() + Object->Height() <= Room) return true;
+    const WideString text = m->Text(), part = m->PartText;
+    const bool firstBreak = m->FirstParaBreak, lastBreak = m->LastParaBreak;
+    const Extended height = Object->Height();
+    m->InitPart();
+    Object->SetHeight(Room - Object->Top());
+    const Extended used = m->DrawPart();
+    const bool prints = !m->HasMoreParts() || std::fabs(used - Object->Height()) >= vrTolerance;
+    m->Memo()->SetText(text);
+    m->PartText = part;
+    m->FirstParaBreak = firstBreak;
+    m->LastParaBreak = lastBreak;
+    Object->SetHeight(height);
+    return prints;
+}
+
+} // namespace
+
 Extended TvrEngine::RoomTakenPrintedAgain(const TvrBand* Band, Extended Height, Extended Room) {
     if (Height <= Room + vrTolerance) return Height;
     // Cut to the room (PlaceBand): it takes what of it printed, its objects that begin within the
-    // room; one with no object takes the room whole.
+    // room and print some of themselves there; one with no object takes the room whole.
     const Extended room = std::max<Extended>(Room, 0);
     Extended taken = 0;
     bool any = false;
-    for (const TvrComponent* c : Band->Children()) {
+    for (TvrComponent* c : Band->Children()) {
         if (dynamic_cast<const TvrSubreport*>(c)) continue;
         any = true;
-        if (c->Visible() && c->Top() < room - vrTolerance) taken = std::max(taken, std::min(c->Top() + c->Height(), room));
+        if (c->Visible() && c->Top() < room - vrTolerance && PrintsCutTo(c, room))
+            taken = std::max(taken, std::min(c->Top() + c->Height(), room));
     }
     return any ? taken : room;
 }

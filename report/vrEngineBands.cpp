@@ -435,11 +435,14 @@ bool TvrEngine::MoveCellRow(TvrBand* Band) {
     // than that is cut, and more of it prints in a column of its own).
     const Extended nextTop = CurColumn < FPage->Columns() ? FFirstColumnY : RepeatedTop();
     // (A block of no height, a kept header that printed nothing, takes no room there: it goes along
-    // with a row that is cut there as here, else it stands alone at the page's foot.)
+    // with a row that is cut there as here, else it stands alone at the page's foot. A block of rows
+    // kept together that begins with a kept group's header, nothing above it, is that header's.)
+    const bool headerBlock = dynamic_cast<TvrGroupHeader*>(FKeepBand) ||
+                             (FInnerKeep.Band && FInnerKeep.Position == FKeepPosition);
     const auto fits = [&] {
         const Extended block = row.Top - FKeepStartY;
         return block + within + Band->Height() <= RoomEnd() - nextTop + vrTolerance ||
-               (block < vrTolerance && dynamic_cast<TvrGroupHeader*>(FKeepBand) &&
+               (block < vrTolerance && headerBlock &&
                 Store()->LowestBottomFrom(FKeepPosition) <= row.Top + vrTolerance);
     };
     // (Where the block kept fits with no row, a group's header kept within it may: it goes alone.)

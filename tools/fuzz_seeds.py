@@ -534,3 +534,22 @@ put('bandlayout', 'footer-cut-to-its-room-kept-header-of-no-height-over-cells.bi
     'ffffffffffff73b5ffffffffffffffffffffffffffffffffffffffffffffff4dba5fdd25c3000bfd058949bfe3179161'
     '8773b5ffffffffffffffffffffffffffffffffffff73b5ffffffffffffffffffffffffffffffffffffffffffffff4dba'
     '5fdd25c337f101e713956d9b7f894929639711e107f3'))
+# A group header printed again at the top of every page, whose text's first line finds no room
+# there: it prints nothing, but the next page's room was judged with it cut to the room, which left
+# the row of cells under the kept header none; the first row was left out, the others printed.
+put('bandlayout', 'header-printed-again-whose-first-line-finds-no-room-over-cells.bin', bytes.fromhex(
+    '9d431d49ae13ce90b1e4a275690c27e43131313131891b4ab11bfaf92f03080ab07fd9767b65582e4a44464b61692d53'
+    '42217721defe'))
+# The same with a header printed again under a page header the first page leaves out: a kept group's
+# header of no height stood alone at the first page's foot, its row of cells on the next.
+put('bandlayout', 'header-printed-again-whose-first-line-finds-no-room-kept-header-alone.bin', bytes.fromhex(
+    '79fe9b00002f00220100c3ecb29d32573902005f9fffff9004ca5476734463706f5c27677346756e6bd36374696f4b1f'
+    '2ba06f'))
+# Rows of cells kept together, their block beginning with a kept group's header of no height at a
+# page's foot, each row cut on every page: the block was the rows', and stayed where it was when the
+# row went on, the header alone at the page's foot.
+put('bandlayout', 'kept-rows-beginning-with-a-kept-header-of-no-height-over-cells.bin', bytes.fromhex(
+    '55ad5bbf7f49136de78995f19b01350b000000000000000bfd058949bfe31791618773b5ffffffffffffffffffffffff'
+    'ffffffffffff73b5ffffffffffffffffffffffffffffffffffffffffffffff4dba5fdd25c334f101e713956d9b7f8949'
+    'bf5bad5553a741b17783659d6bef19f90fcb3dc523dbd121c733f50dfb1fe9629f7b8d75b347d52ddb3fc909ff1b4d69'
+    '6e6728666f722049534f313036343629639711e107f3'))

@@ -436,6 +436,20 @@ TEST_F(EnginePageRoom, EveryTextLiesInsideItsPageOverNoOtherText) {
                      "Condition=\"1\" ReprintOnNewPage=\"True\" KeepTogether=\"True\"") +
              CellRows(2, 300, "Columns=\"2\" ColumnWidth=\"300\"", 280),
          2, {"MasterData1"}, 1, String(), true},
+        // A kept group header printed again, cut to the room the page header and column header
+        // leave it on every page but the first, where its text's first line finds none: it prints
+        // nothing there, but the next page's room was judged with it taking the room, none left
+        // for the row of cells under the header cut on the first page. Row 1 was left out there,
+        // the others printed.
+        {"kept header printed again whose first line finds no room over cells",
+         BandXml("TvrPageHeader", "PageHeader1", 0, 36, "head", "PrintOnFirstPage=\"False\"") +
+             BandXml("TvrColumnHeader", "ColumnHeader1", 40, 1006.76, "columns") +
+             "    <TvrGroupHeader Name=\"GroupHeader1\" Left=\"0\" Top=\"60\" Width=\"718\" Height=\"42\" "
+             "Condition=\"1\" ReprintOnNewPage=\"True\" KeepTogether=\"True\">\n      <TvrMemoView "
+             "Name=\"GroupHeader1Memo\" Left=\"0\" Top=\"4\" Width=\"300\" Height=\"38\" "
+             "Text=\"group&#13;&#10;group 1&#13;&#10;group 2\"/>\n    </TvrGroupHeader>\n" +
+             CellRows(4, 1, "Columns=\"3\" ColumnWidth=\"193\" StartNewPage=\"True\" KeepTogether=\"True\"", 183),
+         4, {"GroupHeader1"}, 5},
         // A header with no object cut to the room the page header leaves it, which it takes whole:
         // the page held nothing of its own for the bands after, and the group header and the rows
         // were cut to nothing at its foot, though they fit under the page header on the next page.
@@ -635,6 +649,30 @@ TEST_F(EnginePageRoom, AKeptGroupHeaderGoesOnWithItsFirstRow) {
              BandXml("TvrGroupHeader", "GroupHeader1", 40, 300, "group", "Condition=\"1\" KeepTogether=\"True\"") +
              CellRows(2, 500, "Columns=\"2\" ColumnWidth=\"300\"", 280),
          2},
+        // A kept group header of no height over rows of cells, under a header printed again whose
+        // text's first line finds no room under the page header the first page leaves out: it
+        // prints nothing there, but the next page's room was judged with it taking the room, and
+        // the group's header stood alone at the first page's foot, its row on the next.
+        {"a kept header of no height under a header printed again whose first line finds no room",
+         BandXml("TvrPageHeader", "PageHeader1", 0, 1000, "", "PrintOnFirstPage=\"False\"") +
+             "    <TvrGroupHeader Name=\"GroupHeader1\" Left=\"0\" Top=\"20\" Width=\"718\" Height=\"95\" "
+             "Stretched=\"True\" Condition=\"1\" ReprintOnNewPage=\"True\" KeepTogether=\"True\"/>\n"
+             "    <TvrHeader Name=\"Header1\" Left=\"0\" Top=\"40\" Width=\"718\" Height=\"1018\" "
+             "ReprintOnNewPage=\"True\">\n      <TvrMemoView Name=\"Header1Memo\" Left=\"0\" Top=\"36\" "
+             "Width=\"300\" Height=\"56\" Text=\"header&#13;&#10;header 1&#13;&#10;header 2\"/>\n"
+             "    </TvrHeader>\n" +
+             CellRows(3, 46, "Columns=\"3\" ColumnWidth=\"120\" StartNewPage=\"True\" KeepTogether=\"True\"", 110),
+         3, String(), {}, "Header1 高于页面的空间，超出的部分未打印\r\n"},
+        // Rows of cells kept together, cut on every page, whose block begins with a kept group's
+        // header of no height at the page's foot: the block was the rows', not the header's, and
+        // stayed where it was when the row went on, the header alone at the page's foot.
+        {"rows of cells kept together beginning with a kept header of no height",
+         BandXml("TvrReportTitle", "Title1", 0, 46.1, "title") +
+             BandXml("TvrColumnHeader", "ColumnHeader1", 20, 1000, "columns") +
+             "    <TvrGroupHeader Name=\"GroupHeader1\" Left=\"0\" Top=\"40\" Width=\"718\" Height=\"0\" "
+             "Condition=\"1\" KeepTogether=\"True\"/>\n" +
+             CellRows(2, 60, "Columns=\"2\" ColumnWidth=\"300\" KeepTogether=\"True\"", 280),
+         2, String(), {}, "MasterData1 高于页面的空间，超出的部分未打印\r\n"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
